@@ -137,7 +137,8 @@ void Workplace::build() {
     m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();
     const MsgChatManager::Sources chatSources{m_chatSync.get(), m_signIn->msgManager(),
-                                              m_signIn->publicSignal()};
+                                              m_signIn->publicSignal(), m_contactsHub.get(),
+                                              m_signIn->downloader()};
     m_chatManager =
         std::make_unique<MsgChatManager>(m_chatNoticeOps.get(), chatViews, m_chatPageOps.get(),
                                          m_chatWindowOps.get(), chatSources, m_signIn->downloader());

@@ -3,13 +3,14 @@
 #include "app/CommonTypes.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrierTabs.h"
+#include "im/chatwin/ChatCarrierTransfers.h"
 
 #include <QDateTime>
 
 namespace {
 
-ChatCarrierOps* carrier() {
+const ChatCarrier* carrier() {
     MsgChatManager* chats = MsgChatManager::instance();
     return chats ? chats->carrierForm() : nullptr;
 }
@@ -22,33 +23,33 @@ const ChatDirectory* ChatManagerTransferOps::directory() const {
 }
 
 QWidget* ChatManagerTransferOps::chatWindow() const {
-    ChatCarrierOps* w = carrier();
-    return w ? w->carrierWidget() : nullptr;
+    const ChatCarrier* w = carrier();
+    return w ? w->widget : nullptr;
 }
 
 TransferWindowNotifier* ChatManagerTransferOps::windowNotifier() const {
-    ChatCarrierOps* w = carrier();
-    return w ? w->transferNotifier() : nullptr;
+    const ChatCarrier* w = carrier();
+    return w ? w->transfers->transferNotifier() : nullptr;
 }
 
 bool ChatManagerTransferOps::currentChat(int& chatType, QString& chatId) const {
-    ChatCarrierOps* w = carrier();
-    return w && w->currentChatObj(chatType, chatId);
+    const ChatCarrier* w = carrier();
+    return w && w->tabs->currentChatObj(chatType, chatId);
 }
 
 QWidget* ChatManagerTransferOps::transferContainer() const {
-    ChatCarrierOps* w = carrier();
-    return w ? w->fileTransferContainer() : nullptr;
+    const ChatCarrier* w = carrier();
+    return w ? w->transfers->fileTransferContainer() : nullptr;
 }
 
 void ChatManagerTransferOps::toggleTransferPanel(bool show) {
-    if (ChatCarrierOps* w = carrier())
-        w->toggleFileTransferPanel(show);
+    if (const ChatCarrier* w = carrier())
+        w->transfers->toggleFileTransferPanel(show);
 }
 
 void ChatManagerTransferOps::setTransferPanelVisible(bool visible) {
-    if (ChatCarrierOps* w = carrier())
-        w->setFileTransferPanelVisible(visible);
+    if (const ChatCarrier* w = carrier())
+        w->transfers->setFileTransferPanelVisible(visible);
 }
 
 void ChatManagerTransferOps::openOfferConversation(const QString& userId) {

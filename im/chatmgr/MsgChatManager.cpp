@@ -8,7 +8,9 @@
 #include "im/chatmgr/ChatNoticePopup.h"
 #include "im/chatview/MsgShotImgDownload.h"
 #include "im/chatwin/ChatCarrierNotifier.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrierRecords.h"
+#include "im/chatwin/ChatCarrierTabs.h"
+#include "im/chatwin/ChatCarrierUpdates.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/GroupActionRecords.h"
@@ -64,7 +66,7 @@ ChatSender* MsgChatManager::chatSender() const {
 }
 
 void MsgChatManager::connectSources() {
-    if (Im_UserListManager* hub = Im_UserListManager::instance()) {
+    if (Im_UserListManager* hub = m_sources.contacts) {
         connect(hub, &Im_UserListManager::sigOpenImChat, this, &MsgChatManager::slotOpenImChat);
         connect(hub, &Im_UserListManager::sigChatTo, this,
                 [this](UserChatWidgetType type, QString id) { recvShowUserChatWinSig(type, id); });
@@ -105,14 +107,17 @@ void MsgChatManager::connectSources() {
         connect(hub, &Qv_PublicSignal::sigRefreshMsgUnreadNum, this,
                 &MsgChatManager::slotRefreshMsgUnreadNum);
     }
-    // A bare test manager runs without the program's downloader.
-    if (Downloader* downloads = Downloader::instance())
+    if (Downloader* downloads = m_sources.downloads)
         connect(downloads, &Downloader::userHeadicoDlFinish, this,
                 &MsgChatManager::recvOtherUserHeadImgChange);
 }
 
-ChatCarrierOps* MsgChatManager::carrierForm() const {
-    return m_windows.isEmpty() ? nullptr : m_windows.first();
+const ChatCarrier* MsgChatManager::carrierForm() const {
+    return m_windows.isEmpty() ? nullptr : &m_windows.constFirst();
+}
+
+ChatCarrierRecords* MsgChatManager::carrierRecords() const {
+    return m_windows.isEmpty() ? nullptr : m_windows.constFirst().records;
 }
 
 bool MsgChatManager::groupInfoFor(const QString& id, ChatGroupInfo& out) const {
@@ -126,16 +131,16 @@ bool MsgChatManager::groupInfoFor(const QString& id, ChatGroupInfo& out) const {
 int MsgChatManager::closeChatItem(const QString& id, int kind, int index) {
     if (index < 0 || index >= m_windows.size())
         return 1;
-    return m_windows.at(index)->closeChat(id, kind);
+    return m_windows.at(index).tabs->closeChat(id, kind);
 }
 
 bool MsgChatManager::currentChat(int& kind, QString& id) const {
     kind = USER_CHAT_WIDGET;
     id.clear();
-    ChatCarrierOps* w = carrierForm();
+    const ChatCarrier* w = carrierForm();
     if (!w)
         return false;
-    w->currentChatObj(kind, id);
+    w->tabs->currentChatObj(kind, id);
     return true;
 }
 
@@ -146,13 +151,13 @@ bool MsgChatManager::isCurrentWhisperWith(const QString& id, int kind) const {
 }
 
 bool MsgChatManager::isChatOpen(int kind, const QString& id) const {
-    ChatCarrierOps* w = carrierForm();
-    return w && w->hasChat(kind, id);
+    const ChatCarrier* w = carrierForm();
+    return w && w->tabs->hasChat(kind, id);
 }
 
 bool MsgChatManager::isChatInFront(int kind, const QString& id) const {
-    ChatCarrierOps* w = carrierForm();
-    if (!w || !w->carrierWidget() || !w->carrierWidget()->isActiveWindow())
+    const ChatCarrier* w = carrierForm();
+    if (!w || !w->widget || !w->widget->isActiveWindow())
         return false;
     int curKind = USER_CHAT_WIDGET;
     QString curId;
@@ -161,7 +166,7 @@ bool MsgChatManager::isChatInFront(int kind, const QString& id) const {
 }
 
 bool MsgChatManager::isChatInView(int kind, const QString& id) const {
-    return isChatInFront(kind, id) && carrierForm()->isChatPageShown();
+    return isChatInFront(kind, id) && carrierForm()->tabs->isChatPageShown();
 }
 
 int MsgChatManager::lookupPurpose(const QString& groupId) const {
@@ -177,26 +182,26 @@ int MsgChatManager::heldCount(MsgOriginProperty origin) const {
 
 // --- The chat window ---
 
-ChatCarrierOps* MsgChatManager::makeCarrierForm() {
-    return m_pageOps && m_windowOps
-               ? new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_window, nullptr)
-               : nullptr;
+ChatCarrier MsgChatManager::makeCarrierForm() {
+    if (!m_pageOps || !m_windowOps)
+        return {};
+    return ChatCarrier::of(
+        new MsgCarrierForm(*m_pageOps, *m_windowOps, m_chatWinRequests, m_window, nullptr));
 }
 
-ChatCarrierOps* MsgChatManager::createCarrier() {
-    ChatCarrierOps* w = makeCarrierForm();
-    if (!w)
+const ChatCarrier* MsgChatManager::createCarrier() {
+    const ChatCarrier made = makeCarrierForm();
+    if (!made.widget)
         return nullptr;
-    m_windows.append(w);
-    if (QWidget* widget = w->carrierWidget())
-        widget->resize(kWindowWidth, kWindowHeight);
-    connect(w->carrierNotifier(), &ChatCarrierNotifier::closed, this, &MsgChatManager::closeCarrierForm);
-    return w;
+    m_windows.append(made);
+    made.widget->resize(kWindowWidth, kWindowHeight);
+    connect(made.notifier, &ChatCarrierNotifier::closed, this, &MsgChatManager::closeCarrierForm);
+    return carrierForm();
 }
 
 void MsgChatManager::restoreIfMinimized() {
-    ChatCarrierOps* w = carrierForm();
-    QWidget* widget = w ? w->carrierWidget() : nullptr;
+    const ChatCarrier* w = carrierForm();
+    QWidget* widget = w ? w->widget : nullptr;
     if (!widget || !widget->isMinimized())
         return;
     // The frameless base restores its own geometry; QWidget::showNormal is not virtual.
@@ -211,49 +216,49 @@ void MsgChatManager::slotOpenImChat() {
         execOkBoxForObject(nullptr, tr("提示"), tr("数据未加载完成，请稍后再试"), 1);
         return;
     }
-    ChatCarrierOps* w = carrierForm();
+    const ChatCarrier* w = carrierForm();
     if (!w) {
         w = createCarrier();
         if (!w)
             return;
-        if (QWidget* widget = w->carrierWidget())
+        if (QWidget* widget = w->widget)
             widget->show();
     }
-    w->bringToFront();
+    w->tabs->bringToFront();
 }
 
 void MsgChatManager::openChat(int kind, const QString& id) {
-    ChatCarrierOps* w = carrierForm();
+    const ChatCarrier* w = carrierForm();
     if (!w) {
         w = createCarrier();
         if (!w)
             return;
-        w->showChat(kind, id);
-        if (QWidget* widget = w->carrierWidget()) {
+        w->tabs->showChat(kind, id);
+        if (QWidget* widget = w->widget) {
             widget->resize(kWindowWidth, kWindowHeight);
             widget->show();
         }
     } else {
-        w->selectChat(kind, id);
+        w->tabs->selectChat(kind, id);
     }
-    w->refreshUnreadNum(kind, id, QString());
-    if (!w->keepCurrentChat())
-        w->setKeepCurrentChat(true);
+    w->records->refreshUnreadNum(kind, id);
+    if (!w->tabs->keepCurrentChat())
+        w->tabs->setKeepCurrentChat(true);
     m_directory->selectLatelyEntry(id, kind);
 }
 
 void MsgChatManager::showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen) {
-    if (ChatCarrierOps* w = carrierForm()) {
-        w->findOrAddChat(kind, id, wasOpen);
+    if (const ChatCarrier* w = carrierForm()) {
+        w->tabs->findOrAddChat(kind, id, wasOpen);
         return;
     }
     chatmgrlog::info()->print(3, "[im] showChatWinForRecvChatMsg create carrierForm");
     wasOpen = false;
-    ChatCarrierOps* w = createCarrier();
+    const ChatCarrier* w = createCarrier();
     if (!w)
         return;
-    w->addAndSelectChat(kind, id);
-    if (QWidget* widget = w->carrierWidget()) {
+    w->tabs->addAndSelectChat(kind, id);
+    if (QWidget* widget = w->widget) {
         widget->resize(kWindowWidth, kWindowHeight);
         widget->showMinimized();
     }
@@ -264,8 +269,7 @@ void MsgChatManager::closeCarrierForm() {
     m_groupCache.clear();
     if (m_windows.isEmpty())
         return;
-    ChatCarrierOps* w = m_windows.takeFirst();
-    w->carrierObject()->deleteLater();
+    m_windows.takeFirst().widget->deleteLater();
 }
 
 // --- Requests to open a conversation ---
@@ -425,7 +429,7 @@ void MsgChatManager::onGroupDetailReady(const ChatGroupInfo& group) {
         return;
     // Off the list first: what is routed below may ask for the same group again.
     m_lookups.removeOne(lookup);
-    ChatCarrierOps* w = carrierForm();
+    const ChatCarrier* w = carrierForm();
     switch (lookup->purpose) {
     case LookupOpenFromHub:
         openChat(group.chatType, group.id);
@@ -436,11 +440,11 @@ void MsgChatManager::onGroupDetailReady(const ChatGroupInfo& group) {
         break;
     case LookupGroupChanged:
         if (w)
-            w->updateTabItemInfo(group.chatType, group.id);
+            w->updates->updateTabItemInfo(group.chatType, group.id);
         break;
     case LookupGroupChecked:
         if (w)
-            w->refreshChatAfterGroupCheck(group.chatType, group.id);
+            w->updates->refreshChatAfterGroupCheck(group.chatType, group.id);
         break;
     default:
         break;
@@ -486,7 +490,7 @@ void MsgChatManager::clearGroupLookups(const QString& why) {
 }
 
 void MsgChatManager::slotGroupChange(int type, QString id) {
-    ChatCarrierOps* w = carrierForm();
+    const ChatCarrier* w = carrierForm();
     const auto it = m_groupCache.constFind(id);
     if (it != m_groupCache.constEnd()) {
         if (type == 0) {
@@ -495,50 +499,50 @@ void MsgChatManager::slotGroupChange(int type, QString id) {
             requestGroupDetail(LookupGroupChecked, id);
         } else if (type == 2) {
             if (w)
-                w->closeItem(it.value().chatType, it.value().id);
+                w->tabs->closeItem(it.value().chatType, it.value().id);
             m_groupCache.remove(id);
         }
         return;
     }
     if (type == 2 && w && m_directory->findDept(id, nullptr))
-        w->closeItem(DEPT_CHAT_WIDGET, id);
+        w->tabs->closeItem(DEPT_CHAT_WIDGET, id);
 }
 
 // --- Events passed to the window ---
 
 void MsgChatManager::recvChangeUserSatus(QString uid, int userstate, int devtp) {
-    if (ChatCarrierOps* w = carrierForm())
-        w->applyUserStatus(uid, userstate, devtp);
+    if (const ChatCarrier* w = carrierForm())
+        w->updates->applyUserStatus(uid, userstate, devtp);
 }
 
 void MsgChatManager::recvCurrentUserChangeState(UserStatus state) {
-    ChatCarrierOps* w = carrierForm();
+    const ChatCarrier* w = carrierForm();
     if (!w)
         return;
     if (int(state) == 0)
-        w->refreshOwnState();
+        w->updates->refreshOwnState();
     else
-        w->refreshGroupChatsOnOwnState(int(state));
+        w->updates->refreshGroupChatsOnOwnState(int(state));
 }
 
 void MsgChatManager::recvOtherUserHeadImgChange(QString userId, DownloadRsp rsp) {
-    if (ChatCarrierOps* w = carrierForm())
-        w->applyUserHeadImage(rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath, userId);
+    if (const ChatCarrier* w = carrierForm())
+        w->updates->applyUserHeadImage(rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath, userId);
 }
 
 void MsgChatManager::slotUserInfoUpdate(QString id) {
-    if (ChatCarrierOps* w = carrierForm())
-        w->applyUserInfoUpdate(id);
+    if (const ChatCarrier* w = carrierForm())
+        w->updates->applyUserInfoUpdate(id);
 }
 
 void MsgChatManager::slotHotkeyCutscreenDone() {
-    if (ChatCarrierOps* w = carrierForm())
-        w->insertShotIntoCurrentChat();
+    if (const ChatCarrier* w = carrierForm())
+        w->updates->insertShotIntoCurrentChat();
 }
 
 void MsgChatManager::slotChatRecordDeleted(QString chatId) {
-    if (ChatCarrierOps* w = carrierForm())
-        w->clearChatRecord(chatId);
+    if (const ChatCarrier* w = carrierForm())
+        w->records->clearChatRecord(chatId);
 }
 
 // --- Images of received text messages ---

@@ -16,6 +16,7 @@
 #include "app/RunningRequest.h"
 #include "app/SessionValues.h"
 #include "im/chatview/ChatViewContext.h"
+#include "im/chatwin/ChatCarrier.h"
 #include "im/chatwin/ChatGroupInfo.h"
 #include "im/chatwin/ServerChatWinRequests.h"
 #include "transfer/Downloader.h"
@@ -27,7 +28,7 @@
 
 #include <memory>
 
-class ChatCarrierOps;
+class ChatCarrierRecords;
 class ChatDirectory;
 class ChatNoticeOps;
 class ChatPageOps;
@@ -35,6 +36,7 @@ class ChatWindowOps;
 class ChatNoticePopup;
 class ChatSender;
 class HubChatDirectory;
+class Im_UserListManager;
 class ImSyncMngr;
 class MsgShotImgDownload;
 class Qv_PublicSignal;
@@ -81,6 +83,10 @@ public:
         // The signal hub's requests and file-transfer reports; what the manager announces goes
         // there too.
         Qv_PublicSignal* hub = nullptr;
+        // The contacts hub's requests to open the chat window or a conversation, and its loading.
+        Im_UserListManager* contacts = nullptr;
+        // The head pictures fetched for colleagues.
+        Downloader* downloads = nullptr;
     };
 
     // `notices` alerts the user (null: no pop-ups, no sounds). The window it makes and its pages
@@ -107,7 +113,9 @@ public:
     // Where its messages' names are read; its window and pages read the same.
     DirectoryLookup& directoryLookup() const { return m_directoryLookup; }
 
-    ChatCarrierOps* carrierForm() const;
+    // The one chat window, null when none is open.
+    const ChatCarrier* carrierForm() const;
+    QWidget* carrierWidget() const { return carrierForm() ? carrierForm()->widget : nullptr; }
     bool groupInfoFor(const QString& id, ChatGroupInfo& out) const;
     int closeChatItem(const QString& id, int kind, int index);
     bool isCurrentWhisperWith(const QString& id, int kind) const;
@@ -180,8 +188,8 @@ public slots:
                                    FileTransferObjectType ftObjType);
 
 protected:
-    // The one chat window, made without parent; the manager deletes it.
-    virtual ChatCarrierOps* makeCarrierForm();
+    // The one chat window, made without parent (no widget: none made); the manager deletes it.
+    virtual ChatCarrier makeCarrierForm();
     // Starts a group-detail request (store first, then the server) that answers once through
     // `callback(reply, context)`, possibly before it returns. Letting the returned request go
     // means no answer comes.
@@ -192,7 +200,10 @@ private:
     enum class AckKind { Private, Group, Dept };
 
     void connectSources();
-    ChatCarrierOps* createCarrier();
+    const ChatCarrier* createCarrier();
+    // The records face of the window, null when none is open: all that routing, acknowledgements
+    // and file notices hand it.
+    ChatCarrierRecords* carrierRecords() const;
     void openChat(int kind, const QString& id);
     void restoreIfMinimized();
     bool currentChat(int& kind, QString& id) const;
@@ -251,7 +262,7 @@ private:
     std::unique_ptr<HubChatDirectory> m_hubDirectory;
     ChatDirectory* m_directory = nullptr;
     ChatSender* m_sender = nullptr;
-    QList<ChatCarrierOps*> m_windows;
+    QList<ChatCarrier> m_windows;
     bool m_contactsReady = false;
     QList<ActRecordInfo> m_heldSync;  // origin 1, and department records waiting for a retry
     QList<ActRecordInfo> m_heldEarly; // origin 0

@@ -12,7 +12,7 @@
 #include "contacts/ChatDirectory.h"
 #include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatMgrStore.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrierRecords.h"
 #include "ui/frame/MessageBoxes.h"
 #include "zul/ChatSender.h"
 
@@ -59,7 +59,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
         chatmgrlog::info()->print(3, "sendmsg error:record not find:msgid=%s", qPrintable(msgid));
         return;
     }
-    ChatCarrierOps* w = carrierForm();
+    ChatCarrierRecords* w = carrierRecords();
     if (errorno == 0) {
         record.id = newMsgId;
         record.isSendSucc = true;
@@ -123,7 +123,7 @@ void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString&
     }
     bool wasOpen = false;
     showChatWinForRecvChatMsg(kind, msg.chatObjId, wasOpen);
-    if (ChatCarrierOps* w = carrierForm())
+    if (ChatCarrierRecords* w = carrierRecords())
         w->refreshSentMsg(msg);
     Qv_PublicSignal* hub = m_sources.hub;
     if (!hub)
@@ -247,7 +247,7 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
         msg.isSending = true;
         msg.isSendFailed = false;
         msg.failText.clear();
-        if (ChatCarrierOps* w = carrierForm())
+        if (ChatCarrierRecords* w = carrierRecords())
             w->showRecvMsg(msg);
     }
     // The uuid is the temporary id: the acknowledgement finds the row by it.

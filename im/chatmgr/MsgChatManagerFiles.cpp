@@ -12,7 +12,7 @@
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/FileNoticeText.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrierRecords.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -112,7 +112,7 @@ void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record) {
     }
     bool wasOpen = false;
     showChatWinForRecvChatMsg(kind, record.chatObjectId, wasOpen);
-    if (ChatCarrierOps* w = carrierForm())
+    if (ChatCarrierRecords* w = carrierRecords())
         w->showSysNotice(msg);
     if (getHintVoiceNotice())
         playSound(QStringLiteral(":/sound/shake.wav"));

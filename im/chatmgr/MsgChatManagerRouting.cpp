@@ -15,7 +15,7 @@
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/ChatNoticeOps.h"
 #include "im/chatmgr/ChatNoticePopup.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrierRecords.h"
 #include "im/sync/NoticePopup.h"
 #include "zul/ChatSender.h"
 
@@ -159,7 +159,7 @@ void MsgChatManager::dispatchRecvMsg(const MsgInformation& msg, int origin) {
 }
 
 void MsgChatManager::drawMessage(const MsgInformation& msg) {
-    ChatCarrierOps* w = carrierForm();
+    ChatCarrierRecords* w = carrierRecords();
     if (!w)
         return;
     if (msg.msgType == MSG_TEXT || msg.msgType == MSG_VOICE || msg.msgType == MSG_TRANSFER ||
@@ -340,7 +340,7 @@ void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp) {
         db->insertRecord(1, row);
     bool wasOpen = false;
     showChatWinForRecvChatMsg(USER_CHAT_WIDGET, sid, wasOpen);
-    if (ChatCarrierOps* w = carrierForm())
+    if (ChatCarrierRecords* w = carrierRecords())
         w->showSysTip(msg);
     if (getHintVoiceNotice())
         playSound(QStringLiteral(":/sound/shake.wav"));
@@ -386,7 +386,7 @@ void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id) {
 }
 
 void MsgChatManager::slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id) {
-    ChatCarrierOps* w = carrierForm();
+    ChatCarrierRecords* w = carrierRecords();
     if (!w)
         return;
     int curKind = USER_CHAT_WIDGET;
@@ -395,5 +395,5 @@ void MsgChatManager::slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id
     chatmgrlog::info()->print(3, "[IM] slotRefreshMsgUnreadNum objId=%s objType=%d curId=%s curType=%d",
                               qPrintable(id), int(type), qPrintable(curId), curKind);
     if (id == curId && int(type) == curKind)
-        w->refreshUnreadNum(type, id, QString());
+        w->refreshUnreadNum(type, id);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The chat window's notices to the chat manager, in an object of their own: the window derives
-// from its widget base, and the manager sees it only as ChatCarrierOps.
+// from its widget base, and the manager sees it only through its faces (ChatCarrier).
 
 #include <QObject>
 

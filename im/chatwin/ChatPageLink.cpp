@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-ChatPageLink::ChatPageLink(QWidget* page) : QObject(page), m_page(page) {
+ChatPageLink::ChatPageLink(QWidget* page, int chatType, const QString& chatId, const Faces& faces)
+    : QObject(page), m_page(page), m_chatType(chatType), m_chatId(chatId), m_faces(faces) {
     setObjectName(QStringLiteral("ChatPageLink"));
 }
 

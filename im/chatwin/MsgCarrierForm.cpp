@@ -503,7 +503,7 @@ void MsgCarrierForm::changeChatStackSelectIndex(int index) {
     showEntry(e);
     if (e->page) {
         if (e->link)
-            e->link->setFocusReset();
+            e->link->input()->setFocusReset();
         emit sigCarrierFormActivated();
         if (isActiveWindow())
             if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -528,7 +528,7 @@ void MsgCarrierForm::selectChat(int chatType, const QString& chatId) {
         }
     }
     if (m_currentEntry && m_currentEntry->link)
-        m_currentEntry->link->setFocusReset();
+        m_currentEntry->link->input()->setFocusReset();
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigChatObjMsgReaded(UserChatWidgetType(chatType), chatId);
     if (isMinimized())

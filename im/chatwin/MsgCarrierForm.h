@@ -1,12 +1,15 @@
 #pragma once
 // The one chat window: the action bar and contact lists on the left, the open conversations
 // (header and page each) or the detail page on the right, and the file-transfer panel. The chat
-// manager drives it through ChatCarrierOps; the window owns every header and page. What it needs
-// from above goes through ChatWindowOps.
+// manager drives it through its faces (ChatCarrier.h); the window owns every header and page.
+// What it needs from above goes through ChatWindowOps.
 
 #include "im/chatview/ChatViewContext.h"
 #include "im/chatwin/ChatCarrierNotifier.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrierRecords.h"
+#include "im/chatwin/ChatCarrierTabs.h"
+#include "im/chatwin/ChatCarrierTransfers.h"
+#include "im/chatwin/ChatCarrierUpdates.h"
 #include "im/chatwin/ChatWinTypes.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgChatRecords.h"
@@ -32,7 +35,11 @@ class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 
-class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
+class MsgCarrierForm : public ComWidget,
+                       public ChatCarrierTabs,
+                       public ChatCarrierRecords,
+                       public ChatCarrierUpdates,
+                       public ChatCarrierTransfers {
     Q_OBJECT
 public:
     // `pageOps` serves every conversation page the window makes, `windowOps` the window itself,
@@ -42,10 +49,10 @@ public:
                    const ChatViewContext& pages, QWidget* parent = nullptr);
     ~MsgCarrierForm() override;
 
-    // ChatCarrierOps.
-    QObject* carrierObject() override { return this; }
-    QWidget* carrierWidget() override { return this; }
-    ChatCarrierNotifier* carrierNotifier() override { return &m_carrierNotifier; }
+    // Tells when the window has closed.
+    ChatCarrierNotifier* carrierNotifier() { return &m_carrierNotifier; }
+
+    // ChatCarrierTabs.
     bool hasChat(int chatType, const QString& chatId) const override;
     void findOrAddChat(int chatType, const QString& chatId, bool& wasOpen) override;
     void addAndSelectChat(int chatType, const QString& chatId) override;
@@ -58,13 +65,16 @@ public:
     void bringToFront() override;
     void closeItem(int chatType, const QString& chatId) override;
     int closeChat(const QString& chatId, int chatType) override;
+    // ChatCarrierRecords.
     void showRecvMsg(const MsgInformation& msg) override;
     void showSysTip(const MsgInformation& msg) override;
     void showSysNotice(const MsgInformation& msg) override;
     void showCenterNotice(const MsgInformation& msg) override;
     void applySendAck(const MsgInformation& msg) override;
     void refreshSentMsg(const MsgInformation& msg) override;
-    void refreshUnreadNum(int chatType, const QString& chatId, const QString& text) override;
+    void refreshUnreadNum(int chatType, const QString& chatId) override;
+    void clearChatRecord(const QString& chatId) override { clearAppointWinChatRecord(chatId); }
+    // ChatCarrierUpdates.
     void refreshChatAfterGroupCheck(int chatType, const QString& chatId) override;
     void updateTabItemInfo(int chatType, const QString& chatId) override;
     void applyUserStatus(const QString& userId, int state, int deviceType) override;
@@ -73,7 +83,7 @@ public:
     void refreshOwnState() override;
     void refreshGroupChatsOnOwnState(int state) override;
     void insertShotIntoCurrentChat() override;
-    void clearChatRecord(const QString& chatId) override { clearAppointWinChatRecord(chatId); }
+    // ChatCarrierTransfers.
     QWidget* fileTransferContainer() override;
     TransferWindowNotifier* transferNotifier() override { return &m_transferNotifier; }
     void toggleFileTransferPanel(bool show) override;

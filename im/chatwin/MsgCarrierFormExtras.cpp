@@ -49,7 +49,7 @@ QRect MsgCarrierForm::emoticonPopupRect() const {
     QRect r = m_emoticonPopup ? m_emoticonPopup->geometry() : QRect();
     if (!m_currentEntry || !m_currentEntry->link || !m_currentEntry->page)
         return r;
-    const QPoint g = m_currentEntry->page->mapToGlobal(m_currentEntry->link->toolBarPos());
+    const QPoint g = m_currentEntry->page->mapToGlobal(m_currentEntry->link->input()->toolBarPos());
     QScreen* screen = QGuiApplication::primaryScreen();
     const int a = screen ? screen->availableGeometry().width() : 0;
     const int w = r.width();
@@ -90,8 +90,8 @@ void MsgCarrierForm::handleFocusOutSignal() {
 
 void MsgCarrierForm::handleFaceLabelPressed(QString iconPath) {
     if (m_currentEntry && m_currentEntry->link) {
-        m_currentEntry->link->insertEmoticon(iconPath);
-        m_currentEntry->link->setFocusReset();
+        m_currentEntry->link->input()->insertEmoticon(iconPath);
+        m_currentEntry->link->input()->setFocusReset();
     }
     if (m_emoticonPopup)
         m_emoticonPopup->deleteLater();
@@ -100,7 +100,7 @@ void MsgCarrierForm::handleFaceLabelPressed(QString iconPath) {
 
 void MsgCarrierForm::msgChatSendKeyChange(int keyValue) {
     for (ChatPageLink* page : pageLinks())
-        page->setSendKeyMode(keyValue);
+        page->input()->setSendKeyMode(ESendShortcutKeyType(keyValue));
 }
 
 void MsgCarrierForm::showUserInfoWin(QString uid) {
@@ -118,7 +118,7 @@ void MsgCarrierForm::groupMemberListItemDoubleClicked(QString uid) {
 void MsgCarrierForm::clearAppointWinChatRecord(QString uid) {
     for (ChatPageLink* page : pageLinks())
         if (page->chatObjId() == uid) {
-            page->clearChatRecord();
+            page->transcript()->clearChatRecord();
             return;
         }
 }
@@ -198,7 +198,7 @@ void MsgCarrierForm::slotMsgActBarSwitch(ImChat_ActBarType type) {
         m_subjectStack->setCurrentWidget(m_chatPage);
         if (m_currentEntry) {
             if (m_currentEntry->link)
-                m_currentEntry->link->setFocusReset();
+                m_currentEntry->link->input()->setFocusReset();
             if (Qv_PublicSignal* signalHub = Qv_PublicSignal::instance())
                 emit signalHub->sigChatObjMsgReaded(UserChatWidgetType(m_currentEntry->chatType),
                                                     m_currentEntry->chatId);

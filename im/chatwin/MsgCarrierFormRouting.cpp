@@ -34,30 +34,30 @@ void MsgCarrierForm::flash(const MsgInformation& msg, bool honourReadMark) {
 
 void MsgCarrierForm::showRecvMsg(const MsgInformation& msg) {
     if (ChatPageLink* page = linkOf(msg)) {
-        if (page->isContentLoaded())
-            page->showChatRecord(msg);
+        if (page->transcript()->isContentLoaded())
+            page->transcript()->showChatRecord(msg);
         else
-            page->queueRecord(msg);
+            page->transcript()->queueRecord(msg);
     }
     flash(msg, true);
 }
 
 void MsgCarrierForm::showCenterNotice(const MsgInformation& msg) {
     if (ChatPageLink* page = linkOf(msg)) {
-        if (page->isContentLoaded())
-            page->showCenterNotice(msg);
+        if (page->transcript()->isContentLoaded())
+            page->transcript()->showCenterNotice(msg);
         else
-            page->queueRecord(msg);
+            page->transcript()->queueRecord(msg);
     }
     flash(msg, true);
 }
 
 void MsgCarrierForm::refreshSentMsg(const MsgInformation& msg) {
     if (ChatPageLink* page = linkOf(msg)) {
-        if (page->isContentLoaded())
-            page->showSendFailed(msg);
+        if (page->transcript()->isContentLoaded())
+            page->transcript()->showSendFailed(msg);
         else
-            page->queueRecord(msg);
+            page->transcript()->queueRecord(msg);
     }
     flash(msg, true);
 }
@@ -66,20 +66,20 @@ void MsgCarrierForm::applySendAck(const MsgInformation& msg) {
     ChatPageLink* page = linkOf(msg);
     if (!page)
         return;
-    if (page->isContentLoaded())
-        page->showSendAck(msg);
+    if (page->transcript()->isContentLoaded())
+        page->transcript()->showSendAck(msg);
     else
-        page->queueRecord(msg);
+        page->transcript()->queueRecord(msg);
 }
 
 void MsgCarrierForm::showSysTip(const MsgInformation& msg) {
     ChatPageLink* page = linkOf(msg);
     if (!page)
         return;
-    if (page->isContentLoaded())
-        page->showSysTip(msg);
+    if (page->transcript()->isContentLoaded())
+        page->transcript()->showSysTip(msg);
     else
-        page->queueRecord(msg);
+        page->transcript()->queueRecord(msg);
     flash(msg, false);
     if (isActiveWindow() && m_shakeStep > 11)
         startShake();
@@ -89,46 +89,46 @@ void MsgCarrierForm::showSysNotice(const MsgInformation& msg) {
     ChatPageLink* page = linkOf(msg);
     if (!page)
         return;
-    if (!page->isContentLoaded())
-        page->queueRecord(msg);
+    if (!page->transcript()->isContentLoaded())
+        page->transcript()->queueRecord(msg);
     else if (msg.msgType == MSG_TRANSFER)
-        page->showChatRecord(msg);
+        page->transcript()->showChatRecord(msg);
     else
-        page->showSysNotice(msg);
+        page->transcript()->showSysNotice(msg);
     flash(msg, false);
 }
 
-void MsgCarrierForm::refreshUnreadNum(int chatType, const QString& chatId, const QString& text) {
+void MsgCarrierForm::refreshUnreadNum(int chatType, const QString& chatId) {
     if (MsgChatEntry* e = findChat(chatId, chatType))
         if (e->link)
-            e->link->refreshUnreadNum(text);
+            e->link->transcript()->refreshUnreadNum();
 }
 
 void MsgCarrierForm::applyUserStatus(const QString& userId, int state, int deviceType) {
     for (ChatPageLink* page : pageLinks()) {
         const int t = page->chatType();
         if ((t == 10001 && page->chatObjId() == userId) || t == 20001 || t == 20002)
-            page->changeUserStatus(state, deviceType, userId);
+            page->people()->changeUserStatus(state, deviceType, userId);
     }
 }
 
 void MsgCarrierForm::refreshOwnState() {
     for (ChatPageLink* page : pageLinks())
-        page->currentUserOffline();
+        page->people()->currentUserOffline();
 }
 
 void MsgCarrierForm::refreshGroupChatsOnOwnState(int state) {
     const QString me = getUserId();
     for (ChatPageLink* page : pageLinks())
         if (page->chatType() == 20001 || page->chatType() == 20002)
-            page->changeUserStatus(state, 1, me);
+            page->people()->changeUserStatus(state, 1, me);
 }
 
 void MsgCarrierForm::applyUserHeadImage(const QString& imagePath, const QString& userId) {
     for (ChatPageLink* page : pageLinks()) {
         const int t = page->chatType();
         if ((t == 10001 && page->chatObjId() == userId) || t == 20001 || t == 20002)
-            page->changeUserHeadImage(imagePath, userId);
+            page->people()->changeUserHeadImage(imagePath, userId);
     }
 }
 
@@ -136,7 +136,7 @@ void MsgCarrierForm::insertShotIntoCurrentChat() {
     if (!isActiveWindow())
         return;
     if (ChatPageLink* page = ChatPageLink::of(m_pageStack->currentWidget()))
-        page->pasteScreenshot();
+        page->input()->pasteScreenshot();
 }
 
 void MsgCarrierForm::applyUserInfoUpdate(const QString& id) {
@@ -147,9 +147,9 @@ void MsgCarrierForm::applyUserInfoUpdate(const QString& id) {
     for (ChatPageLink* page : pageLinks()) {
         const int t = page->chatType();
         if (t == 10001 && page->chatObjId() == id) {
-            page->changeUserHeadImage(item->headImage(), id);
-            page->setHeadSignText(item->signature());
-            page->setHeadChatName(item->name());
+            page->people()->changeUserHeadImage(item->headImage(), id);
+            page->people()->setHeadSignText(item->signature());
+            page->people()->setHeadChatName(item->name());
             updateWinTitle();
         } else if (t == 20001 || t == 20002) {
             MsgChatUserInfo user;
@@ -162,7 +162,7 @@ void MsgCarrierForm::applyUserInfoUpdate(const QString& id) {
             user.ordinal = item->level();
             user.onlineState = item->presence();
             user.deviceType = item->presenceDevice();
-            page->updateMemberInfo(user);
+            page->people()->updateMemberInfo(user);
         }
     }
 }
@@ -176,7 +176,7 @@ void MsgCarrierForm::refreshGroupInfo(int chatType, const QString& chatId) {
     // The cached record gives no creation time here; the page keeps its own.
     info.createTime = QDateTime();
     if (e->link)
-        e->link->updateGroupInfo(info);
+        e->link->people()->updateGroupInfo(info);
 }
 
 void MsgCarrierForm::updateTabItemInfo(int chatType, const QString& chatId) {
@@ -190,7 +190,7 @@ void MsgCarrierForm::refreshChatAfterGroupCheck(int chatType, const QString& cha
     ChatGroupInfo cached;
     m_windowOps.groupInfoFor(chatId, cached);
     if (ChatPageLink* page = m_entries.at(i)->link)
-        page->setHeadChatName(cached.name);
+        page->people()->setHeadChatName(cached.name);
     updateWinTitle();
     refreshGroupInfo(chatType, chatId);
 }

@@ -12,7 +12,7 @@
 #include "im/chatview/MsgAppendOption.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrier.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
                        MsgChatManager::Sources{nullptr, nullptr, &hub}, nullptr, &directory, &engine);
     mgr.recvOrgTreeInitFinish();
     mgr.recvShowUserChatWinSig(10001, kPeer);
-    ChatCarrierOps* carrier = mgr.carrierForm();
-    QWidget* window = carrier ? carrier->carrierWidget() : nullptr;
+    const ChatCarrier* carrier = mgr.carrierForm();
+    QWidget* window = carrier ? carrier->widget : nullptr;
     const QList<MsgContentWebView*> views =
         window ? window->findChildren<MsgContentWebView*>() : QList<MsgContentWebView*>();
     if (views.size() != 1 || !waitLoaded(views.first())) {

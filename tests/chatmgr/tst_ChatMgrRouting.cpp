@@ -8,7 +8,10 @@
 #include "tests/support/TestStores.h"
 
 #include "app/ChatMessageHtml.h"
+#include "contacts/Im_UserListManager.h"
 #include "sync/ImSyncMngr.h"
+#include "tests/support/FakeDirectoryLookup.h"
+#include "transfer/Downloader.h"
 
 #include "app/FileLogger.h"
 
@@ -42,6 +45,52 @@ private slots:
     void initTestCase() { ChatMgrFixture::prepareProcess(); }
     void init() { f.start(); }
     void cleanup() { f.stop(); }
+
+    // The contacts hub's requests and the fetched head pictures reach the manager from the hub
+    // and downloader it was given; the running ones (the last hub made, the first downloader)
+    // are not heard.
+    void contactsAndHeadPicturesAreHeardFromTheGivenSourcesOnly_data() {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QString>("windowCall");
+        QTest::newRow("open the chat window") << 0 << "bringToFront";
+        QTest::newRow("chat with a colleague") << 1 << "showChat";
+        QTest::newRow("a colleague's head picture fetched") << 2 << "applyUserHeadImage";
+    }
+    void contactsAndHeadPicturesAreHeardFromTheGivenSourcesOnly() {
+        QFETCH(int, event);
+        QFETCH(QString, windowCall);
+        FakeDirectoryLookup names;
+        Downloader runningDownloads;
+        Downloader givenDownloads;
+        Im_UserListManager givenContacts(nullptr, names);
+        Im_UserListManager runningContacts(nullptr, names);
+        QCOMPARE(Im_UserListManager::instance(), &runningContacts);
+        QCOMPARE(Downloader::instance(), &runningDownloads);
+        f.mgr.reset(new TestChatManager(
+            *f.env, {f.sync.get(), nullptr, f.hub.get(), &givenContacts, &givenDownloads}));
+        f.mgr->recvOrgTreeInitFinish();
+        const auto stop = qScopeGuard([this] { f.mgr.reset(); });
+        if (event == 2)
+            QVERIFY(f.openInFront(USER_CHAT_WIDGET, QStringLiteral("u1")));
+        auto fire = [event](Im_UserListManager& contacts, Downloader& downloads) {
+            DownloadRsp head;
+            head.savePath = QStringLiteral("/nonexistent/u1.png");
+            if (event == 0)
+                emit contacts.sigOpenImChat();
+            else if (event == 1)
+                emit contacts.sigChatTo(USER_CHAT_WIDGET, QStringLiteral("u1"));
+            else
+                emit downloads.userHeadicoDlFinish(QStringLiteral("u1"), head);
+        };
+        const auto calls = [&] {
+            FakeChatCarrier* w = f.env->window();
+            return w ? w->callsOf(windowCall).size() : 0;
+        };
+        fire(runningContacts, runningDownloads);
+        QCOMPARE(calls(), 0);
+        fire(givenContacts, givenDownloads);
+        QCOMPARE(calls(), 1);
+    }
 
     // A sign-in of another user closes the stores and opens that user's: the manager's ways into
     // them must follow, not keep the closed ones.

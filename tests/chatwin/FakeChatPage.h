@@ -1,22 +1,24 @@
 #pragma once
-// A conversation page stand-in: a plain widget whose link records every call the window makes,
-// loaded or still loading as the test says.
+// A conversation page stand-in: a plain widget whose link is its own transcript, people and
+// input face and records every call the window makes, loaded or still loading as the test says.
 
 #include <QStringList>
 #include <QWidget>
 
 #include "im/chatwin/ChatPageLink.h"
 
-class FakeChatPage : public ChatPageLink {
+// The faces come first among the bases: they are whole before the link is given them.
+class FakeChatPage : public ChatPageTranscript,
+                     public ChatPagePeople,
+                     public ChatPageInput,
+                     public ChatPageLink {
 public:
     FakeChatPage(int type, const QString& id, QStringList* log)
-        : ChatPageLink(new QWidget), m_type(type), m_id(id), m_log(log) {}
+        : ChatPageLink(new QWidget, type, id, {*this, *this, *this}), m_type(type), m_id(id), m_log(log) {}
 
     bool loaded = true;
     QPoint toolBar{0, 300};
 
-    int chatType() const override { return m_type; }
-    QString chatObjId() const override { return m_id; }
     bool isContentLoaded() const override { return loaded; }
     void setFocusReset() override { note(QStringLiteral("focus")); }
     void queueRecord(const MsgInformation& m) override { note(QStringLiteral("queue ") + m.msgId); }
@@ -26,23 +28,25 @@ public:
     void showSendAck(const MsgInformation& m) override { note(QStringLiteral("ack ") + m.msgId); }
     void showSysTip(const MsgInformation& m) override { note(QStringLiteral("tip ") + m.msgId); }
     void showSysNotice(const MsgInformation& m) override { note(QStringLiteral("notice ") + m.msgId); }
-    void refreshUnreadNum(const QString&) override { note(QStringLiteral("unread")); }
-    void changeUserStatus(int state, int device, const QString& uid) override {
+    void refreshUnreadNum() override { note(QStringLiteral("unread")); }
+    void changeUserStatus(int state, int device, QString uid) override {
         note(QStringLiteral("status %1 %2 %3").arg(uid).arg(state).arg(device));
     }
     void currentUserOffline() override { note(QStringLiteral("offline")); }
-    void changeUserHeadImage(const QString& path, const QString& uid) override {
+    void changeUserHeadImage(QString path, QString uid) override {
         note(QStringLiteral("head ") + uid + QLatin1Char(' ') + path);
     }
     void setHeadSignText(const QString& t) override { note(QStringLiteral("sign ") + t); }
     void setHeadChatName(const QString& n) override { note(QStringLiteral("name ") + n); }
-    void updateMemberInfo(const MsgChatUserInfo& u) override { note(QStringLiteral("member ") + u.userId); }
-    void updateGroupInfo(const MsgGroupChatInfo& g) override {
+    void updateMemberInfo(MsgChatUserInfo u) override { note(QStringLiteral("member ") + u.userId); }
+    void updateGroupInfo(MsgGroupChatInfo g) override {
         note(QStringLiteral("group %1 %2").arg(g.name).arg(g.members.size()));
     }
     void pasteScreenshot() override { note(QStringLiteral("paste")); }
     void insertEmoticon(const QString& p) override { note(QStringLiteral("emoticon ") + p); }
-    void setSendKeyMode(int mode) override { note(QStringLiteral("sendkey %1").arg(mode)); }
+    void setSendKeyMode(ESendShortcutKeyType mode) override {
+        note(QStringLiteral("sendkey %1").arg(int(mode)));
+    }
     void clearChatRecord() override { note(QStringLiteral("clear")); }
     QPoint toolBarPos() const override { return toolBar; }
 

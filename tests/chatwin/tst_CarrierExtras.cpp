@@ -168,7 +168,7 @@ void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage() {
     form.selectChat(10001, "zhang");
     form.selectChat(20001, "g1");
     m_world->log.clear();
-    static_cast<ChatCarrierOps&>(form).clearChatRecord("g1");
+    static_cast<ChatCarrierRecords&>(form).clearChatRecord("g1");
     QCOMPARE(m_world->log, QStringList{"g1: clear"});
 }
 

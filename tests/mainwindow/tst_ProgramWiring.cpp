@@ -48,7 +48,8 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrier.h"
+#include "im/chatwin/ChatCarrierTabs.h"
 #include "im/chatwin/CustomerServiceInfoWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -542,10 +543,10 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     r.recordTime = r.version = 100;
     chats->slotRecvMsg({r}, MSG_ORIGIN_SYNC);
 
-    ChatCarrierOps* window = chats->carrierForm();
+    const ChatCarrier* window = chats->carrierForm();
     QVERIFY(window);
-    QVERIFY(qobject_cast<MsgCarrierForm*>(window->carrierObject()));
-    QVERIFY(window->hasChat(USER_CHAT_WIDGET, QStringLiteral("u-0007")));
+    QVERIFY(qobject_cast<MsgCarrierForm*>(window->widget));
+    QVERIFY(window->tabs->hasChat(USER_CHAT_WIDGET, QStringLiteral("u-0007")));
     QPointer<MessageNoticeWidget> notice;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* n = qobject_cast<MessageNoticeWidget*>(w))
@@ -555,7 +556,7 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     QCOMPARE(notice->noticeInfo().type, int(USER_CHAT_WIDGET));
     QCOMPARE(notice->noticeInfo().title, QStringLiteral("赵敏"));
     emit notice->releaseSelf();
-    auto* form = qobject_cast<MsgCarrierForm*>(window->carrierObject());
+    auto* form = qobject_cast<MsgCarrierForm*>(window->widget);
     MsgChatEntry* entry = form->findChat(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
     auto* page = qobject_cast<MsgChatBaseControl*>(entry ? entry->page.data() : nullptr);
     QVERIFY(page);
@@ -576,7 +577,7 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     QVERIFY(m_rootPages);
     emit m_rootPages->sigDeleteChatRecordSuccess(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
     QVERIFY(page->contentWidget()->records().isEmpty());
-    window->carrierWidget()->close();
+    window->widget->close();
     QTRY_VERIFY(!chats->carrierForm());
 }
 

@@ -16,7 +16,7 @@
 #include "contacts/Im_UserOrgTreeView.h"
 #include "contacts/LatelyListNode.h"
 #include "im/chatmgr/MsgChatManager.h"
-#include "im/chatwin/ChatCarrierOps.h"
+#include "im/chatwin/ChatCarrier.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/store/DBChatContact.h"
 #include "mail/client/EmailBoxForm.h"
@@ -232,12 +232,12 @@ private slots:
                 // The contacts open the chat window over the colleagues; the work area stays.
                 MsgChatManager* chats = MsgChatManager::instance();
                 QVERIFY(chats);
-                if (ChatCarrierOps* carrier = chats->carrierForm())
-                    carrier->carrierWidget()->hide();
+                if (const ChatCarrier* carrier = chats->carrierForm())
+                    carrier->widget->hide();
                 QWidget* shown = tabs->currentWidget();
                 QTest::mouseClick(own->viewport(), Qt::LeftButton, {}, own->visualRect(at).center());
                 QTRY_VERIFY(chats->carrierForm());
-                QWidget* window = chats->carrierForm()->carrierWidget();
+                QWidget* window = chats->carrierForm()->widget;
                 QTRY_VERIFY_WITH_TIMEOUT(window->windowHandle() && window->windowHandle()->isExposed(), 5000);
                 QVERIFY(hub->orgTreeView() && hub->orgTreeView()->window() == window);
                 QVERIFY(hub->orgTreeView()->model()->rowCount() > 0);

@@ -98,7 +98,7 @@ class tst_PersonalDemoEndToEnd : public QObject {
         MsgChatBaseControl* page = nullptr;
         const bool shown = QTest::qWaitFor(
             [&] {
-                auto* form = dynamic_cast<MsgCarrierForm*>(MsgChatManager::instance()->carrierForm());
+                auto* form = qobject_cast<MsgCarrierForm*>(MsgChatManager::instance()->carrierWidget());
                 MsgChatEntry* e = form ? form->currentEntry() : nullptr;
                 page = e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
                 return page && page->chatObjId() == id && page->isContentLoaded();

@@ -8,7 +8,10 @@
 #include "app/CommonTypes.h"
 #include "app/MsgRecords.h"
 #include "im/actions/ImActionRecords.h"
+#include "im/chatwin/page/ChatPageInput.h"
+#include "im/chatwin/page/ChatPagePeople.h"
 #include "im/chatwin/page/ChatPageRecords.h"
+#include "im/chatwin/page/ChatPageTranscript.h"
 #include "im/chatwin/page/ChatPageTypes.h"
 #include "org/GroupRecords.h"
 
@@ -34,7 +37,10 @@ class MsgEditorWidget;
 class MsgToolBarWidget;
 struct ChatViewContext;
 
-class MsgChatBaseControl : public QWidget {
+class MsgChatBaseControl : public QWidget,
+                           public ChatPageTranscript,
+                           public ChatPagePeople,
+                           public ChatPageInput {
     Q_OBJECT
 public:
     static constexpr int kMaxBodyBytes = 5120;
@@ -47,36 +53,38 @@ public:
                        QWidget* parent = nullptr);
     ~MsgChatBaseControl() override;
 
-    // Virtual operations the window calls when people, presences and groups change.
-    virtual void changeUserStatus(int userState, int devType, QString userId);
+    // ChatPagePeople; the kinds of page override what they show.
+    void changeUserStatus(int userState, int devType, QString userId) override;
     virtual void setUserHeadImage(QString headImage, QString userId);
-    virtual void currentUserOffline();
-    virtual void changeUserHeadImage(QString headImage, QString userId);
-    virtual void updateGroupInfo(MsgGroupChatInfo info);
+    void currentUserOffline() override;
+    void changeUserHeadImage(QString headImage, QString userId) override;
+    void updateGroupInfo(MsgGroupChatInfo info) override;
     virtual void setGroupMemberState(MsgGroupChatInfo info, bool isMember);
-    virtual void updateMemberInfo(MsgChatUserInfo user);
+    void updateMemberInfo(MsgChatUserInfo user) override;
+    void setHeadSignText(const QString& text) override;
+    void setHeadChatName(const QString& name) override;
 
     void setChatType(UserChatWidgetType type) { m_chatType = type; }
     UserChatWidgetType chatType() const { return m_chatType; }
     void setChatObjId(const QString& id) { m_chatObjId = id; }
     QString chatObjId() const { return m_chatObjId; }
-    bool isContentLoaded() const { return m_contentLoaded; }
-    void queueRecord(const MsgInformation& msg);
-    void showChatRecord(const MsgInformation& msg);
+    // ChatPageTranscript.
+    bool isContentLoaded() const override { return m_contentLoaded; }
+    void queueRecord(const MsgInformation& msg) override;
+    void showChatRecord(const MsgInformation& msg) override;
     void showRecordByType(const MsgInformation& msg);
-    void showSendFailed(const MsgInformation& msg);
-    void showSendAck(const MsgInformation& msg);
-    void showSysTip(const MsgInformation& msg);
-    void showSysNotice(const MsgInformation& msg);
-    void showCenterNotice(const MsgInformation& msg);
-    void clearChatRecord();
-    void refreshUnreadNum();
-    void setHeadSignText(const QString& text);
-    void setHeadChatName(const QString& name);
-    QPoint toolBarPos() const;
-    void insertEmoticon(const QString& iconPath);
-    void setSendKeyMode(ESendShortcutKeyType mode);
-    void pasteScreenshot();
+    void showSendFailed(const MsgInformation& msg) override;
+    void showSendAck(const MsgInformation& msg) override;
+    void showSysTip(const MsgInformation& msg) override;
+    void showSysNotice(const MsgInformation& msg) override;
+    void showCenterNotice(const MsgInformation& msg) override;
+    void clearChatRecord() override;
+    void refreshUnreadNum() override;
+    // ChatPageInput (and setFocusReset, a slot).
+    QPoint toolBarPos() const override;
+    void insertEmoticon(const QString& iconPath) override;
+    void setSendKeyMode(ESendShortcutKeyType mode) override;
+    void pasteScreenshot() override;
 
     // The font descriptor of a message body: compact JSON, keys in ascending order.
     static QString buildFontDescriptor(const MsgFontStyle& font, const QDateTime& time);
@@ -118,7 +126,7 @@ signals:
     void sigChatBtmSendkeyChanged(ESendShortcutKeyType keyValue);
 
 public slots:
-    void setFocusReset();
+    void setFocusReset() override;
     void closeChatWin();
     void slotKeyEscShotcutActivated();
     void slotKeyEscModeChange(bool checked);

@@ -106,7 +106,7 @@ inline bool demoChatSignIn(MainWindow& main, const QString& account, QString* mi
 
 inline MsgCarrierForm* demoChatForm() {
     MsgChatManager* mgr = MsgChatManager::instance();
-    return mgr ? dynamic_cast<MsgCarrierForm*>(mgr->carrierForm()) : nullptr;
+    return mgr ? qobject_cast<MsgCarrierForm*>(mgr->carrierWidget()) : nullptr;
 }
 
 inline MsgChatBaseControl* demoChatPage(MsgCarrierForm* form = demoChatForm()) {

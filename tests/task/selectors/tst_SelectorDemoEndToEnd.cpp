@@ -81,7 +81,7 @@ class tst_SelectorDemoEndToEnd : public QObject {
 
     MsgCarrierForm* chatForm() const {
         MsgChatManager* mgr = MsgChatManager::instance();
-        return mgr ? dynamic_cast<MsgCarrierForm*>(mgr->carrierForm()) : nullptr;
+        return mgr ? qobject_cast<MsgCarrierForm*>(mgr->carrierWidget()) : nullptr;
     }
 
     MsgChatBaseControl* waitForPage(const QString& id) {
