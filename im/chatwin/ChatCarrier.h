@@ -21,8 +21,7 @@ struct ChatCarrier {
     ChatCarrierTransfers* transfers = nullptr;
 
     // A window that is its own faces and has a carrierNotifier().
-    template <class Window>
-    static ChatCarrier of(Window* window) {
+    template <class Window> static ChatCarrier of(Window* window) {
         return {window, window->carrierNotifier(), window, window, window, window};
     }
 };
