@@ -483,14 +483,7 @@ void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles) {
 }
 
 WebViewDeps BaseWebView::needs() const {
-    WebViewDeps deps;
-    deps.attachments = m_attachments;
-    deps.saves = m_saves;
-    deps.windows = m_windowOpener;
-    deps.resources = m_resources;
-    deps.pictures = m_pictures;
-    deps.memory = m_memory;
-    return deps;
+    return {nullptr, m_attachments, m_saves, m_windowOpener, m_resources, m_pictures, m_memory};
 }
 
 void BaseWebView::printHtml(const QString& address) {

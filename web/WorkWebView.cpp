@@ -23,7 +23,6 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
-#include "web/WebPictureJobs.h"
 
 WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent)
     : QWebView(parent), m_attachments(deps.attachments), m_pictures(deps.pictures), m_memory(deps.memory) {
