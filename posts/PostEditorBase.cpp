@@ -12,7 +12,6 @@
 #include "posts/PostRecords.h"
 #include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
-#include "web/WebViewServices.h"
 
 PostEditorBase::PostEditorBase(int kind, const WebViewDeps& deps, QWidget* parent)
     : ComWidget(parent), m_kind(kind), m_webViews(deps) {}
@@ -135,8 +134,8 @@ void PostEditorBase::openUploadWindow(const QStringList& files) {
     } else {
         // Large attachments, uploaded at once, any file, no count limit; the held ones are
         // listed as uploaded.
-        m_pUploadWidget =
-            new UploadAttachmentWidget(m_attachList, QString(), FileFilterAll, 0, true, m_webViews.services);
+        m_pUploadWidget = new UploadAttachmentWidget(m_attachList, QString(), FileFilterAll, 0, true,
+                                                     m_webViews.attachments);
         connect(m_pUploadWidget, &AttachWindow::closeWidget, this, &PostEditorBase::takeUploadWindow);
         m_pUploadWidget->show();
     }

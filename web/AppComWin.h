@@ -6,13 +6,13 @@
 #include "ui/frame/ComWinWidget.h"
 
 class AppWebview;
-class WebViewServices;
+struct WebViewDeps;
 
 class AppComWin : public ComWidget {
     Q_OBJECT
 public:
     AppComWin(int appType, const QString& key, const QString& address, const QString& title,
-              WebViewServices* services, QWidget* parent = nullptr);
+              const WebViewDeps& deps, QWidget* parent = nullptr);
 
     QString key() const { return m_key; }
     AppWebview* view() const { return m_webview; }

@@ -10,8 +10,8 @@
 #include "web/EWebAppType.h"
 #include "web/WebAppModule.h"
 
-AppDetailTabWin::AppDetailTabWin(int appType, WebViewServices* services, QWidget* parent)
-    : ComWidget(parent), m_appType(appType), m_services(services) {
+AppDetailTabWin::AppDetailTabWin(int appType, const WebViewDeps& deps, QWidget* parent)
+    : ComWidget(parent), m_appType(appType), m_webViews(deps) {
     m_layout = new QVBoxLayout;
     m_tabs = new QTabWidget;
     m_tabs->setElideMode(Qt::ElideRight);
@@ -76,7 +76,7 @@ void AppDetailTabWin::addDetail(const QString& key, const QString& title) {
             return;
         }
     }
-    auto* page = new AppDetailWebview(key, m_appType, m_services, this);
+    auto* page = new AppDetailWebview(key, m_appType, m_webViews, this);
     connect(page, &BaseWebView::sigCloseWin, this, &AppDetailTabWin::slotCloseTabWinByDelete);
     const QString address = detailAddress(m_appType, key);
     if (m_appType == WebAppAdmin)

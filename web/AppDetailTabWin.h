@@ -6,17 +6,17 @@
 #include <QList>
 
 #include "ui/frame/ComWinWidget.h"
+#include "web/WebViewDeps.h"
 
 class AppDetailWebview;
 class QTabWidget;
 class QVBoxLayout;
-class WebViewServices;
 
 class AppDetailTabWin : public ComWidget {
     Q_OBJECT
 public:
-    // `services` outlive the window; every detail page is given them.
-    AppDetailTabWin(int appType, WebViewServices* services, QWidget* parent = nullptr);
+    // `deps` outlive the window; every detail page is given them.
+    AppDetailTabWin(int appType, const WebViewDeps& deps, QWidget* parent = nullptr);
     ~AppDetailTabWin() override;
 
     int appType() const { return m_appType; }
@@ -34,7 +34,7 @@ public slots:
 
 private:
     int m_appType;
-    WebViewServices* m_services;
+    WebViewDeps m_webViews;
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabs = nullptr;
     QList<AppDetailWebview*> m_pages;

@@ -1,7 +1,7 @@
 #include "web/AppDetailWebview.h"
 
-AppDetailWebview::AppDetailWebview(const QString& detailKey, int appType, WebViewServices* services,
+AppDetailWebview::AppDetailWebview(const QString& detailKey, int appType, const WebViewDeps& deps,
                                    QWidget* parent)
-    : AppWebview(appType, services, parent), m_detailKey(detailKey) {}
+    : AppWebview(appType, deps, parent), m_detailKey(detailKey) {}
 
 AppDetailWebview::~AppDetailWebview() = default;

@@ -6,7 +6,7 @@
 class AppDetailWebview : public AppWebview {
     Q_OBJECT
 public:
-    AppDetailWebview(const QString& detailKey, int appType, WebViewServices* services,
+    AppDetailWebview(const QString& detailKey, int appType, const WebViewDeps& deps,
                      QWidget* parent = nullptr);
     ~AppDetailWebview() override;
 

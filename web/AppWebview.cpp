@@ -22,10 +22,11 @@
 #include "transfer/ActWebviewUploadAgent.h"
 #include "transfer/DocUploadWindow.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/AttachmentSaves.h"
 #include "web/TemplateDLProgress.h"
 #include "web/WebAppModule.h"
 #include "web/WebLoading.h"
-#include "web/WebViewServices.h"
+#include "web/WebWindowOpener.h"
 
 namespace {
 // How long a download that has shown progress may run before the user is told it failed.
@@ -36,8 +37,8 @@ QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPat
 
 void AppWebview::setTemplateTimeout(int ms) { g_templateTimeoutMs = ms; }
 
-AppWebview::AppWebview(int appType, WebViewServices* services, QWidget* parent)
-    : BaseWebView(services, parent), m_appType(appType) {
+AppWebview::AppWebview(int appType, const WebViewDeps& deps, QWidget* parent)
+    : BaseWebView(deps, parent), m_appType(appType) {
     const char* names[] = {"open_webview_win",
                            "refresh_preview",
                            "download_template",
@@ -175,7 +176,7 @@ bool AppWebview::notify(QString str) {
             QStringLiteral("文档中心操作日志"), true, text("winState"));
         break;
     case 7:
-        if (WebViewServices* to = services()) {
+        if (AttachmentSaves* to = saves()) {
             bool ok = false;
             const qlonglong size = text("filesize").toLongLong(&ok, 10);
             to->saveAttachmentAs(text("url"), text("fileid"), text("filename"), ok && size > 0 ? size : 0,
@@ -204,9 +205,9 @@ bool AppWebview::notify(QString str) {
                                 QStringLiteral("ACTIVITY")};
         const int kind = kinds.indexOf(type);
         if (kind >= 0) {
-            if (WebViewServices* to = services())
+            if (WebWindowOpener* to = windowOpener())
                 to->showCreateColleagueCircle(kind);
-        } else if (WebViewServices* to = services()) {
+        } else if (WebWindowOpener* to = windowOpener()) {
             to->showCreatePost(0);
         }
         break;
@@ -377,7 +378,7 @@ void AppWebview::batchDownloadFiles(const QVariantList& files) {
     }
     if (items.isEmpty())
         return;
-    if (WebViewServices* to = services())
+    if (AttachmentSaves* to = saves())
         to->saveAttachmentsTo(items, FILE_DOWN_FROM_APP_PAGE);
 }
 

@@ -23,7 +23,7 @@ class WebLoading;
 class AppWebview : public BaseWebView {
     Q_OBJECT
 public:
-    AppWebview(int appType, WebViewServices* services, QWidget* parent = nullptr);
+    AppWebview(int appType, const WebViewDeps& deps, QWidget* parent = nullptr);
     ~AppWebview() override;
 
     void loadUrl(const QString& url);

@@ -7,10 +7,9 @@
 #include "app/HeapTrim.h"
 #include "web/AppWebview.h"
 #include "web/WebAppModule.h"
-#include "web/WebViewServices.h"
 
-AppWorkForm::AppWorkForm(int appType, WebViewServices* services, QWidget* parent)
-    : WorkAppPage(parent), m_appType(appType), m_services(services) {
+AppWorkForm::AppWorkForm(int appType, const WebViewDeps& deps, QWidget* parent)
+    : WorkAppPage(parent), m_appType(appType), m_webViews(deps) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("AppWorkForm"));
     resize(400, 300);
@@ -26,7 +25,7 @@ AppWorkForm::AppWorkForm(int appType, WebViewServices* services, QWidget* parent
 }
 
 void AppWorkForm::makeView() {
-    m_webview = new AppWebview(m_appType, m_services, this);
+    m_webview = new AppWebview(m_appType, m_webViews, this);
     layout()->addWidget(m_webview);
 }
 
@@ -62,5 +61,5 @@ void AppWorkForm::releaseHiddenView() {
     // Later, so that a request of the page that chose another module returns first.
     m_webview->deleteLater();
     m_webview = nullptr;
-    HeapTrim::soon(m_services ? m_services->memoryRelease() : nullptr);
+    HeapTrim::soon(m_webViews.memory);
 }

@@ -8,16 +8,16 @@
 #include <QWidget>
 
 #include "web/EWebAppType.h"
+#include "web/WebViewDeps.h"
 #include "web/WorkAppPage.h"
 
 class AppWebview;
-class WebViewServices;
 
 class AppWorkForm : public WorkAppPage {
     Q_OBJECT
 public:
-    // `services` outlive the form; each view made anew is given them.
-    AppWorkForm(int appType, WebViewServices* services, QWidget* parent = nullptr);
+    // `deps` outlive the form; each view made anew is given them.
+    AppWorkForm(int appType, const WebViewDeps& deps, QWidget* parent = nullptr);
 
     void loadAppPage() override;
     // Null while the page is let go.
@@ -34,6 +34,6 @@ private:
     void releaseHiddenView();
 
     int m_appType;
-    WebViewServices* m_services;
+    WebViewDeps m_webViews;
     AppWebview* m_webview = nullptr;
 };

@@ -23,14 +23,17 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
 #include "transfer/AttachWindow.h"
+#include "transfer/AttachmentOpener.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/AttachmentSaves.h"
 #include "web/GuardedWebPage.h"
 #include "web/PageRequests.h"
 #include "web/PageScript.h"
+#include "web/ResourceOpener.h"
 #include "web/SharedNetwork.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
-#include "web/WebViewServices.h"
+#include "web/WebWindowOpener.h"
 
 namespace {
 
@@ -57,8 +60,9 @@ QString apiHostName() {
 }
 } // namespace
 
-BaseWebView::BaseWebView(WebViewServices* services, QWidget* parent)
-    : QWebView(parent), m_services(services) {
+BaseWebView::BaseWebView(const WebViewDeps& deps, QWidget* parent)
+    : QWebView(parent), m_attachments(deps.attachments), m_saves(deps.saves), m_windowOpener(deps.windows),
+      m_resources(deps.resources), m_pictures(deps.pictures), m_memory(deps.memory) {
     m_guard = new GuardedWebPage(this);
     setPage(m_guard);
     page()->setNetworkAccessManager(sharedNetworkAccessManager());
@@ -199,7 +203,7 @@ void BaseWebView::setPageLoading(bool on) {
 }
 
 void BaseWebView::slotWebViewLoadFinished(bool ok) {
-    HeapTrim::soon(m_services ? m_services->memoryRelease() : nullptr);
+    HeapTrim::soon(m_memory);
     if (ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;
@@ -298,8 +302,8 @@ bool BaseWebView::notify(QString str) {
         showImageMenu(toText(p.value(QStringLiteral("imagesrc"))));
         break;
     case 6:
-        if (m_services)
-            m_services->openResource(toText(p.value(QStringLiteral("url"))));
+        if (m_resources)
+            m_resources->openResource(toText(p.value(QStringLiteral("url"))));
         break;
     case 7:
         showEditorMenu(toText(p.value(QStringLiteral("editor"))),
@@ -316,9 +320,9 @@ bool BaseWebView::notify(QString str) {
         QString url = toText(p.value(QStringLiteral("url")));
         if (!url.startsWith(QLatin1String("http")))
             url = getApiBaseUrl(0) + url;
-        if (m_services)
-            m_services->saveAttachmentAs(url, QUuid::createUuid().toString().mid(1, 36),
-                                         QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
+        if (m_saves)
+            m_saves->saveAttachmentAs(url, QUuid::createUuid().toString().mid(1, 36),
+                                      QFileInfo(toText(p.value(QStringLiteral("name")))).fileName(), 0, 3);
         break;
     }
     case 11:
@@ -354,8 +358,8 @@ bool BaseWebView::notify(QString str) {
             emit hub->sigForceUpdate();
         break;
     case 19:
-        if (m_services)
-            m_services->showCreateNewTask(7);
+        if (m_windowOpener)
+            m_windowOpener->showCreateNewTask(7);
         break;
     default:
         break;
@@ -393,9 +397,9 @@ void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp) {
 
 void BaseWebView::clickHyperlink(const QString& href) {
     if (href.contains(apiHostName() + QStringLiteral("/qtask/api/file/down/"))) {
-        if (m_services)
-            m_services->saveAttachmentAs(href, QUuid::createUuid().toString().mid(1, 36),
-                                         QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(), 0, 3);
+        if (m_saves)
+            m_saves->saveAttachmentAs(href, QUuid::createUuid().toString().mid(1, 36),
+                                      QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(), 0, 3);
         return;
     }
     // A page may only send the user to a web page or a mail address, never run a local program.
@@ -432,8 +436,8 @@ void BaseWebView::getAttachment(const QVariantMap& p) {
     if (action == QLatin1String("copyurl")) {
         putTextOnClipboard(url);
     } else if (action == QLatin1String("download")) {
-        if (m_services)
-            m_services->saveAttachmentAs(url, fileId, name, size, 1);
+        if (m_saves)
+            m_saves->saveAttachmentAs(url, fileId, name, size, 1);
     } else if (action == QLatin1String("open")) {
         const QUrl asUrl(url, QUrl::TolerantMode);
         const QString local = asUrl.isLocalFile() ? asUrl.toLocalFile() : url;
@@ -445,8 +449,8 @@ void BaseWebView::getAttachment(const QVariantMap& p) {
         }
         if (!isSafeFolderName(fileId) && !fileId.isEmpty())
             return;
-        if (m_services)
-            m_services->openAttachment(url, fileId, name, size, 1);
+        if (m_attachments)
+            m_attachments->openAttachment(url, fileId, name, size, 1);
     }
 }
 
@@ -478,11 +482,15 @@ void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles) {
     openAttachUploadWidget(key, saved, files, imagesOnly, limit);
 }
 
+WebViewDeps BaseWebView::needs() const {
+    return {nullptr, m_attachments, m_saves, m_windowOpener, m_resources, m_pictures, m_memory};
+}
+
 void BaseWebView::printHtml(const QString& address) {
     const QString root = getApiBaseUrl(0);
     const QString url = address.startsWith(root) ? address : root + address.mid(1);
     if (!m_printView) {
-        m_printView = new BaseWebView(m_services, nullptr);
+        m_printView = new BaseWebView(needs(), nullptr);
         m_printView->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_printView, &QObject::destroyed, this, &BaseWebView::slotPrintWebviewDestroyed);
     }

@@ -18,6 +18,7 @@
 #include <QWebView>
 
 #include "app/AttachItemInfo.h"
+#include "web/WebViewDeps.h"
 
 class AttachWindow;
 class QAction;
@@ -27,7 +28,6 @@ class QNetworkReply;
 class QPrinter;
 class WebPageBridge;
 class ActWebviewHttpAgent;
-class WebViewServices;
 struct ActWebviewHttpAgentRsp;
 
 class GuardedWebPage;
@@ -35,8 +35,9 @@ class GuardedWebPage;
 class BaseWebView : public QWebView {
     Q_OBJECT
 public:
-    // `services` (may be null: the steps that need them are skipped) outlive the view.
-    explicit BaseWebView(WebViewServices* services, QWidget* parent = nullptr);
+    // The view keeps every need of `deps` but the dispatcher maker (its bridge answers the page
+    // itself); a null one skips the step that needs it.
+    explicit BaseWebView(const WebViewDeps& deps, QWidget* parent = nullptr);
     ~BaseWebView() override;
 
     void loadUrl(const QString& url);
@@ -56,7 +57,7 @@ public:
     int loadRetries() const { return m_loadRetries; }
     QStringList queuedScripts() const { return m_jsFuncList; }
     WebPageBridge* bridge() const { return m_bridge; }
-    WebViewServices* services() const { return m_services; }
+    AttachmentSaves* saves() const { return m_saves; }
     BaseWebView* printView() const { return m_printView; }
     QMenu* contextMenu() const { return m_menu.menu(); }
     QString currentImage() const { return m_imgSrc; }
@@ -96,6 +97,10 @@ public slots:
     virtual bool notify(QString str);
 
 protected:
+    WebWindowOpener* windowOpener() const { return m_windowOpener; }
+    // What a view made from this one (its print view) is given.
+    WebViewDeps needs() const;
+
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -150,7 +155,12 @@ private:
     QString m_editorName;
     QStringList m_imgSaveDownloads;
     WebContextMenu m_menu;
-    WebViewServices* m_services;
+    AttachmentOpener* m_attachments;
+    AttachmentSaves* m_saves;
+    WebWindowOpener* m_windowOpener;
+    ResourceOpener* m_resources;
+    WebPictureJobs* m_pictures;
+    CacheRelease* m_memory;
     QPointer<BaseWebView> m_printView;
     QPointer<QWidget> m_printPreview;
     QMap<QString, int> m_apiNameMap;

@@ -179,7 +179,7 @@ void BaseWebView::slotMenuImgSave() {
     QPointer<BaseWebView> guard(this);
     const QString src = m_imgSrc;
     m_imgSaveDownloads.append(src); // before the start: a download may end at once
-    if (!WebContextMenu::saveImageAs(this, m_services, src,
+    if (!WebContextMenu::saveImageAs(this, m_pictures, src,
                                      [guard, src](bool) {
                                          if (guard)
                                              guard->m_imgSaveDownloads.removeAll(src);

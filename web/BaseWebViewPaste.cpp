@@ -16,7 +16,7 @@
 #include "ui/frame/MessageBoxes.h"
 #include "web/PageRequests.h"
 #include "web/PageScript.h"
-#include "web/WebViewServices.h"
+#include "web/WebPictureJobs.h"
 
 namespace {
 QString newUuidText() { return QUuid::createUuid().toString(); }
@@ -73,8 +73,8 @@ bool BaseWebView::pasteMimeData(const QMimeData* data) {
             userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path);
         m_imageUploads.append(path);
-        if (m_services)
-            m_services->uploadImage(path, [guard, path](bool ok, const QString& url) {
+        if (m_pictures)
+            m_pictures->uploadImage(path, [guard, path](bool ok, const QString& url) {
                 if (guard)
                     guard->onPastedImageUploaded(ok, url, path);
             });
@@ -89,8 +89,8 @@ bool BaseWebView::pasteMimeData(const QMimeData* data) {
         setPageLoading(true);
         const QString key = newUuidText();
         m_htmlDownloads.append(key);
-        if (m_services)
-            m_services->downloadHtmlImages(html, [guard, key](const QString& rewritten) {
+        if (m_pictures)
+            m_pictures->downloadHtmlImages(html, [guard, key](const QString& rewritten) {
                 if (guard)
                     guard->pastedHtmlDownloaded(key, rewritten);
             });
@@ -104,8 +104,8 @@ void BaseWebView::pastedHtmlDownloaded(const QString& key, const QString& html) 
     m_htmlUploads.append(uploadKey);
     QPointer<BaseWebView> guard(this);
     m_htmlDownloads.removeOne(key);
-    if (m_services)
-        m_services->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
+    if (m_pictures)
+        m_pictures->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
             if (guard)
                 guard->onPastedHtmlUploaded(ok, uploadKey, rewritten);
         });
@@ -151,7 +151,7 @@ void BaseWebView::openAttachUploadWidget(const QString& key, const QList<AttachI
         win->activateWindow();
         win->raise();
     } else {
-        win = AttachWindow::make(key, saved, imagesOnly, limit, services());
+        win = AttachWindow::make(key, saved, imagesOnly, limit, m_attachments);
         if (!win)
             return;
         connect(win, &AttachWindow::closeWidget, this, &BaseWebView::slotCloseAttachUploadWidget);

@@ -8,7 +8,6 @@ class LoginWebPages : public LoginWebWindows {
 public:
     // What the pages' web views are given (none: plain views); they outlive the views.
     explicit LoginWebPages(const WebViewDeps& webViews) : m_webViews(webViews) {}
-    void setWebViews(const WebViewDeps& webViews) { m_webViews = webViews; }
     QWidget* makeRegistrationWindow(std::function<void(const QString& accountId)> closed) override;
     QWidget* makePasswordWindow(const QString& url,
                                 std::function<void(const QString& accountId)> signIn) override;

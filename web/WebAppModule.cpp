@@ -15,8 +15,7 @@ namespace {
 WebAppModule* g_module = nullptr;
 } // namespace
 
-WebAppModule::WebAppModule(WebViewServices* services, QObject* parent)
-    : QObject(parent), m_services(services) {
+WebAppModule::WebAppModule(const WebViewDeps& deps, QObject* parent) : QObject(parent), m_webViews(deps) {
     if (!g_module)
         g_module = this;
 }
@@ -100,7 +99,7 @@ AppComWin* WebAppModule::openAppWindow(int appType, const QString& address, cons
             return win;
         }
     }
-    auto* win = new AppComWin(appType, key, address, title, m_services, nullptr);
+    auto* win = new AppComWin(appType, key, address, title, m_webViews, nullptr);
     if (unique) {
         connect(win, &AppComWin::sigWinClosed, this, &WebAppModule::slotComWinClosed);
         m_appWindows.insert(key, win);
@@ -184,7 +183,7 @@ AppDetailTabWin* WebAppModule::openAppDetailTab(int appType, const QString& titl
         win->activateWindow();
         win->raise();
     } else {
-        win = new AppDetailTabWin(appType, m_services, nullptr);
+        win = new AppDetailTabWin(appType, m_webViews, nullptr);
         connect(win, &AppDetailTabWin::sigWinClosed, this, &WebAppModule::slotTabWinClosed);
         m_detailTabWins.insert(appType, win);
         win->showMaximized();

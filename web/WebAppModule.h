@@ -15,14 +15,14 @@
 
 class AppComWin;
 #include "web/AppDetailTabWin.h"
+#include "web/WebViewDeps.h"
 class QWidget;
-class WebViewServices;
 
 class WebAppModule : public QObject {
     Q_OBJECT
 public:
-    // `services` (may be null) outlive the module; its windows' views are given them.
-    explicit WebAppModule(WebViewServices* services, QObject* parent = nullptr);
+    // `deps` outlive the module; its windows' views are given them.
+    explicit WebAppModule(const WebViewDeps& deps, QObject* parent = nullptr);
     ~WebAppModule() override;
     static WebAppModule* instance();
 
@@ -57,7 +57,7 @@ private slots:
     void slotTabWinClosed();
 
 private:
-    WebViewServices* m_services;
+    WebViewDeps m_webViews;
     QMap<QString, QPointer<AppComWin>> m_appWindows;
     QMap<int, QPointer<AppDetailTabWin>> m_detailTabWins;
 };

@@ -26,14 +26,14 @@
 #include "web/PageRequestDispatcherMaker.h"
 #include "web/PageScript.h"
 #include "web/WebPageBridge.h"
-#include "web/WebViewServices.h"
+#include "web/WebPictureJobs.h"
 
-WebView::WebView(const WebViewDeps& deps, QWidget* parent) : QWebView(parent), m_deps(deps) {
+WebView::WebView(const WebViewDeps& deps, QWidget* parent) : QWebView(parent), m_pictures(deps.pictures) {
     // Its pages may be opened with the session token in their address.
     setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
-    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(m_deps.dispatchers, this);
+    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(deps.dispatchers, this);
     QPointer<PageRequestDispatcher> js(m_jsObject);
     m_bridge = new WebPageBridge(
         page()->mainFrame(), [js](const QString& request) { return js ? js->notify(request) : false; }, this);
@@ -176,8 +176,8 @@ bool WebView::pasteMimeData(const QMimeData* data) {
             userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path, "PNG");
         m_imageUploads.append(path);
-        if (m_deps.services)
-            m_deps.services->uploadImage(path, [guard, path](bool ok, const QString& url) {
+        if (m_pictures)
+            m_pictures->uploadImage(path, [guard, path](bool ok, const QString& url) {
                 if (!guard)
                     return;
                 if (ok) {
@@ -197,14 +197,14 @@ bool WebView::pasteMimeData(const QMimeData* data) {
         showLoading(true);
         const QString key = QUuid::createUuid().toString();
         m_htmlDownloads.append(key);
-        if (m_deps.services)
-            m_deps.services->downloadHtmlImages(data->html(), [guard, key](const QString& html) {
+        if (m_pictures)
+            m_pictures->downloadHtmlImages(data->html(), [guard, key](const QString& html) {
                 if (!guard)
                     return;
                 const QString uploadKey = QUuid::createUuid().toString();
                 guard->m_htmlUploads.append(uploadKey);
                 guard->m_htmlDownloads.removeOne(key);
-                WebViewServices* next = guard->m_deps.services;
+                WebPictureJobs* next = guard->m_pictures;
                 if (!next)
                     return;
                 next->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {

@@ -30,7 +30,6 @@ public:
     void showLoading(bool on);
     bool pasteMimeData(const QMimeData* data);
     PageRequestDispatcher* htmlJs() const { return m_jsObject; }
-    const WebViewDeps& deps() const { return m_deps; }
     WebPageBridge* bridge() const { return m_bridge; }
     QMenu* editorMenu() const { return m_editorMenu; }
     bool isPageLoaded() const { return m_loaded; }
@@ -63,7 +62,8 @@ private:
     void hideLoadingWhenIdle();
     QString editorMode();
 
-    WebViewDeps m_deps;
+    // Of its maker's needs it keeps the picture jobs of the pastes (null: pictures are not pasted).
+    WebPictureJobs* m_pictures;
     PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     QUrl m_url;

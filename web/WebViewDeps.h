@@ -1,14 +1,26 @@
 #pragma once
-// What a web view takes from the one that makes it: the services of the folders built on the
-// views and the maker of a page view's request dispatcher. Either may be null: the view then
-// skips the step, or its page's requests go to a plain dispatcher that answers none. Both stay
-// alive for as long as the views can use them (the workplace's: until the program's event loop
-// has ended); the makers of views keep them to pass on.
+// What a web view takes from the one that makes it, one interface per need: the maker of a page
+// view's request dispatcher, the attachment opener and saves, the windows the pages open, the
+// source-image opener, the picture jobs and the web engine's memory release asked for before the
+// heap trims the views request. Each may be null: the view then skips the step, or its page's
+// requests go to a plain dispatcher that answers none. They stay alive for as long as the views
+// can use them (the workplace's: until the program's event loop has ended); the makers of views
+// keep them to pass on, and each view keeps only those it uses.
 
+class AttachmentOpener;
+class AttachmentSaves;
+class CacheRelease;
 class PageRequestDispatcherMaker;
-class WebViewServices;
+class ResourceOpener;
+class WebPictureJobs;
+class WebWindowOpener;
 
 struct WebViewDeps {
-    WebViewServices* services = nullptr;
     PageRequestDispatcherMaker* dispatchers = nullptr;
+    AttachmentOpener* attachments = nullptr;
+    AttachmentSaves* saves = nullptr;
+    WebWindowOpener* windows = nullptr;
+    ResourceOpener* resources = nullptr;
+    WebPictureJobs* pictures = nullptr;
+    CacheRelease* memory = nullptr;
 };

@@ -23,9 +23,9 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
-#include "web/WebViewServices.h"
 
-WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent) : QWebView(parent), m_deps(deps) {
+WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent)
+    : QWebView(parent), m_attachments(deps.attachments), m_pictures(deps.pictures), m_memory(deps.memory) {
     // Its pages are opened with the session token in their address.
     m_guard = new GuardedWebPage(this);
     setPage(m_guard);
@@ -33,7 +33,7 @@ WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent) : QWebView(pa
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
-    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(m_deps.dispatchers, nullptr);
+    m_jsObject = PageRequestDispatcherMaker::makeDispatcher(deps.dispatchers, nullptr);
     connect(m_jsObject, &PageRequestDispatcher::sigAddAttachFile, this, &WorkWebView::slotAddAttachFile);
     connect(m_jsObject, &PageRequestDispatcher::sigRightClicked, this, &WorkWebView::slotRightClickedOnImage);
     connect(m_jsObject, &PageRequestDispatcher::sigRightClickedInEditor, this,
@@ -112,7 +112,7 @@ int WorkWebView::pendingJobs() const {
 }
 
 void WorkWebView::slotWebViewLoadFinished(bool ok) {
-    HeapTrim::soon(m_deps.services ? m_deps.services->memoryRelease() : nullptr);
+    HeapTrim::soon(m_memory);
     if (ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;

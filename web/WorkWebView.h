@@ -37,7 +37,6 @@ public:
     ~WorkWebView() override;
 
     PageRequestDispatcher* htmlJs() const { return m_jsObject; }
-    const WebViewDeps& deps() const { return m_deps; }
     WebPageBridge* bridge() const { return m_bridge; }
     void loadUrl(const QString& url);
     QVariant evaluateJs(const QString& script);
@@ -113,7 +112,11 @@ private:
     void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);
     void hideLoadingWhenIdle();
 
-    WebViewDeps m_deps;
+    // Of its maker's needs it keeps the attachment opener of its upload lists, the picture jobs
+    // and the engine's memory release.
+    AttachmentOpener* m_attachments;
+    WebPictureJobs* m_pictures;
+    CacheRelease* m_memory;
     PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     GuardedWebPage* m_guard = nullptr;

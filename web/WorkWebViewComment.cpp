@@ -19,7 +19,7 @@
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/QvMessageBox.h"
 #include "web/PageRequests.h"
-#include "web/WebViewServices.h"
+#include "web/WebPictureJobs.h"
 
 namespace {
 QString newUuidText() { return QUuid::createUuid().toString(); }
@@ -65,8 +65,8 @@ bool WorkWebView::pasteMimeData(const QMimeData* data) {
             userTempDir() + QUuid::createUuid().toString().mid(1, 36) + QStringLiteral(".png");
         image.save(path);
         m_imageUploads.append(path);
-        if (m_deps.services)
-            m_deps.services->uploadImage(path, [guard, path](bool ok, const QString& url) {
+        if (m_pictures)
+            m_pictures->uploadImage(path, [guard, path](bool ok, const QString& url) {
                 if (guard)
                     guard->onPastedImageUploaded(ok, url, path);
             });
@@ -76,8 +76,8 @@ bool WorkWebView::pasteMimeData(const QMimeData* data) {
         setPageLoading(true);
         const QString key = newUuidText();
         m_htmlDownloads.append(key);
-        if (m_deps.services)
-            m_deps.services->downloadHtmlImages(data->html(), [guard, key](const QString& rewritten) {
+        if (m_pictures)
+            m_pictures->downloadHtmlImages(data->html(), [guard, key](const QString& rewritten) {
                 if (guard)
                     guard->pastedHtmlDownloaded(key, rewritten);
             });
@@ -138,8 +138,8 @@ void WorkWebView::pastedHtmlDownloaded(const QString& key, const QString& html) 
     m_htmlUploads.append(uploadKey);
     m_htmlDownloads.removeOne(key);
     QPointer<WorkWebView> guard(this);
-    if (m_deps.services)
-        m_deps.services->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
+    if (m_pictures)
+        m_pictures->uploadHtmlImages(html, [guard, uploadKey](bool ok, const QString& rewritten) {
             if (guard)
                 guard->onPastedHtmlUploaded(ok, uploadKey, rewritten);
         });
@@ -207,7 +207,7 @@ void WorkWebView::openAttachUploadWidget(const QList<AttachItemInfo>& attachment
         m_attachUploadWidget->raise();
     } else {
         AttachWindow* win =
-            AttachWindow::make(QString(), attachments, type == FileFilterImages, limitNum, m_deps.services);
+            AttachWindow::make(QString(), attachments, type == FileFilterImages, limitNum, m_attachments);
         if (!win)
             return;
         m_attachUploadWidget = win;

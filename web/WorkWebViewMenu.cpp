@@ -114,7 +114,7 @@ void WorkWebView::slotMenuImgSave() {
     QPointer<WorkWebView> guard(this);
     const QString src = m_imagePath;
     m_imageSaves.append(src); // before the start: a download may end at once
-    if (!WebContextMenu::saveImageAs(this, m_deps.services, src,
+    if (!WebContextMenu::saveImageAs(this, m_pictures, src,
                                      [guard, src](bool) {
                                          if (guard)
                                              guard->m_imageSaves.removeAll(src);

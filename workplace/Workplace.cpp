@@ -99,7 +99,7 @@ void Workplace::build() {
     m_audioPlayer = std::make_unique<AudioPlayManager>(&VoiceDownload::start);
     m_taskSearch = std::make_unique<TaskSearchRelay>();
     m_taskPages.answer(m_taskSearch.get(), webViews());
-    m_webApps = std::make_unique<WebAppModule>(&m_webServices);
+    m_webApps = std::make_unique<WebAppModule>(webViews());
     m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();

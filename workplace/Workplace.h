@@ -75,7 +75,10 @@ public:
 
     MainWindow& mainWindow() const { return *m_mainWindow; }
     // What every web view made under the workplace is given.
-    WebViewDeps webViews() { return {&m_webServices, &m_dispatchers}; }
+    WebViewDeps webViews() {
+        return {&m_dispatchers, &m_webServices, &m_webServices, &m_webServices,
+                &m_webServices, &m_webServices, &m_webMemory};
+    }
 
 private:
     void build();
@@ -92,14 +95,14 @@ private:
     HttpPictureDownloads m_httpPictures;
     PictureDownloads& m_pictureDownloads{m_httpPictures};
     MsgImageDownloadQueue m_pictureQueue{m_pictureDownloads};
-    // The web engine's release before the views' heap trims; given to the views' services, and
-    // made before them so that it outlives every view.
+    // The web engine's release before the views' heap trims; given to the views, and made before
+    // them so that it outlives every view.
     WebMemoryRelease m_webMemory;
-    // The web views reach the standalone windows, the source-image opener, the picture jobs and
-    // the web engine's release, and the upload lists made by the views and editors open their
+    // The web views reach the standalone windows, the source-image opener and the picture jobs
+    // through it, and the upload lists made by the views and editors open their
     // attachments through it; the work and task page views hand their pages' requests to the work-page
     // bridge. Made first, as the login pages of a workplace's own sign-in are given them too.
-    WorkplaceWebViewServices m_webServices{m_pictureQueue, m_webMemory};
+    WorkplaceWebViewServices m_webServices{m_pictureQueue};
     WorkHtmlJSMaker m_dispatchers;
     // The hub's reader of the newest chat records, given to the workplace's own sign-in (the
     // program's sign-in has the program's); it outlives that sign-in.

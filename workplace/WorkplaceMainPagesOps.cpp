@@ -39,7 +39,7 @@ WorkMailPage* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
 }
 
 WorkAppPage* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
-    return new AppWorkForm(kind, m_webViews.services, parent);
+    return new AppWorkForm(kind, m_webViews, parent);
 }
 
 void WorkplaceMainPagesOps::syncInBox() {

@@ -16,7 +16,6 @@
 #include "pages/AlonePageManager.h"
 #include "web/AttachmentPaths.h"
 #include "web/SourceImageOpener.h"
-#include "web/WebMemoryRelease.h"
 
 namespace {
 // A job and whom to tell. The job reports once through a plain callback with the holder as its
@@ -161,5 +160,3 @@ void WorkplaceWebViewServices::downloadImage(const QString& url, const QString& 
         jobParent());
     h->job->start();
 }
-
-CacheRelease* WorkplaceWebViewServices::memoryRelease() { return &m_memory; }

@@ -1,19 +1,25 @@
 #pragma once
-// The web views' services: the standalone windows of the moment's manager (none: the step is
-// skipped), the source-image opener and the chat view's picture jobs. The workplace makes it and
-// passes it down to the views' makers.
+// The root's holder of what the web views need from the folders above them: the standalone
+// windows of the moment's manager (none: the step is skipped), the source-image opener and the
+// chat view's picture jobs. The workplace makes it and gives each of its interfaces to the views'
+// makers (WebViewDeps).
 
-#include "web/WebViewServices.h"
+#include "transfer/AttachmentOpener.h"
+#include "web/AttachmentSaves.h"
+#include "web/ResourceOpener.h"
+#include "web/WebPictureJobs.h"
+#include "web/WebWindowOpener.h"
 
 class MsgImageDownloadQueue;
-class WebMemoryRelease;
 
-class WorkplaceWebViewServices : public WebViewServices {
+class WorkplaceWebViewServices : public AttachmentOpener,
+                                 public AttachmentSaves,
+                                 public WebWindowOpener,
+                                 public ResourceOpener,
+                                 public WebPictureJobs {
 public:
-    // The picture jobs go through `pictures`; `memory` is the web engine's release. Both outlive
-    // the services.
-    WorkplaceWebViewServices(MsgImageDownloadQueue& pictures, WebMemoryRelease& memory)
-        : m_pictures(pictures), m_memory(memory) {}
+    // The picture jobs go through `pictures`, which outlives the services.
+    explicit WorkplaceWebViewServices(MsgImageDownloadQueue& pictures) : m_pictures(pictures) {}
 
     void openAttachment(const QString& url, const QString& fileId, const QString& name, qint64 size,
                         int module) override;
@@ -30,9 +36,7 @@ public:
     void uploadHtmlImages(const QString& html,
                           std::function<void(bool ok, const QString& html)> done) override;
     void downloadImage(const QString& url, const QString& path, std::function<void(bool ok)> done) override;
-    CacheRelease* memoryRelease() override;
 
 private:
     MsgImageDownloadQueue& m_pictures;
-    WebMemoryRelease& m_memory;
 };

@@ -21,7 +21,6 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
-#include "web/WebViewServices.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ const QString kBreaks = QStringLiteral("<br><br><br><br><br><br>");
 } // namespace
 
 CreateNewMailWid::CreateNewMailWid(const WebViewDeps& deps, QWidget* parent)
-    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid), m_attachmentOpener(deps.services) {
+    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid), m_attachmentOpener(deps.attachments) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewmail.qss")));

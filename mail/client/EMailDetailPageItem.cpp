@@ -15,9 +15,8 @@
 #include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory,
-                                         QWidget* parent)
-    : EmailWebview(services, nullptr, parent), m_directory(directory) {}
+EMailDetailPageItem::EMailDetailPageItem(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent)
+    : EmailWebview(deps, nullptr, parent), m_directory(directory) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 

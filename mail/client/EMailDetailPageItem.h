@@ -12,7 +12,7 @@ class EMailDetailPageItem : public EmailWebview {
     Q_OBJECT
 public:
     // The detail's colleagues are named from `directory` (null: none), which outlives the page.
-    EMailDetailPageItem(WebViewServices* services, DirectoryLookup* directory, QWidget* parent = nullptr);
+    EMailDetailPageItem(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent = nullptr);
     ~EMailDetailPageItem() override;
 
     void setMailId(const QString& id) { m_mailId = id; }

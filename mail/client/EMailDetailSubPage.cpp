@@ -51,7 +51,7 @@ void EMailDetailSubPage::addEmailTab(const QString& mailId, const QString& title
             return;
         }
     }
-    auto* page = new EMailDetailPageItem(m_webViews.services, m_directory, m_tabWidget);
+    auto* page = new EMailDetailPageItem(m_webViews, m_directory, m_tabWidget);
     page->setMailId(mailId);
     page->setMailTitle(title);
     connect(page, &BaseWebView::sigCloseWin, this, &EMailDetailSubPage::slotCloseEmail);

@@ -181,7 +181,7 @@ EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows, QWid
     m_layout->setSpacing(6);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
-    m_webView = new EmailWebview(deps.services, windows, this);
+    m_webView = new EmailWebview(deps, windows, this);
     m_webView->loadUrl(
         QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html"))
             .toString());

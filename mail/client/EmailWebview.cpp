@@ -60,8 +60,8 @@ ImageSource imageSourceKind(const QUrl& url) {
 
 } // namespace
 
-EmailWebview::EmailWebview(WebViewServices* services, MailWindowOps* windows, QWidget* parent)
-    : BaseWebView(services, parent), m_windows(windows) {
+EmailWebview::EmailWebview(const WebViewDeps& deps, MailWindowOps* windows, QWidget* parent)
+    : BaseWebView(deps, parent), m_windows(windows) {
     m_access = new MailPageNetworkAccess(this);
     page()->setNetworkAccessManager(m_access);
     m_shelf = new MailBodyShelf(page()->mainFrame(), this);

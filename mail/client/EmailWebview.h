@@ -18,13 +18,12 @@ class MailBodyShelf;
 class MailPageNetworkAccess;
 class MailWindowOps;
 class QMenu;
-class WebViewServices;
 
 class EmailWebview : public BaseWebView {
     Q_OBJECT
 public:
     // "转为任务" opens its windows through `windows` (none: skipped), which outlives the view.
-    explicit EmailWebview(WebViewServices* services, MailWindowOps* windows = nullptr,
+    explicit EmailWebview(const WebViewDeps& deps, MailWindowOps* windows = nullptr,
                           QWidget* parent = nullptr);
     ~EmailWebview() override;
 

@@ -14,7 +14,6 @@
 #include "ui/frame/MessageBoxes.h"
 #include "ui_CreateNewTaskEx.h"
 #include "web/KindEditorView.h"
-#include "web/WebViewServices.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -67,7 +66,7 @@ CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString&
     connect(m_editor, &WebView::sigReceivePasteLocalFile, this, &CreateNewTaskEx::slotUploadFile);
     connect(&m_subjectEdit, &QPlainTextEdit::textChanged, this, &CreateNewTaskEx::slotThemePEditTextChanged);
 
-    m_tool = new CreateNewTaskTool(mode, deps.services, nullptr);
+    m_tool = new CreateNewTaskTool(mode, deps.attachments, nullptr);
     connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailAdd, this,
             &CreateNewTaskEx::slotAvailableMgrMailAdd);
     connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailDel, this,

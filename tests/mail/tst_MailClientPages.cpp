@@ -465,7 +465,7 @@ private slots:
     // ---- the bridge ----
 
     void bridgeSignals() {
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         QSignalSpy tab(&view, &EmailWebview::sigEmailSwitchTab);
         QSignalSpy scroll(&view, &EmailWebview::sigEmailScrollOccur);
         QSignalSpy focus(&view, &EmailWebview::sigUpdateMailListFocus);
@@ -494,7 +494,7 @@ private slots:
         d.id = "d1";
         d.title = "draft";
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         QSignalSpy sync(&view, &EmailWebview::sigMailSync);
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(notifyText("delete_email_draft", QJsonObject{{"uuid", "d1"}})));
@@ -534,7 +534,7 @@ private slots:
         InboxMailInfo r1 = received("r1", 1);
         r1.deleteState = startState;
         storeMails({r1});
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(
             notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
@@ -581,7 +581,7 @@ private slots:
         QFETCH(QString, params);
         QFETCH(QString, subject);
         QFETCH(QStringList, to);
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         QVERIFY(view.notify(notifyText(name, QJsonDocument::fromJson(params.toUtf8()).object())));
         // A reply's body is cut on the worker first.
         QTRY_COMPARE_WITH_TIMEOUT(composeWindows().size(), 1, 5000);
@@ -598,7 +598,7 @@ private slots:
         d.id = "d7";
         d.title = QStringLiteral("存着的");
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "nope"}})));
         QCOMPARE(composeWindows().size(), 0);
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "d7"}})));
@@ -608,7 +608,7 @@ private slots:
     }
 
     void singleWindows() {
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         EmailCtrlModel* ctrl = EmailCtrlModel::instance();
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
@@ -1088,7 +1088,7 @@ private slots:
         const QString cut = cutToMailHtml(body);
         const double cutMs = threadCpuMs() - cutStart;
         TaskWindows tasks;
-        EmailWebview view{nullptr, &tasks.ops};
+        EmailWebview view{WebViewDeps{}, &tasks.ops};
         const double start = threadCpuMs();
         QVERIFY(
             view.notify(notifyText(name, QJsonObject{{"uuid", "m1"}, {"title", "周报"}, {"content", body}})));
@@ -1296,7 +1296,7 @@ private slots:
             m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view{nullptr, &tasks.ops}; // its cut comes while it lives
+        EmailWebview view{WebViewDeps{}, &tasks.ops}; // its cut comes while it lives
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
             const QJsonObject row = EmailBoxForm::mailJson(m, 0);
@@ -1344,7 +1344,7 @@ private slots:
             QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view{nullptr, &tasks.ops};
+        EmailWebview view{WebViewDeps{}, &tasks.ops};
         view.setMenuRunning(false);
         if (shown)
             QVERIFY(view.notify(notifyText("show_mail_images", QJsonObject{{"uuid", "m1"}})));
@@ -1757,7 +1757,7 @@ private slots:
         QFETCH(QString, src);
         QFETCH(QString, message);
         BoxAnswerer boxes;
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         view.copyImage(src);
         QCOMPARE(boxes.seen().size(), 1);
         QVERIFY2(boxes.seen().first().contains(message), qPrintable(boxes.seen().first()));
@@ -1790,7 +1790,7 @@ private slots:
         m_world.server.script("/p.png", reply);
         QApplication::clipboard()->clear();
         BoxAnswerer boxes;
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         view.copyImage(QStringLiteral("http://%1/p.png").arg(m_world.server.hostAndPort()));
         if (copied) {
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 5000);
@@ -1803,7 +1803,7 @@ private slots:
     }
 
     void menuOfAnImageAndASelection() {
-        EmailWebview view{nullptr};
+        EmailWebview view{WebViewDeps{}};
         view.setMenuRunning(false);
         QVERIFY(view.notify(
             notifyText("right_menu_general",

@@ -89,11 +89,11 @@ class tst_MailCompose : public QObject {
     // The page views hand their requests to a real bridge, as in the workplace.
     WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world{WebViewDeps{nullptr, &m_dispatchers}};
+    MailClientWorld m_world{WebViewDeps{&m_dispatchers}};
 
     // A window whose editor page has loaded.
     CreateNewMailWid* window() {
-        auto* w = new CreateNewMailWid(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+        auto* w = new CreateNewMailWid(WebViewDeps{&m_dispatchers}, nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         if (!QTest::qWaitFor([w] { return w->editor()->isLoaded(); }, 10000))

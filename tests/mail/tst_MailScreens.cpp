@@ -59,7 +59,7 @@ class tst_MailScreens : public QObject {
     // The page views hand their requests to a real bridge, as in the workplace.
     WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world{WebViewDeps{nullptr, &m_dispatchers}};
+    MailClientWorld m_world{WebViewDeps{&m_dispatchers}};
 
 private slots:
     void initTestCase() {
@@ -75,7 +75,7 @@ private slots:
     void cleanupTestCase() { m_world.stop(); }
 
     void boxesAndPane() {
-        EmailBoxForm form{WebViewDeps{nullptr, &m_dispatchers}};
+        EmailBoxForm form{WebViewDeps{&m_dispatchers}};
         form.resize(1200, 760);
         form.initInbox();
         form.show();
@@ -97,7 +97,7 @@ private slots:
     }
 
     void detailTabs() {
-        EMailDetailSubPage win(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{&m_dispatchers}, nullptr);
         win.resize(1000, 700);
         win.addEmailTab("s2", QStringLiteral("会议纪要：产品评审"));
         win.addEmailTab("s1", QStringLiteral("本周工作周报"));
@@ -113,12 +113,12 @@ private slots:
             if (!QTest::qWaitFor([w] { return w->editor()->isLoaded(); }, 10000))
                 qWarning("editor page did not load");
         };
-        CreateNewMailWid fresh{WebViewDeps{nullptr, &m_dispatchers}};
+        CreateNewMailWid fresh{WebViewDeps{&m_dispatchers}};
         open(&fresh);
         fresh.initNewMail({"wangfang@quorvane.com"});
         QVERIFY(shot(&fresh, "compose-new.png"));
 
-        CreateNewMailWid reply{WebViewDeps{nullptr, &m_dispatchers}};
+        CreateNewMailWid reply{WebViewDeps{&m_dispatchers}};
         open(&reply);
         InboxMailInfo m;
         m_world.inbox->getMailById("s1", m);
@@ -126,7 +126,7 @@ private slots:
         QTest::qWait(500);
         QVERIFY(shot(&reply, "compose-reply.png"));
 
-        CreateNewMailWid separate{WebViewDeps{nullptr, &m_dispatchers}};
+        CreateNewMailWid separate{WebViewDeps{&m_dispatchers}};
         open(&separate);
         separate.initNewMail({"wangfang@quorvane.com", "zhangwei@quorvane.com"});
         separate.findChild<QLineEdit*>("m_pThemeEdit")->setText(QStringLiteral("节日安排"));

@@ -418,15 +418,15 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener() {
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
     // A web view's request goes through the services the workplace gives its views.
     const WebViewDeps views = m_workplace->webViews();
-    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.services));
+    QVERIFY(dynamic_cast<WorkplaceWebViewServices*>(views.resources));
     // Their heap trims first ask the root's release of the web engine's memory.
-    QVERIFY(dynamic_cast<WebMemoryRelease*>(views.services->memoryRelease()));
+    QVERIFY(dynamic_cast<WebMemoryRelease*>(views.memory));
     // And a work page view's requests reach the work-page bridge.
     {
         WorkWebView workView{views};
         QVERIFY(qobject_cast<WorkHtmlJS*>(workView.htmlJs()));
     }
-    BaseWebView view{views.services};
+    BaseWebView view{views};
     QVERIFY(view.notify(request));
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 3000);
     for (const QUrl& u : opened)
@@ -458,8 +458,7 @@ void tst_ProgramWiring::lowerWindowsAskTheRootsStandaloneWindows() {
     QVERIFY(post);
     post->openUploadWindow({});
     QVERIFY(post->uploadWindow());
-    QCOMPARE(post->uploadWindow()->opener(),
-             static_cast<AttachmentOpener*>(m_workplace->webViews().services));
+    QCOMPARE(post->uploadWindow()->opener(), m_workplace->webViews().attachments);
     delete post; // its upload list goes with it
     // A post changed in the root's editors refreshes the application pages as a pushed one does.
     pushMsgManager* push = pushMsgManager::instance();
@@ -916,7 +915,7 @@ void tst_ProgramWiring::detailLinkOpensItsApplicationsTab() {
     QCOMPARE(window->pages().size(), 1);
     QCOMPARE(window->pages().first()->detailKey(), QStringLiteral("d-1"));
     // The workplace's web module gives its pages the workplace's services.
-    QCOMPARE(window->pages().first()->services(), m_workplace->webViews().services);
+    QCOMPARE(window->pages().first()->saves(), m_workplace->webViews().saves);
     QCOMPARE(window->tabs()->tabText(0), QStringLiteral("第一项"));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -26,7 +26,7 @@ private slots:
         QVERIFY(QFile::copy(QFINDTESTDATA("notify_page.html"), page));
         WebOrigin::setProgramDirForTest(QFileInfo(prog.path()).canonicalFilePath());
 
-        WorkWebView view{WebViewDeps{nullptr, &m_dispatchers}};
+        WorkWebView view{WebViewDeps{&m_dispatchers}};
         QSignalSpy children(view.htmlJs(), &WorkHtmlJS::sigGetTaskChildren);
         QSignalSpy cache(view.htmlJs(), &WorkHtmlJS::sigGetCacheData);
         view.loadUrl(QUrl::fromLocalFile(page).toString());

@@ -182,7 +182,7 @@ private slots:
 
     void voteVisibleToWangfangOnly() {
         // The work wiring shows the post bar in the work area; here it stands alone.
-        AppWorkForm bar(WebAppPost, m_workplace->webViews().services);
+        AppWorkForm bar(WebAppPost, m_workplace->webViews());
         bar.resize(960, 720);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));

@@ -1,15 +1,25 @@
 #pragma once
-// The web views' services for tests, given to the views. Every call is noted as its name and
-// arguments; the picture jobs keep their completions for the test to run, unless
-// `passHtmlThrough` answers the HTML jobs at once with the HTML unchanged. The web engine's
-// release is `memory` (none unless a test gives one).
+// What the web views need from the folders above them, for tests: one object behind every
+// interface a view is given (deps()). Every call is noted as its name and arguments; the picture
+// jobs keep their completions for the test to run, unless `passHtmlThrough` answers the HTML jobs
+// at once with the HTML unchanged. The web engine's release is `memory` (none unless a test gives
+// one).
 
-#include "web/WebViewServices.h"
+#include "transfer/AttachmentOpener.h"
+#include "web/AttachmentSaves.h"
+#include "web/ResourceOpener.h"
+#include "web/WebPictureJobs.h"
+#include "web/WebViewDeps.h"
+#include "web/WebWindowOpener.h"
 
 #include <QList>
 #include <QStringList>
 
-class FakeWebViewServices : public WebViewServices {
+class FakeWebViewServices : public AttachmentOpener,
+                            public AttachmentSaves,
+                            public WebWindowOpener,
+                            public ResourceOpener,
+                            public WebPictureJobs {
 public:
     struct Call {
         QString what;
@@ -29,6 +39,11 @@ public:
     QList<ImageSave> imageSaves;
     bool passHtmlThrough = false;
     CacheRelease* memory = nullptr;
+
+    // Every need given by this fake, the page views' dispatchers made by `dispatchers`.
+    WebViewDeps deps(PageRequestDispatcherMaker* dispatchers = nullptr) {
+        return {dispatchers, this, this, this, this, this, memory};
+    }
 
     void clear() {
         calls.clear();
@@ -91,5 +106,4 @@ public:
         calls.append({QStringLiteral("downloadImage"), {url, path}});
         imageSaves.append({url, path, std::move(done)});
     }
-    CacheRelease* memoryRelease() override { return memory; }
 };

@@ -19,7 +19,7 @@ class TestAppDetailTabWin : public QObject {
     Q_OBJECT
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
-    WebAppModule m_webApps{nullptr};
+    WebAppModule m_webApps{WebViewDeps{}};
 
     static QString address(AppDetailWebview* page) {
         return page->page()->mainFrame()->requestedUrl().toString();
@@ -78,7 +78,7 @@ private slots:
     }
 
     void sameKeyOpensOnce() {
-        AppDetailTabWin win(WebAppPost, nullptr);
+        AppDetailTabWin win(WebAppPost, WebViewDeps{});
         win.addDetail(QStringLiteral("p1"), QStringLiteral("第一帖"));
         win.addDetail(QStringLiteral("p2"), QStringLiteral("第二帖"));
         QCOMPARE(win.tabs()->currentIndex(), 1);
@@ -96,7 +96,7 @@ private slots:
     }
 
     void keysOfAKeylessAddressStillOpenTabsOfTheirOwn() {
-        AppDetailTabWin win(WebAppKpi, nullptr);
+        AppDetailTabWin win(WebAppKpi, WebViewDeps{});
         win.addDetail(QStringLiteral("a"), QStringLiteral("A"));
         win.addDetail(QStringLiteral("b"), QStringLiteral("B"));
         QCOMPARE(win.tabs()->count(), 2);
@@ -104,7 +104,7 @@ private slots:
     }
 
     void closingTabs() {
-        AppDetailTabWin win(WebAppPost, nullptr);
+        AppDetailTabWin win(WebAppPost, WebViewDeps{});
         win.show();
         QSignalSpy closed(&win, &ComWidget::sigWinClosed);
         for (const QString& k : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
@@ -148,7 +148,7 @@ private slots:
     }
 
     void tabObjectNamesForTheStyleSheet() {
-        AppDetailTabWin win(WebAppPost, nullptr);
+        AppDetailTabWin win(WebAppPost, WebViewDeps{});
         QCOMPARE(win.tabs()->objectName(), QStringLiteral("KpiDetailSubPage"));
         QCOMPARE(win.tabs()->tabBar()->objectName(), QStringLiteral("Kpi_tabBar"));
         QVERIFY(win.styleSheet().contains(QStringLiteral("QTabBar#Kpi_tabBar::tab:selected")));

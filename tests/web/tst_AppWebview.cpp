@@ -34,7 +34,7 @@ class TestAppWebview : public QObject {
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     FakeWebViewServices m_services;
-    WebAppModule m_webApps{&m_services};
+    WebAppModule m_webApps{m_services.deps()};
     QStringList m_opened;
 
     // The windows asked for, as "post 0" or "circle 2", then the discussion groups started.
@@ -91,7 +91,7 @@ private slots:
     }
 
     void everyPageLearnsAllNames() {
-        AppWebview view(WebAppPost, &m_services);
+        AppWebview view(WebAppPost, m_services.deps());
         const QStringList names = view.allApiNames();
         QCOMPARE(names.mid(0, 13), (QStringList{"batch_download_files", "config_card_punch", "create_new_kpi",
                                                 "create_new_post", "download_template", "excelSuccess",
@@ -108,7 +108,7 @@ private slots:
     }
 
     void baseNamesWinAndUnknownNamesFail() {
-        AppWebview view(WebAppPost, &m_services);
+        AppWebview view(WebAppPost, m_services.deps());
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         QVERIFY(view.notify(appReq("close_win")));
         QCOMPARE(closed.count(), 1);
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(url.contains(QStringLiteral("&is_first=2&user_id=")));
         QVERIFY(!url.contains(QStringLiteral("password")));
         QVERIFY(url.endsWith(QStringLiteral("&user_uuid=u%261")));
-        AppWorkForm form(WebAppAdmin, &m_services);
+        AppWorkForm form(WebAppAdmin, m_services.deps());
         m_api.script(QStringLiteral("/qtask/admin/index.html"), webHtml(webRecorderPage()));
         form.loadAppPage();
         QTRY_VERIFY_WITH_TIMEOUT(form.view()->isLoaded(), 8000);
@@ -168,7 +168,7 @@ private slots:
     }
 
     void kpiTypeIsEncoded() {
-        AppWebview view(WebAppKpi, &m_services);
+        AppWebview view(WebAppKpi, m_services.deps());
         QVERIFY(view.notify(appReq("create_new_kpi", {{"kpitype", "2&evil=1"}})));
         QCOMPARE(windows().size(), 1);
         const QString url =
@@ -189,7 +189,7 @@ private slots:
     void uniqueWindows() {
         QFETCH(QJsonValue, isUnique);
         QFETCH(int, count);
-        AppWebview view(WebAppProject, &m_services);
+        AppWebview view(WebAppProject, m_services.deps());
         QJsonObject p{{"url", "qtask/face/modules/post/index.html"}, {"title", "项目详情"}};
         if (!isUnique.isNull())
             p.insert("isUnique", isUnique);
@@ -269,9 +269,9 @@ private slots:
     }
 
     void refreshReachesOnlyTheSameApplication() {
-        AppWorkForm kpi(WebAppKpi, &m_services);
-        AppWorkForm post(WebAppPost, &m_services);
-        AppWebview window(WebAppKpi, &m_services);
+        AppWorkForm kpi(WebAppKpi, m_services.deps());
+        AppWorkForm post(WebAppPost, m_services.deps());
+        AppWebview window(WebAppKpi, m_services.deps());
         QVERIFY(window.notify(appReq("refresh_preview", {{"function", "reloadList"}})));
         QCOMPARE(kpi.view()->queuedScripts(), QStringList{"reloadList();"});
         QVERIFY(post.view()->queuedScripts().isEmpty());
@@ -292,7 +292,7 @@ private slots:
     void editorsAndGroups() {
         QFETCH(QString, request);
         QFETCH(QString, opened);
-        AppWebview view(WebAppPost, &m_services);
+        AppWebview view(WebAppPost, m_services.deps());
         QVERIFY(view.notify(request));
         // The group's editor opens from the event loop.
         QTRY_COMPARE_WITH_TIMEOUT(this->opened(), QStringList{opened}, 3000);
@@ -335,7 +335,7 @@ private slots:
         auto* stack = new QStackedWidget(&window);
         stack->addWidget(new QWidget);
         auto* holder = new QWidget;
-        auto* form = new AppWorkForm(appType, &m_services, holder);
+        auto* form = new AppWorkForm(appType, m_services.deps(), holder);
         stack->addWidget(holder);
         stack->setCurrentIndex(1);
         window.resize(400, 300);
@@ -367,7 +367,7 @@ private slots:
     }
 
     void attendanceProgramMissing() {
-        AppWebview view(WebAppHr, &m_services);
+        AppWebview view(WebAppHr, m_services.deps());
         WebBoxCloser boxes;
         QVERIFY(view.notify(appReq("config_card_punch")));
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("阔文考勤程序 未找到！")});

@@ -18,9 +18,9 @@
 #include "im/sync/pushMsgManager.h"
 #include "pages/AlonePageManager.h"
 #include "tests/support/FakePagePrompts.h"
-#include "tests/support/FakeWebViewServices.h"
 #include "transfer/DocUploadWindow.h"
 #include "web/AppWebview.h"
+#include "web/AttachmentSaves.h"
 #include "web/EWebAppType.h"
 #include "web/TemplateDLProgress.h"
 #include "web/WebLoading.h"
@@ -74,7 +74,7 @@ public:
 };
 
 // The views' saves handed to a standalone windows' manager, as the program's services do.
-class ManagerSaves : public FakeWebViewServices {
+class ManagerSaves : public AttachmentSaves {
 public:
     explicit ManagerSaves(AlonePageManager& manager) : m_manager(manager) {}
     void saveAttachmentAs(const QString& url, const QString& fileId, const QString& name, qint64 size,
@@ -164,7 +164,7 @@ private slots:
     void requestsOfThisView() {
         QFETCH(QString, request);
         QFETCH(bool, handled);
-        AppWebview view(WebAppDocCenter, nullptr);
+        AppWebview view(WebAppDocCenter, WebViewDeps{});
         WebFileDialogAnswerer dialogs; // the spreadsheet upload asks for a file: cancelled
         QCOMPARE(view.notify(request), handled);
         QCOMPARE(view.runningUploads(), 0);
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QStringList, shown);
         QWidget host;
         host.resize(600, 400);
-        auto* view = new AppWebview(WebAppKpi, nullptr, &host);
+        auto* view = new AppWebview(WebAppKpi, WebViewDeps{}, &host);
         for (int i = 0; i < reports.size(); ++i) {
             QVERIFY(QMetaObject::invokeMethod(view, "fileDownloadUpdatePrgCb",
                                               Q_ARG(qlonglong, reports.at(i).first),
@@ -203,7 +203,7 @@ private slots:
 
     void templateDownloadOpensTheFile() {
         m_api.script(QStringLiteral("/files/report.xlsx"), HttpTestReply{200, QByteArray(2000, 'r'), {}});
-        AppWebview view(WebAppKpi, nullptr);
+        AppWebview view(WebAppKpi, WebViewDeps{});
         QVERIFY(open(view));
         WebFileDialogAnswerer dialogs;
         const QString target = m_tmp.path() + QStringLiteral("/saved.xlsx");
@@ -223,7 +223,7 @@ private slots:
     }
 
     void cancelledDialogStartsNothing() {
-        AppWebview view(WebAppKpi, nullptr);
+        AppWebview view(WebAppKpi, WebViewDeps{});
         QVERIFY(open(view));
         setSaveAsPath(QString());
         WebFileDialogAnswerer dialogs;
@@ -244,7 +244,7 @@ private slots:
         m_api.script(QStringLiteral("/files/slow.xls"), slow);
         AppWebview::setTemplateTimeout(250);
         QWidget host;
-        auto* view = new AppWebview(WebAppKpi, nullptr, &host);
+        auto* view = new AppWebview(WebAppKpi, WebViewDeps{}, &host);
         WebFileDialogAnswerer dialogs;
         const QString target = m_tmp.path() + QStringLiteral("/slow.xls");
         dialogs.choice = target;
@@ -264,7 +264,7 @@ private slots:
         m_api.script(QStringLiteral("/files/stalled.xls"), stalled);
         AppWebview::setTemplateTimeout(2000);
         QWidget host;
-        auto* view = new AppWebview(WebAppKpi, nullptr, &host);
+        auto* view = new AppWebview(WebAppKpi, WebViewDeps{}, &host);
         WebFileDialogAnswerer dialogs;
         dialogs.choice = m_tmp.path() + QStringLiteral("/quick.xls");
         QElapsedTimer sinceFirst;
@@ -286,7 +286,7 @@ private slots:
 
     void failedDownloadShowsItsMessage() {
         m_api.script(QStringLiteral("/files/missing.xls"), HttpTestReply{404, "no", {}});
-        AppWebview view(WebAppKpi, nullptr);
+        AppWebview view(WebAppKpi, WebViewDeps{});
         QVERIFY(open(view));
         WebFileDialogAnswerer dialogs;
         dialogs.choice = m_tmp.path() + QStringLiteral("/missing.xls");
@@ -300,7 +300,7 @@ private slots:
     }
 
     void documentUploadsShareOneWindow() {
-        AppWebview view(WebAppDocCenter, nullptr);
+        AppWebview view(WebAppDocCenter, WebViewDeps{});
         QVERIFY(open(view));
         WebFileDialogAnswerer dialogs;
         dialogs.choice = file("one.doc");
@@ -338,7 +338,7 @@ private slots:
             f.write(content);
         }
         const int before = m_api.requestsTo(QStringLiteral("/qtask/api/staff/import.json")).size();
-        AppWebview view(WebAppAdmin, nullptr);
+        AppWebview view(WebAppAdmin, WebViewDeps{});
         QVERIFY(open(view));
         WebFileDialogAnswerer dialogs;
         dialogs.choice = sheet;
@@ -426,7 +426,9 @@ private slots:
                 int module) {
                 got.append({id, url, QDir::fromNativeSeparators(path), name, size, operation, module});
             });
-        AppWebview view(WebAppDocCenter, &saves);
+        WebViewDeps deps;
+        deps.saves = &saves;
+        AppWebview view(WebAppDocCenter, deps);
         QVERIFY(view.notify(request));
         disconnect(c);
         QCOMPARE(got, expected);
@@ -439,8 +441,8 @@ private slots:
     // The standalone windows' post editors reach the pages the same way (the program connects them).
     void postChangesRefreshEveryApplicationPage() {
         pushMsgManager push;
-        AppWebview post(WebAppPost, nullptr);
-        AppWebview documents(WebAppDocCenter, nullptr);
+        AppWebview post(WebAppPost, WebViewDeps{});
+        AppWebview documents(WebAppDocCenter, WebViewDeps{});
         QVERIFY(open(post));
         QVERIFY(open(documents));
         emit push.sigRefreshPostList();
@@ -460,7 +462,7 @@ private slots:
     void userChangeRefreshesOnlyPagesWithTheMember() {
         QFETCH(QString, uid);
         QFETCH(bool, refreshed);
-        AppWebview view(WebAppPost, nullptr);
+        AppWebview view(WebAppPost, WebViewDeps{});
         QVERIFY(open(view));
         emit Qv_PublicSignal::instance()->sigUserInfoUpdate(uid);
         QCOMPARE(webCalls(view).contains(QStringLiteral("refreshLoad")), refreshed);
@@ -472,7 +474,7 @@ private slots:
             r.delayMs = 400;
             return r;
         }());
-        AppWebview view(WebAppPost, nullptr);
+        AppWebview view(WebAppPost, WebViewDeps{});
         view.resize(300, 200);
         view.show();
         QSignalSpy started(&view, &QWebView::loadStarted);

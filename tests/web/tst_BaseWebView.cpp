@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <memory>
+#include <vector>
+
 #include "WebTestEnv.h"
-#include "app/CacheRelease.h"
 #include "app/HeapTrim.h"
 #include "app/Qv_PublicSignal.h"
+#include "tests/support/FakeCacheRelease.h"
 #include "tests/support/FakeWebViewServices.h"
 #include "transfer/AttachWindow.h"
 #include "web/BaseWebView.h"
@@ -85,6 +88,27 @@ private slots:
         m_windows.clear();
     }
 
+    // Every finished page load asks for a heap trim that first lets the web engine's caches go;
+    // the loads of one burst share one trim, and the caches go just before it, so that what they
+    // held is in it. First of the functions, so that no trim of an earlier page load is pending.
+    void pageLoadsLetTheEngineCachesGoOncePerTrim() {
+        FakeCacheRelease release;
+        m_services.memory = &release;
+        std::vector<std::unique_ptr<BaseWebView>> views;
+        for (int i = 0; i < 3; ++i)
+            views.push_back(std::make_unique<BaseWebView>(m_services.deps()));
+        m_services.memory = nullptr;
+        const int trimsBefore = HeapTrim::trims();
+        for (const auto& view : views)
+            view->loadUrl(pageUrl());
+        for (const auto& view : views)
+            QTRY_VERIFY_WITH_TIMEOUT(view->isLoaded(), 8000);
+        QCOMPARE(release.calls, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trimsBefore + 1, HeapTrim::kDelayMs + 3000);
+        QCOMPARE(release.calls, 1);
+        QCOMPARE(release.trimsAtCall, trimsBefore);
+    }
+
     void callConvention_data() {
         QTest::addColumn<QString>("function");
         QTest::addColumn<QString>("argument");
@@ -107,13 +131,13 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, argument);
         QFETCH(QString, script);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(!view.callJsFunction(function, argument).isValid());
         QCOMPARE(view.queuedScripts(), QStringList{script});
     }
 
     void objectsArriveAsUtf8JsonOnce() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         view.callJsFunctionWithObject(QStringLiteral("rec"), QJsonObject{{"名", "值"}});
         QCOMPARE(webCalls(view), QString::fromUtf8("rec:{\"名\":\"值\"}"));
@@ -130,7 +154,7 @@ private slots:
     // A literal the page could not parse, or one that ends early, would lose the mail or run text.
     void jsonArrivesAsTheSameObject() {
         QFETCH(QString, value);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         view.evaluateJs(QStringLiteral("window.got = ''; function keep(o) { window.got = o.v; }"));
         view.callJsFunctionWithJson(QStringLiteral("keep"),
@@ -139,7 +163,7 @@ private slots:
     }
 
     void callsBeforeLoadRunInOrderAfterIt() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("1"));
         QVERIFY(!view.evaluateJs(QStringLiteral("rec(btoa('2'));")).isValid());
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("3"));
@@ -152,24 +176,8 @@ private slots:
             QStringLiteral("[webview] loaded: succ %1 m_jsFuncList.count=0").arg(pageUrl())));
     }
 
-    // A loaded page's heap trim first lets the web engine's memory go through the view's services.
-    void loadedPageAsksItsServicesReleaseBeforeTheTrim() {
-        struct Release : CacheRelease {
-            int calls = 0;
-            ~Release() override { HeapTrim::forget(this); }
-            void releaseCaches() override { ++calls; }
-        } release;
-        m_services.memory = &release;
-        {
-            BaseWebView view{&m_services};
-            QVERIFY(open(view));
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(release.calls, 1, HeapTrim::kDelayMs + 3000);
-        m_services.memory = nullptr;
-    }
-
     void failingPageIsReloadedFourTimesAndLoggedOnce() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept"));
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("kept2"));
         QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
@@ -199,8 +207,8 @@ private slots:
 
     void failedRepliesAreLoggedOnceWhateverTheNumberOfViews() {
         // Views share one network manager; another open view must not log this view's failures.
-        BaseWebView bystander{&m_services};
-        BaseWebView view{&m_services};
+        BaseWebView bystander{m_services.deps()};
+        BaseWebView view{m_services.deps()};
         QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
         const QString url = m_api.baseUrl() + QStringLiteral("/qtask/face/modules/hr/index.html?marker=%1")
                                                   .arg(QUuid::createUuid().toString().mid(1, 8));
@@ -263,7 +271,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(bool, handled);
         QFETCH(QString, hook);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QCOMPARE(view.notify(request), handled);
         QStringList seen;
         for (const FakeWebViewServices::Call& c : m_services.calls) {
@@ -277,7 +285,7 @@ private slots:
     }
 
     void signalsOfTheHub() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         QSignalSpy expired(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigTokenExpired);
         QSignalSpy upgrade(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigForceUpdate);
@@ -321,7 +329,7 @@ private slots:
         HttpTestReply r = HttpTestReply::json(reply);
         r.closeWithoutReply = dropConnection;
         m_api.script(QStringLiteral("/qtask/agent.json"), r);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         QVERIFY(view.notify(req("client_http_agent", {{"url", "/agent.json"},
                                                       {"type", "post"},
@@ -355,7 +363,7 @@ private slots:
     void refusedAgentNeverAnswers() {
         QFETCH(QString, url);
         QFETCH(QString, type);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         const int before = m_api.requestCount();
         QVERIFY(view.notify(req("client_http_agent", {{"url", url}, {"type", type}})));
@@ -367,7 +375,7 @@ private slots:
     }
 
     void cacheRoundTrip() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         QVERIFY(view.notify(req("saveCacheData", {{"data", QJsonObject{{"k1", "中文;'%"}, {"k2", "v2"}}}})));
         QVERIFY(view.notify(req("getCacheData", {{"data", QJsonArray{"k1", "missing"}}})));
@@ -377,7 +385,7 @@ private slots:
     }
 
     void attachmentCountLimitNeedsNoDialog() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         WebBoxCloser boxes;
         const QJsonArray three{QJsonObject{{"id", "1"}}, QJsonObject{{"id", "2"}}, QJsonObject{{"id", "3"}}};
         QVERIFY(view.notify(req("addAttachFile", {{"id", "k"}, {"files", three}, {"number", "3"}})));
@@ -386,7 +394,7 @@ private slots:
     }
 
     void attachWindowHandsItsFilesBack() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         const QJsonArray one{
             QJsonObject{{"id", "1"}, {"name", "a.txt"}, {"fileSize", "7"}, {"path", "http://h/a"}}};
@@ -411,7 +419,7 @@ private slots:
     }
 
     void printViewIsMadeOnceAndReused() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(view.notify(QStringLiteral(
             "{\"apiName\":\"print_html\",\"params\":\"/qtask/face/modules/post/index.html\"}")));
         QPointer<BaseWebView> print(view.printView());

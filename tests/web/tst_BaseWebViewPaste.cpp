@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, html);
         QFETCH(bool, found);
         QFETCH(QString, src);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QCOMPARE(view.findSelectedImage(html), found);
         QCOMPARE(view.currentImage(), src);
     }
@@ -132,7 +132,7 @@ private slots:
     void menuKinds() {
         QFETCH(int, kind);
         QFETCH(QStringList, visible);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         view.prepareContextMenu(kind);
         QCOMPARE(visibleTexts(view.contextMenu()), visible);
     }
@@ -155,13 +155,13 @@ private slots:
         QApplication::clipboard()->clear();
         if (clipboard)
             QApplication::clipboard()->setText(QStringLiteral("x"));
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         view.showEditorMenu(QStringLiteral("ed"), selected, html, false);
         QCOMPARE(visibleTexts(view.contextMenu()), visible);
     }
 
     void imageMenuWaitsForNoSelection() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         view.page()->mainFrame()->evaluateJavaScript(
             QStringLiteral("var r=document.createRange();r.selectNodeContents(document.getElementById('t'));"
@@ -190,7 +190,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, mode);
         QFETCH(int, uploads);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("editorMode='%1';").arg(mode));
         QImage image(4, 4, QImage::Format_ARGB32);
@@ -230,7 +230,7 @@ private slots:
         QFETCH(bool, taken);
         QFETCH(QString, message);
         QFETCH(int, windows);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         view.setPasteEnabled(enabled);
         QStringList savedList;
@@ -270,7 +270,7 @@ private slots:
     void savedFilesKeepTheirSize() {
         QFETCH(QString, savedJson);
         QFETCH(qint64, size);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         view.setPasteEnabled(true);
         view.page()->mainFrame()->evaluateJavaScript(
@@ -287,7 +287,7 @@ private slots:
     }
 
     void imagePastesKeepTheIndicatorUntilTheLast() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         QMimeData data;
         QImage image(4, 4, QImage::Format_ARGB32);
@@ -309,7 +309,7 @@ private slots:
     }
 
     void failedImageUploadInsertsNothing() {
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         QMimeData data;
         QImage image(2, 2, QImage::Format_RGB32);
@@ -332,7 +332,7 @@ private slots:
     void htmlPasteGoesThroughDownloadAndUpload() {
         QFETCH(bool, uploadOk);
         QFETCH(QString, message);
-        BaseWebView view{&m_services};
+        BaseWebView view{m_services.deps()};
         QVERIFY(open(view));
         QMimeData plain;
         plain.setHtml(QStringLiteral("<b>no image</b>"));
@@ -351,7 +351,7 @@ private slots:
     }
 
     void completionAfterTheViewIsGoneIsDropped() {
-        auto* view = new BaseWebView(&m_services);
+        auto* view = new BaseWebView(m_services.deps());
         QMimeData data;
         QImage image(2, 2, QImage::Format_RGB32);
         image.fill(Qt::green);

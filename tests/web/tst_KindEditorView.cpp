@@ -54,7 +54,7 @@ private slots:
     }
 
     void loadsWithPlaceholderAndBridge() {
-        KindEditorView view(QStringLiteral("请输入任务描述"), WebViewDeps{&m_services, &m_dispatchers});
+        KindEditorView view(QStringLiteral("请输入任务描述"), m_services.deps(&m_dispatchers));
         QVERIFY(waitEditor(view));
         QVERIFY(view.isLoaded());
         QCOMPARE(js(view, QStringLiteral("document.getElementById('placeholder').innerText")),
@@ -64,7 +64,7 @@ private slots:
     }
 
     void setHtmlSignalsOnlyRealChanges() {
-        KindEditorView view{QString(), WebViewDeps{&m_services, &m_dispatchers}};
+        KindEditorView view{QString(), m_services.deps(&m_dispatchers)};
         QVERIFY(waitEditor(view));
         QSignalSpy changed(&view, &KindEditorView::sigContentChanged);
         view.setHtml(QStringLiteral("<p>第一段</p>"));
@@ -77,7 +77,7 @@ private slots:
     }
 
     void typingOneCharacterSignalsOnce() {
-        KindEditorView view{QString(), WebViewDeps{&m_services, &m_dispatchers}};
+        KindEditorView view{QString(), m_services.deps(&m_dispatchers)};
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -99,7 +99,7 @@ private slots:
     }
 
     void plainTextShowsImagesAsText() {
-        KindEditorView view{QString(), WebViewDeps{&m_services, &m_dispatchers}};
+        KindEditorView view{QString(), m_services.deps(&m_dispatchers)};
         QVERIFY(waitEditor(view));
         view.setHtml(
             QStringLiteral("<p>看<b>图</b><img src=\"http://h/1.png\">和<img src=\"http://h/2.png\"></p>"));
@@ -125,7 +125,7 @@ private slots:
     void pastedScriptNeverReachesTheBridge() {
         QFETCH(bool, asHtml);
         QFETCH(QString, payload);
-        KindEditorView view{QString(), WebViewDeps{&m_services, &m_dispatchers}};
+        KindEditorView view{QString(), m_services.deps(&m_dispatchers)};
         QVERIFY(waitEditor(view));
         QSignalSpy closed(view.htmlJs(), &WorkHtmlJS::sigCloseWin);
         QMimeData data;
@@ -156,7 +156,7 @@ private slots:
     }
 
     void editorMenuStates() {
-        KindEditorView view{QString(), WebViewDeps{&m_services, &m_dispatchers}};
+        KindEditorView view{QString(), m_services.deps(&m_dispatchers)};
         QVERIFY(waitEditor(view));
         QApplication::clipboard()->clear();
         QTimer closer;
@@ -178,7 +178,7 @@ private slots:
 
     void screenshot() {
         KindEditorView view(QStringLiteral("写下你的想法，Ctrl+V 可粘贴图片"),
-                            WebViewDeps{&m_services, &m_dispatchers});
+                            m_services.deps(&m_dispatchers));
         view.resize(520, 260);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

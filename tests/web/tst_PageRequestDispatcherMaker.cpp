@@ -31,8 +31,8 @@ private slots:
         QPointer<PageRequestDispatcher> forWork, forEditor;
         {
             FakePageRequestDispatcherMaker maker;
-            auto* work = new WorkWebView(WebViewDeps{nullptr, &maker});
-            auto* editor = new WebView(WebViewDeps{nullptr, &maker});
+            auto* work = new WorkWebView(WebViewDeps{&maker});
+            auto* editor = new WebView(WebViewDeps{&maker});
             QCOMPARE(maker.made.size(), 2);
             forWork = maker.made.at(0);
             forEditor = maker.made.at(1);

@@ -160,12 +160,12 @@ class TestTokenPageLeak : public QObject {
     std::unique_ptr<QWebView> makeView(LeakViewKind kind, const QString& url, QSignalSpy** closed) {
         std::unique_ptr<QWebView> view;
         if (kind == LeakViewKind::Base) {
-            auto* v = new BaseWebView(nullptr);
+            auto* v = new BaseWebView(WebViewDeps{});
             view.reset(v);
             *closed = new QSignalSpy(v, &BaseWebView::sigCloseWin);
             v->loadUrl(url);
         } else {
-            auto* v = new WorkWebView(WebViewDeps{nullptr, &m_dispatchers});
+            auto* v = new WorkWebView(WebViewDeps{&m_dispatchers});
             view.reset(v);
             *closed = new QSignalSpy(v->htmlJs(), &PageRequestDispatcher::sigCloseWin);
             v->loadUrl(url);
@@ -381,7 +381,7 @@ private slots:
     }
 
     void theTokenPageKeepsItsOwnRequests() {
-        BaseWebView view{nullptr};
+        BaseWebView view{WebViewDeps{}};
         const int before = m_api.requestsTo(kServicePage).size();
         view.loadUrl(tokenUrl(QStringLiteral("link")));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("token page"), 8000);
@@ -392,7 +392,7 @@ private slots:
 
     void loadsAskedByTheProgramStillGoAnywhere() {
         // Not a navigation from a token page: another site's page shows as before, without the bridge.
-        BaseWebView view{nullptr};
+        BaseWebView view{WebViewDeps{}};
         view.loadUrl(tokenUrl(QStringLiteral("link")));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("token page"), 8000);
         view.loadUrl(m_foreign.baseUrl() + QStringLiteral("/land.html"));
@@ -417,7 +417,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, announced);
         m_api.script(path, webHtml(webRecorderPage()));
-        AppWebview view(WebAppReport, nullptr);
+        AppWebview view(WebAppReport, WebViewDeps{});
         view.loadUrl(m_api.baseUrl() + path);
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         QCOMPARE(view.title(), QString("rec"));

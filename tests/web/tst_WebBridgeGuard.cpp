@@ -104,7 +104,7 @@ private slots:
         QFETCH(int, closes);
         QFETCH(QString, outside);
         m_urls.opened.clear();
-        BaseWebView view{nullptr};
+        BaseWebView view{WebViewDeps{}};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(url);
         if (outside.isEmpty()) {
@@ -118,7 +118,7 @@ private slots:
     }
 
     void frameOfAnotherHostGetsNothing() {
-        BaseWebView view{nullptr};
+        BaseWebView view{WebViewDeps{}};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         const int before = m_other.requestsTo(QStringLiteral("/report")).size();
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/crm/index.html"));
@@ -132,7 +132,7 @@ private slots:
     }
 
     void callAfterLeavingIsRefused() {
-        BaseWebView view{nullptr};
+        BaseWebView view{WebViewDeps{}};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/report/index.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("object:true"), 8000);
@@ -145,7 +145,7 @@ private slots:
     }
 
     void scriptDeletingTheObjectDoesNotCrash() {
-        BaseWebView view{nullptr};
+        BaseWebView view{WebViewDeps{}};
         QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/report/index.html"));
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("object:true"), 8000);

@@ -20,7 +20,6 @@
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebMemoryRelease.h"
-#include "web/WebViewServices.h"
 #include "web/WebViewWin.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
@@ -82,7 +81,7 @@ class TestWebServiceHooks : public QObject {
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
     WebMemoryRelease m_webMemory;
-    WorkplaceWebViewServices m_services{m_pictures, m_webMemory};
+    WorkplaceWebViewServices m_services{m_pictures};
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     QList<QUrl> m_opened;
@@ -90,6 +89,11 @@ class TestWebServiceHooks : public QObject {
     bool m_refuseUploads = false;
     QString m_service;
 
+    // What the workplace gives its views.
+    WebViewDeps views() {
+        return {&m_dispatchers, &m_services, &m_services, &m_services,
+                &m_services,    &m_services, &m_webMemory};
+    }
     int uploads() const { return m_api.requestsTo(QStringLiteral("/qtask/api/file.json")).size(); }
     QString foreign(const QString& path) const { return m_api.baseUrl() + path; }
     QString outside(const QString& name) const { return m_tmp.path() + QStringLiteral("/outside/") + name; }
@@ -156,7 +160,7 @@ private slots:
         const QString path = QStringLiteral("/files/%1").arg(m_api.requestCount());
         m_api.script(path, reply);
         const int before = m_api.requestCount();
-        auto* win = new WebViewWin(WebViewDeps{&m_services, &m_dispatchers});
+        auto* win = new WebViewWin(views());
         WebFileDialogAnswerer dialogs;
         dialogs.choice = target;
         win->slotDownloadAccountList(foreign(path));
@@ -218,7 +222,7 @@ private slots:
     void pastedPictureIsUploadedAndInserted() {
         QFETCH(bool, refused);
         m_refuseUploads = refused;
-        BaseWebView view{&m_services};
+        BaseWebView view{views()};
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         const int before = uploads();
@@ -246,7 +250,7 @@ private slots:
     }
 
     void pastedHtmlFetchesOtherSitesPicturesAndSendsThemOn() {
-        BaseWebView view{&m_services};
+        BaseWebView view{views()};
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
         const int fetchesBefore = m_api.requestsTo(QStringLiteral("/pic/red.png")).size();
@@ -394,7 +398,7 @@ private slots:
         if (cached)
             QVERIFY(writeFile(cache, reply.body));
         const int before = m_api.requestCount();
-        BaseWebView view{&m_services};
+        BaseWebView view{views()};
         WebBoxCloser boxes;
         QVERIFY(view.notify(serviceRequest(QStringLiteral("view_source_image"), {{"url", url}})));
         QTRY_VERIFY_WITH_TIMEOUT(!m_opened.isEmpty() || !boxes.texts.isEmpty(), 8000);

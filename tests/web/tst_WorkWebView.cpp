@@ -134,13 +134,13 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, argument);
         QFETCH(QString, script);
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(!view.callJsFunction(function, argument).isValid());
         QCOMPARE(view.queuedScripts(), QStringList{script});
     }
 
     void queuedCallsRunInOrderAfterLoad() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         view.callJsFunction(QStringLiteral("rec"), QStringLiteral("a"));
         view.callJsFunctionWithObject(QStringLiteral("rec"), QJsonObject{{"k", 1}});
         view.callJsFunctionWithArray(QStringLiteral("appendFiles"), QJsonArray{QStringLiteral("x")});
@@ -166,7 +166,7 @@ private slots:
                      webHtml("<html><body><img src=\"" + other.baseUrl().toUtf8() +
                              "/pic.gif\">"
                              "<img src=\"/own.gif\"></body></html>"));
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/report/index.html?token=SECRET"));
         QVERIFY(other.waitForRequests(1, 8000));
         QTRY_VERIFY(!m_api.requestsTo(QStringLiteral("/own.gif")).isEmpty());
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QSignalSpy spy(view.page()->mainFrame(), &QWebFrame::loadFinished);
         const QString url = QStringLiteral("http://127.0.0.1:%1/gone.html").arg(port);
         view.loadUrl(url);
@@ -203,7 +203,7 @@ private slots:
     void menuKinds() {
         QFETCH(int, kind);
         QFETCH(QStringList, visible);
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         view.prepareContextMenu(kind);
         QCOMPARE(workVisibleTexts(view.contextMenu()), visible);
         view.releaseContextMenu();
@@ -224,14 +224,14 @@ private slots:
         QFETCH(QString, html);
         QFETCH(bool, found);
         QFETCH(QString, src);
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QCOMPARE(view.findUntaggedImage(html), found);
         QCOMPARE(view.currentImage(), src);
     }
 
     void editorMenuShowsDisabledItems() {
         QApplication::clipboard()->clear();
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QStringList seen;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&]() {
@@ -271,7 +271,7 @@ private slots:
         QFETCH(QString, calls);
         QFETCH(int, imageJobs);
         QFETCH(int, htmlJobs);
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         QMimeData data;
         if (kind == QLatin1String("text"))
@@ -296,7 +296,7 @@ private slots:
     }
 
     void loadingStaysUntilLastUploadEnds() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         QImage img(4, 4, QImage::Format_ARGB32);
         img.fill(Qt::blue);
@@ -315,7 +315,7 @@ private slots:
     }
 
     void pastedHtmlIsInsertedEvenWhenUploadFails() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         QMimeData data;
         data.setHtml(QStringLiteral("<p>x</p>"));
@@ -356,7 +356,7 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QString, box);
         QFETCH(int, added);
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         js(view, QStringLiteral("filterLimit='%1';savedFiles='%2';").arg(limits, saved));
         QMimeData data;
@@ -378,7 +378,7 @@ private slots:
     }
 
     void secondRequestRaisesTheSameWindow() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         view.openAttachUploadWidget({}, {file("a.txt")}, FileFilterAll, 0);
         view.openAttachUploadWidget({workFile("x", 1)}, {file("b.txt")}, FileFilterImages, 5);
         QCOMPARE(m_windows.size(), 1);
@@ -388,7 +388,7 @@ private slots:
     }
 
     void attachRequestAtLimitAsksNothing() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QList<AttachItemInfo> three{workFile("a", 1), workFile("b", 1), workFile("c", 1)};
         WebBoxCloser boxes;
         view.slotAddAttachFile(QStringLiteral("t1"), three, FileFilterAll, 3);
@@ -401,7 +401,7 @@ private slots:
     }
 
     void closedWindowHandsFilesToPage() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         view.openAttachUploadWidget({}, {}, FileFilterAll, 0);
         QPointer<WorkAttachWindow> win = m_windows.first();
@@ -416,7 +416,7 @@ private slots:
     }
 
     void commentWindowCloseStoresDraft() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         js(view, QStringLiteral("comment='{\"taskid\":\"T-9\",\"html\":\"<p>half</p>\",\"files\":[]}';"));
         {
@@ -447,14 +447,14 @@ private slots:
 
     void draftRoundTrip() {
         {
-            WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+            WorkWebView view{m_services.deps(&m_dispatchers)};
             QVERIFY(open(view));
             js(view, QStringLiteral("comment=JSON.stringify({taskid:'T-1',html:'<p>it\\'s "
                                     "中文</p>',files:[{id:'a',name:'a.doc',"
                                     "fileSize:2048,localPath:'/x/a.doc',path:'u/a'}]});"));
             view.saveUnsubmittedComment();
         }
-        WorkWebView other{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView other{m_services.deps(&m_dispatchers)};
         QVERIFY(open(other));
         other.restoreUnsubmittedComment(QStringLiteral("T-1"));
         QCOMPARE(webCalls(other),
@@ -468,7 +468,7 @@ private slots:
     }
 
     void clearOnlyTheSubmittedTask() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         js(view, QStringLiteral("comment='{\"taskid\":\"T-2\",\"html\":\"x\"}';"));
         view.clearSubmittedComment(QStringLiteral("T-3"));
@@ -497,7 +497,7 @@ private slots:
         QFETCH(bool, remindAfter);
         const QString key = QStringLiteral("unSubmitCommentNeedRemindAgain");
         QSettings(userFilePath(1), QSettings::IniFormat).remove(key);
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QString text;
         QString first;
         QTimer answerer;
@@ -543,7 +543,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(int, modifiers);
         QFETCH(bool, pasted);
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         view.setPasteEnabled(enabled);
         QApplication::clipboard()->setText(QStringLiteral("clip"));
@@ -553,7 +553,7 @@ private slots:
     }
 
     void dropIsPastedAndAlwaysConsumed() {
-        WorkWebView view{WebViewDeps{&m_services, &m_dispatchers}};
+        WorkWebView view{m_services.deps(&m_dispatchers)};
         QVERIFY(open(view));
         QMimeData text;
         text.setText(QStringLiteral("dropped"));

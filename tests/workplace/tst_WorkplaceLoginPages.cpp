@@ -2,6 +2,8 @@
 // registration page's sign-in after registering and the password page's sign-in reach the login
 // window (they went to a bridge that answered nothing).
 
+#include "pages/WorkHtmlJS.h"
+#include "tests/support/FakePageRequestDispatcherMaker.h"
 #include "web/PageRequestDispatcher.h"
 #include "web/RegCompanyWebView.h"
 #include "web/WorkWebView.h"
@@ -9,6 +11,7 @@
 
 #include <QPointer>
 #include <QtTest>
+#include <memory>
 
 namespace {
 QString pageRequest(const QString& api, const QString& params) {
@@ -45,6 +48,34 @@ private slots:
             pageRequest(QStringLiteral("login"), QStringLiteral(R"({"id":"back@x.cn"})"))));
         QCOMPARE(account, QStringLiteral("back@x.cn"));
         delete win;
+    }
+
+    // While a workplace lives the pages' views hand their requests to the workplace's bridge;
+    // before and after it, to the pages' own.
+    void pagesTakeTheWorkplacesViewsWhileOneLives() {
+        WorkplaceLoginPages pages;
+        FakePageRequestDispatcherMaker workplaceBridge;
+        WebViewDeps workplaceViews;
+        workplaceViews.dispatchers = &workplaceBridge;
+        // Whether a password page made now hands its requests to the workplace's bridge, else to
+        // the pages' own.
+        auto toWorkplace = [&pages, &workplaceBridge] {
+            std::unique_ptr<QWidget> win(
+                pages.makePasswordWindow(QStringLiteral("about:blank"), [](const QString&) {}));
+            auto* view = win ? win->findChild<WorkWebView*>() : nullptr;
+            if (!view)
+                return QStringLiteral("no view");
+            if (!workplaceBridge.made.isEmpty() && view->htmlJs() == workplaceBridge.made.last().data())
+                return QStringLiteral("workplace");
+            return qobject_cast<WorkHtmlJS*>(view->htmlJs()) ? QStringLiteral("own")
+                                                             : QStringLiteral("other");
+        };
+        QCOMPARE(toWorkplace(), QStringLiteral("own"));
+        pages.useWorkplace(&workplaceViews);
+        QCOMPARE(toWorkplace(), QStringLiteral("workplace"));
+        pages.useWorkplace(nullptr);
+        QCOMPARE(toWorkplace(), QStringLiteral("own"));
+        QCOMPARE(workplaceBridge.made.size(), 1);
     }
 };
 

@@ -157,7 +157,7 @@ private slots:
 
     void twoPrincipalsWithTheirLines() {
         TaskClock::Override clock(kDemoNow);
-        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
                           nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>新品发布会筹备</p><p>下周三前完成各项准备</p>"),
@@ -214,7 +214,7 @@ private slots:
 
     void aWeeklyTaskComesBackWithItsRule() {
         TaskClock::Override clock(kDemoNow);
-        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
                           nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>周会纪要</p>"), QStringLiteral("周会纪要")));
@@ -243,7 +243,7 @@ private slots:
     }
 
     void aCopyOfT101() {
-        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{nullptr, &m_dispatchers});
+        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{&m_dispatchers});
         QTRY_VERIFY(clone.window());
         CreateNewTaskEx* w = clone.window();
         QCOMPARE(w->windowTitle(), QStringLiteral("新建任务：年度预算编制"));
@@ -274,8 +274,8 @@ private slots:
         QTRY_COMPARE(locked.calls, 1);
         QVERIFY2(locked.rsp.isSucced, qPrintable(locked.rsp.msg));
         const TaskDetailInfo& t = locked.rsp.task;
-        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey,
-                          WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, WebViewDeps{&m_dispatchers},
+                          nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -308,7 +308,7 @@ private slots:
     // 刘洋 typed into 添加抄送人 and not picked from the list (it was closed with Escape) is a
     // copy-to person of the task on the service.
     void aTypedCopyToReachesThatPerson() {
-        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{nullptr, &m_dispatchers},
+        CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
                           nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>渠道周报汇总</p>"), QStringLiteral("渠道周报汇总")));
@@ -329,8 +329,8 @@ private slots:
         TaskClock::Override clock(kDemoNow);
         QString id;
         {
-            CreateNewTaskEx w(0, QString(), QString(), QString(), QString(),
-                              WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+            CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
+                              nullptr);
             w.show();
             QVERIFY(taskEditorReady(w.editor()));
             w.setSubject(QStringLiteral("无说明的任务"));
@@ -353,8 +353,8 @@ private slots:
         const TaskDetailInfo& t = locked.rsp.task;
         QVERIFY(!t.detail.contains(QStringLiteral("无说明的任务")));
         // As the modify opener fills the window.
-        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey,
-                          WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+        CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, WebViewDeps{&m_dispatchers},
+                          nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -385,7 +385,7 @@ private slots:
         AlonePageManager pages;
         HttpPictureDownloads http;
         MsgImageDownloadQueue pictures(http);
-        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names, pictures,
+        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures,
                                        nullptr);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;

@@ -79,7 +79,7 @@ class tst_TaskWindow : public QObject {
         auto w = std::make_unique<CreateNewTaskEx>(
             mode, mode ? QStringLiteral("t-5") : QString(), mode ? QStringLiteral("T5") : QString(),
             mode ? QStringLiteral("RUNNING") : QString(), mode ? QStringLiteral("key-5") : QString(),
-            WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+            WebViewDeps{&m_dispatchers}, nullptr);
         w->show();
         return w;
     }
@@ -405,7 +405,7 @@ private slots:
         m_server.script(path, HttpTestReply::json(R"({"result":0,"msg":"修改成功"})"), "POST");
         // In the order the modify opener sets them.
         CreateNewTaskEx w(1, QStringLiteral("t-5"), QStringLiteral("T5"), QStringLiteral("RUNNING"),
-                          QStringLiteral("key-5"), WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+                          QStringLiteral("key-5"), WebViewDeps{&m_dispatchers}, nullptr);
         w.setDescription(description);
         w.setSummary(QString());
         w.show();

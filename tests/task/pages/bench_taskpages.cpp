@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     FakeContactPersons people; // everybody known locally, without a superior
     people.everyoneKnown = true;
     if (!diagramOnly)
-        benchDetail(app, DBManager::instance()->taskDb(), WebViewDeps{nullptr, &dispatchers}, people, runs);
+        benchDetail(app, DBManager::instance()->taskDb(), WebViewDeps{&dispatchers}, people, runs);
     benchDiagram(dir.path(), runs);
     return 0;
 }

@@ -68,7 +68,7 @@ private slots:
         }
         QVERIFY(m_env->store->addTaskComments(comments));
 
-        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
         page.resize(900, 1000);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -131,7 +131,7 @@ private slots:
         c.version = 1;
         QVERIFY(m_env->store->addTaskComments({c}));
 
-        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
         page.resize(900, 1000);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -172,7 +172,7 @@ private slots:
         t.detail = QString(50000, QLatin1Char('{'));
         QVERIFY(m_env->add(t));
         QVERIFY(m_env->add(TaskPagesEnv::task("L3")));
-        TaskDetailPageItem page(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
         page.loadPage(2, QString());
         QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
         page.showTask(QStringLiteral("L2"));

@@ -454,7 +454,7 @@ private slots:
         });
         qint64 releaseToEnd = -1;
         OpBoxes boxes;
-        TaskApplyModify op("L1", WebViewDeps{nullptr, &m_dispatchers});
+        TaskApplyModify op("L1", WebViewDeps{&m_dispatchers});
         QSignalSpy ended(&op, &TaskApplyModify::sigCloseTaskModify);
         connect(&op, &TaskApplyModify::sigCloseTaskModify, this,
                 [&] { releaseToEnd = sinceRelease.isValid() ? sinceRelease.elapsed() : -1; });
@@ -689,7 +689,7 @@ private slots:
                      serverTask("x2", "c1", {{"name", QStringLiteral("客户回访")}, {"rel", manager}})}}})));
         m_env->server.script("/qtask/api/task/change_manager/x1.json",
                              HttpTestReply::json(R"({"result":0})"));
-        SeparationMgrWidget window(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+        SeparationMgrWidget window(WebViewDeps{&m_dispatchers}, nullptr);
         window.show();
         SeparationMgrWebView* view = window.webView();
         QTRY_VERIFY_WITH_TIMEOUT(inPage(view, "byId('load') !== null").toBool(), 10000);

@@ -63,7 +63,7 @@ private slots:
     }
 
     void pageFetchesOnlyTheServicesPictures() {
-        TaskWorkWebview view(WebViewDeps{nullptr, &m_dispatchers}, m_people);
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
         const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() +
                              "/pic/own.png'>"
                              "<img src='" +

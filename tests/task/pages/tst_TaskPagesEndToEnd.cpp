@@ -180,7 +180,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
-    TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, people);
+    TaskWorkForm form(WebViewDeps{&m_dispatchers}, people);
     form.resize(1280, 800);
     form.show();
     form.initTaskPage();
@@ -279,7 +279,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // The tab window with the same task; a comment goes to the service.
-    TaskDetailSubPage tabs(WebViewDeps{nullptr, &m_dispatchers}, people, nullptr);
+    TaskDetailSubPage tabs(WebViewDeps{&m_dispatchers}, people, nullptr);
     tabs.resize(1000, 700);
     tabs.show();
     tabs.openTaskTab(QStringLiteral("t-0001"), QStringLiteral("年度预算编制"));
@@ -388,7 +388,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The edit lock opens the modify window; closing it gives the lock back.
     {
-        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{nullptr, &m_dispatchers});
+        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{&m_dispatchers});
         QTRY_VERIFY_WITH_TIMEOUT(modify.modifyWindow() != nullptr, 5000);
         shoot(modify.modifyWindow(), "modify-under-lock");
         QSignalSpy ended(&modify, &TaskApplyModify::sigCloseTaskModify);
@@ -399,7 +399,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // "预算" finds T101 in the search window.
-    TaskWorkSearchPage search(WebViewDeps{nullptr, &m_dispatchers}, people);
+    TaskWorkSearchPage search(WebViewDeps{&m_dispatchers}, people);
     search.resize(1150, 700);
     search.show();
     search.startSearch(QStringLiteral("预算"));
@@ -424,7 +424,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     picker.show();
     shoot(&picker, "person-picker");
     looksRight(&picker, {"searchLabel", "tmp_returnLabel"});
-    SeparationMgrWidget turnover(WebViewDeps{nullptr, &m_dispatchers}, nullptr);
+    SeparationMgrWidget turnover(WebViewDeps{&m_dispatchers}, nullptr);
     turnover.resize(1000, 700);
     turnover.show();
     QTRY_VERIFY_WITH_TIMEOUT(!pageText(turnover.webView()).trimmed().isEmpty(), 15000);

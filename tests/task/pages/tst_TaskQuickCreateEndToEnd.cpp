@@ -162,8 +162,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     AlonePageManager pages(&wiring.services);
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
-    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{nullptr, &m_dispatchers}, names, pictures,
-                                   nullptr);
+    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
@@ -184,7 +183,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     answerer.start(20);
 
     FakeContactPersons superiors;
-    TaskWorkForm form(WebViewDeps{nullptr, &m_dispatchers}, superiors);
+    TaskWorkForm form(WebViewDeps{&m_dispatchers}, superiors);
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();

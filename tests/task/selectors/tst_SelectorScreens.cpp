@@ -144,7 +144,7 @@ private slots:
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         m_taskPages = std::make_unique<TaskPagesSetup>(m_people);
-        m_taskPages->answer(&m_relay, WebViewDeps{nullptr, &m_dispatchers});
+        m_taskPages->answer(&m_relay, WebViewDeps{&m_dispatchers});
     }
     void cleanupTestCase() {
         WebOrigin::setProgramDirForTest(QString());
@@ -277,7 +277,7 @@ private slots:
         QWidget strip;
         strip.resize(300, 45);
         strip.setStyleSheet("background: #1f3f6b;");
-        SearchBox box(0, WebViewDeps{nullptr, &m_dispatchers}, &strip);
+        SearchBox box(0, WebViewDeps{&m_dispatchers}, &strip);
         box.setGeometry(20, 3, 260, 39);
         box.lineEdit()->setText("预算");
         strip.move(0, 0);
@@ -287,7 +287,7 @@ private slots:
         // The popup on its own: the box closes its popup when its edit loses the focus, which
         // taking pictures of other windows does.
         delete box.popup();
-        AdvancedSearchWidget popup{WebViewDeps{nullptr, &m_dispatchers}};
+        AdvancedSearchWidget popup{WebViewDeps{&m_dispatchers}};
         popup.setHostSize(QSize(1200, 800)); // as in a main window of that size
         popup.setSearchText("预算");
         popup.showBelow(&box);
