@@ -80,9 +80,8 @@ void tst_CarrierPagesOnShow::routedWhileOutOfSightReachesThePageWhenShown_data()
         << true << "select" << all << (QStringList(allDrawn) << "zhang: focus") << 6;
     QTest::newRow("new window, shown") << false << "show" << all << allDrawn << 6;
     QTest::newRow("minimised, nothing routed") << true << "restore" << QStringList() << QStringList() << 0;
-    QTest::newRow("minimised, acknowledgements only")
-        << true << "restore" << QStringList{"ack m1", "ack m2"}
-        << QStringList{"zhang: ack m1", "zhang: ack m2"} << 0;
+    QTest::newRow("minimised, acknowledgements only") << true << "restore" << QStringList{"ack m1", "ack m2"}
+                                                      << QStringList{"zhang: ack m1", "zhang: ack m2"} << 0;
 }
 
 // The chat manager's own road for a first incoming record: the window made, the conversation
