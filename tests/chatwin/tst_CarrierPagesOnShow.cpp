@@ -165,6 +165,15 @@ void tst_CarrierPagesOnShow::onlyTheConversationInViewIsMade() {
     QVERIFY(!m_world->page(20001, "g1"));
     QCOMPARE(form.pageStack()->count(), 3);
     QCOMPARE(form.headStack()->count(), 3);
+
+    // Closing li shows the group's stand-in in its place: the group is made there (the current
+    // conversation stays zhang, as choosing a tab did not change it).
+    form.closeItem(10001, "li");
+    MsgChatEntry* group = form.findChat("g1", 20001);
+    QVERIFY(madeInPlace(form, group));
+    QCOMPARE(form.currentEntry(), form.findChat("zhang", 10001));
+    QCOMPARE(form.pageStack()->currentWidget(), group->page.data());
+    QCOMPARE(form.headStack()->currentWidget(), group->header.data());
 }
 
 void tst_CarrierPagesOnShow::shownWindowMakesTheNewConversationAtOnce() {
