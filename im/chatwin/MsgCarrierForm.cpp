@@ -58,6 +58,7 @@ MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, C
     m_actionBarLayout->addWidget(m_actionBar);
     m_pageStack = new QStackedWidget(this);
     m_pageStack->setObjectName(QStringLiteral("stackedWidget"));
+    connect(m_pageStack, &QStackedWidget::currentChanged, this, [this] { makeShownPage(); });
     m_headStack = new QStackedWidget(this);
     m_headLayout->addWidget(m_headStack);
 
@@ -103,8 +104,8 @@ MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, C
 MsgCarrierForm::~MsgCarrierForm() {
     while (!m_entries.isEmpty()) {
         MsgChatEntry* e = m_entries.takeFirst();
-        if (e->header)
-            e->header->deleteLater();
+        if (e->headSlot)
+            e->headSlot->deleteLater();
         if (e->page)
             e->page->deleteLater();
         delete e;
@@ -237,62 +238,64 @@ bool MsgCarrierForm::hasChat(int chatType, const QString& chatId) const {
     return indexOfChat(index, chatType, chatId);
 }
 
+MsgChatUserInfo MsgCarrierForm::userChatInfo(const QString& userId) const {
+    MsgChatUserInfo user;
+    user.userId = userId;
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    // The hub gives no item for an id it cannot place; the conversation still opens.
+    if (Im_UserItemData* item = hub ? hub->getUserItem(userId) : nullptr) {
+        user.name = item->name();
+        user.headImage = item->headImage();
+        user.phoneOnline = item->isMobileInstalled();
+        user.signature = item->signature();
+        user.onlineState = item->presence();
+        user.deviceType = item->presenceDevice();
+    } else {
+        user.name = userId;
+        user.headImage = defaultManHead();
+    }
+    return user;
+}
+
 void MsgCarrierForm::addNewUserChatWinItem(int chatType, const QString& chatId) {
     LoggerRegistry::instance()
         ->getLogger(QStringLiteral("infoLog"), QString(), 5, false)
         ->print(3, "[im] addNewUserChatWinItem id=%s type=%d", chatId.toUtf8().constData(), chatType);
     Im_UserListManager* hub = Im_UserListManager::instance();
+    // Only the entry is made here, with the name the title shows; its header and page come when
+    // the conversation is first shown (makePage), from what the hub and the group cache hold then.
+    QString name;
     switch (chatType) {
-    case 10001: {
-        MsgChatUserInfo user;
-        user.userId = chatId;
-        // The hub gives no item for an id it cannot place; the conversation still opens.
-        if (Im_UserItemData* item = hub ? hub->getUserItem(chatId) : nullptr) {
-            user.name = item->name();
-            user.headImage = item->headImage();
-            user.phoneOnline = item->isMobileInstalled();
-            user.signature = item->signature();
-            user.onlineState = item->presence();
-            user.deviceType = item->presenceDevice();
-        } else {
-            user.name = chatId;
-            user.headImage = defaultManHead();
-        }
-        addUserChat(user);
-        updateWinTitle();
+    case 10001:
+        name = userChatInfo(chatId).name;
         break;
-    }
     case 20001: {
-        MsgGroupChatInfo info;
-        if (!fillGroupChatInfo(info, 20001, chatId))
+        ChatGroupInfo cached;
+        if (!m_windowOps.groupInfoFor(chatId, cached))
             return;
-        addGroupChat(info);
-        updateWinTitle();
+        name = cached.name;
         break;
     }
     case 20002: {
-        MsgGroupChatInfo info;
-        if (!fillDeptChatInfo(info, chatId))
+        Im_DirItem* dept = hub ? hub->findDeptItem(chatId) : nullptr;
+        if (!dept)
             return;
-        addGroupChat(info);
-        updateWinTitle();
+        name = dept->name();
         break;
     }
     case 30001: {
         Im_OAItem* item = hub ? hub->findOAItem(chatId) : nullptr;
         if (!item)
             return;
-        MsgOAChatInfo app;
-        app.id = chatId;
-        app.name = item->name();
-        app.headImage = item->headImage();
-        addOAChat(app);
-        updateWinTitle();
+        name = item->name();
         break;
     }
     default:
-        break;
+        return;
     }
+    insertEntry(chatType, chatId, name);
+    updateWinTitle();
+    makeShownPage();
 }
 
 namespace {
@@ -363,47 +366,20 @@ bool MsgCarrierForm::fillDeptChatInfo(MsgGroupChatInfo& info, const QString& dep
     return true;
 }
 
-void MsgCarrierForm::insertEntry(int chatType, const QString& chatId, const QString& name,
-                                 MsgHeadInfoWidget* header, QWidget* page, ChatPageLink* link) {
+void MsgCarrierForm::insertEntry(int chatType, const QString& chatId, const QString& name) {
     auto* e = new MsgChatEntry;
     e->chatType = chatType;
     e->chatId = chatId;
     e->name = name;
-    e->header = header;
-    e->page = page;
-    e->link = link;
+    // Stand-ins keep both stacks in the order of creation, and a stack that was empty shows the
+    // first one added, as it would the page.
+    auto* headHolder = new QWidget;
+    e->headSlot = headHolder;
+    m_headStack->addWidget(headHolder);
+    auto* pageHolder = new QWidget;
+    e->page = pageHolder;
+    m_pageStack->addWidget(pageHolder);
     m_entries.prepend(e);
-}
-
-namespace {
-// Without a page library every conversation shows a blank page, so the stacks stay parallel.
-QWidget* pageWidget(ChatPageLink* link) { return link ? link->page() : new QWidget; }
-} // namespace
-
-void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user) {
-    auto* header = new MsgHeadInfoWidget(m_requests);
-    MsgHeadInfo h;
-    h.name = user.name;
-    h.id = user.userId;
-    h.chatType = 10001;
-    h.headImage = user.headImage;
-    h.onlineState = user.onlineState;
-    h.deviceType = user.deviceType;
-    h.signText = user.signature;
-    h.phoneOnline = user.phoneOnline;
-    header->setHeadInfo(h);
-    m_headStack->addWidget(header);
-    ChatPageLink* link = makeWhisperPage(user, header);
-    QWidget* page = pageWidget(link);
-    m_pageStack->addWidget(page);
-    if (link) {
-        connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
-        connect(link, &ChatPageLink::sigUserItemClicked, this, &MsgCarrierForm::showUserInfoWin);
-        connect(link, &ChatPageLink::sigEmoticonBtnClicked, this, &MsgCarrierForm::handleEmoticonBtnClicked);
-        connect(link, &ChatPageLink::sigShakeWidget, this, &MsgCarrierForm::shakeCarrierWidget);
-        connect(link, &ChatPageLink::sigChatBtmSendkeyChanged, this, &MsgCarrierForm::msgChatSendKeyChange);
-    }
-    insertEntry(10001, user.userId, user.name, header, page, link);
 }
 
 ChatPageLink* MsgCarrierForm::makeWhisperPage(const MsgChatUserInfo& user, MsgHeadInfoWidget* header) {
@@ -418,7 +394,30 @@ ChatPageLink* MsgCarrierForm::makeOAPage(const MsgOAChatInfo& app, MsgHeadInfoWi
     return new MsgChatPageLink(new MsgMultiMediaWidget(app, header, m_pageOps, m_pages));
 }
 
-void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
+void MsgCarrierForm::addUserChat(MsgChatEntry* e, const MsgChatUserInfo& user) {
+    auto* header = new MsgHeadInfoWidget(m_requests);
+    MsgHeadInfo h;
+    h.name = user.name;
+    h.id = user.userId;
+    h.chatType = 10001;
+    h.headImage = user.headImage;
+    h.onlineState = user.onlineState;
+    h.deviceType = user.deviceType;
+    h.signText = user.signature;
+    h.phoneOnline = user.phoneOnline;
+    header->setHeadInfo(h);
+    ChatPageLink* link = makeWhisperPage(user, header);
+    if (link) {
+        connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
+        connect(link, &ChatPageLink::sigUserItemClicked, this, &MsgCarrierForm::showUserInfoWin);
+        connect(link, &ChatPageLink::sigEmoticonBtnClicked, this, &MsgCarrierForm::handleEmoticonBtnClicked);
+        connect(link, &ChatPageLink::sigShakeWidget, this, &MsgCarrierForm::shakeCarrierWidget);
+        connect(link, &ChatPageLink::sigChatBtmSendkeyChanged, this, &MsgCarrierForm::msgChatSendKeyChange);
+    }
+    placeMade(e, header, link);
+}
+
+void MsgCarrierForm::addGroupChat(MsgChatEntry* e, const MsgGroupChatInfo& group) {
     auto* header = new MsgHeadInfoWidget(m_requests);
     MsgHeadInfo h;
     h.name = group.name;
@@ -441,10 +440,7 @@ void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
         me == (creator ? creator->userId : QString()) || me == (manager ? manager->userId : QString());
     h.groupHeader = true;
     header->setHeadInfo(h);
-    m_headStack->addWidget(header);
     ChatPageLink* link = makeGroupPage(group, header);
-    QWidget* page = pageWidget(link);
-    m_pageStack->addWidget(page);
     if (link) {
         connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
         connect(link, &ChatPageLink::sigUserItemClicked, this,
@@ -452,10 +448,10 @@ void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group) {
         connect(link, &ChatPageLink::sigEmoticonBtnClicked, this, &MsgCarrierForm::handleEmoticonBtnClicked);
         connect(link, &ChatPageLink::sigChatBtmSendkeyChanged, this, &MsgCarrierForm::msgChatSendKeyChange);
     }
-    insertEntry(group.chatType, group.id, group.name, header, page, link);
+    placeMade(e, header, link);
 }
 
-void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app) {
+void MsgCarrierForm::addOAChat(MsgChatEntry* e, const MsgOAChatInfo& app) {
     auto* header = new MsgHeadInfoWidget(m_requests);
     MsgHeadInfo h;
     h.name = app.name;
@@ -463,13 +459,96 @@ void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app) {
     h.chatType = app.chatType;
     h.headImage = app.headImage;
     header->setHeadInfo(h);
-    m_headStack->addWidget(header);
     ChatPageLink* link = makeOAPage(app, header);
-    QWidget* page = pageWidget(link);
-    m_pageStack->addWidget(page);
     if (link)
         connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
-    insertEntry(app.chatType, app.id, app.name, header, page, link);
+    placeMade(e, header, link);
+}
+
+void MsgCarrierForm::makeShownPage(bool showing) {
+    if (m_placing || (!showing && (!isVisible() || isMinimized())))
+        return;
+    QWidget* shown = m_pageStack->currentWidget();
+    if (!shown)
+        return;
+    for (MsgChatEntry* e : qAsConst(m_entries))
+        if (!e->made && e->page == shown) {
+            makePage(e);
+            return;
+        }
+}
+
+void MsgCarrierForm::makePage(MsgChatEntry* e) {
+    e->made = true;
+    switch (e->chatType) {
+    case 10001:
+        addUserChat(e, userChatInfo(e->chatId));
+        break;
+    case 20001:
+    case 20002: {
+        MsgGroupChatInfo info;
+        const bool found = e->chatType == 20001 ? fillGroupChatInfo(info, 20001, e->chatId)
+                                                : fillDeptChatInfo(info, e->chatId);
+        // The group left the cache (or the department the hub) after it was added: the page
+        // still opens, under the name the entry has.
+        if (!found) {
+            info.chatType = e->chatType;
+            info.id = e->chatId;
+            info.name = e->name;
+        }
+        addGroupChat(e, info);
+        break;
+    }
+    case 30001: {
+        MsgOAChatInfo app;
+        app.id = e->chatId;
+        app.name = e->name;
+        Im_UserListManager* hub = Im_UserListManager::instance();
+        if (Im_OAItem* item = hub ? hub->findOAItem(e->chatId) : nullptr) {
+            app.name = item->name();
+            app.headImage = item->headImage();
+        }
+        addOAChat(e, app);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+namespace {
+// Puts `fresh` where `holder` is in the stack, showing it when the stand-in was shown.
+void replaceInStack(QStackedWidget* stack, QWidget* holder, QWidget* fresh) {
+    const int at = holder ? stack->indexOf(holder) : -1;
+    if (at < 0) {
+        stack->addWidget(fresh);
+        return;
+    }
+    const bool shown = stack->currentWidget() == holder;
+    stack->insertWidget(at, fresh);
+    if (shown)
+        stack->setCurrentWidget(fresh);
+    stack->removeWidget(holder);
+    holder->deleteLater();
+}
+} // namespace
+
+void MsgCarrierForm::placeMade(MsgChatEntry* e, MsgHeadInfoWidget* header, ChatPageLink* link) {
+    // Without a page library every conversation shows a blank page, so the stacks stay parallel.
+    QWidget* page = link ? link->page() : new QWidget;
+    m_placing = true;
+    replaceInStack(m_headStack, e->headSlot, header);
+    replaceInStack(m_pageStack, e->page, page);
+    m_placing = false;
+    e->header = header;
+    e->headSlot = header;
+    e->page = page;
+    e->link = link;
+    const QList<QPair<int, MsgInformation>> waiting = std::move(e->waiting);
+    e->waiting.clear();
+    if (link)
+        for (const auto& w : waiting)
+            deliver(link, w.first, w.second);
 }
 
 void MsgCarrierForm::setTitle(const QString& title) {
@@ -489,8 +568,9 @@ void MsgCarrierForm::showEntry(MsgChatEntry* entry) {
         return;
     if (entry->page)
         m_pageStack->setCurrentWidget(entry->page);
-    if (entry->header)
-        m_headStack->setCurrentWidget(entry->header);
+    if (entry->headSlot)
+        m_headStack->setCurrentWidget(entry->headSlot);
+    makeShownPage();
 }
 
 void MsgCarrierForm::changeChatStackSelectIndex(int index) {
@@ -527,6 +607,8 @@ void MsgCarrierForm::selectChat(int chatType, const QString& chatId) {
             emit m_transferNotifier.shownChatChanged(e->chatId);
         }
     }
+    // The window shows this conversation below.
+    makeShownPage(true);
     if (m_currentEntry && m_currentEntry->link)
         m_currentEntry->link->input()->setFocusReset();
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -593,8 +675,8 @@ void MsgCarrierForm::removeChat(const QString& chatId, int chatType) {
             continue;
         if (e == m_currentEntry)
             m_currentEntry = nullptr;
-        if (e->header)
-            e->header->deleteLater();
+        if (e->headSlot)
+            e->headSlot->deleteLater();
         if (e->page)
             e->page->deleteLater();
         m_entries.removeAt(i);
@@ -637,8 +719,8 @@ void MsgCarrierForm::closeItem(int chatType, const QString& chatId) {
         if (!keep) {
             if (e->page)
                 m_pageStack->removeWidget(e->page);
-            if (e->header)
-                m_headStack->removeWidget(e->header);
+            if (e->headSlot)
+                m_headStack->removeWidget(e->headSlot);
             removeChat(chatId, chatType);
             if (m_entries.isEmpty()) {
                 close();
@@ -651,7 +733,8 @@ void MsgCarrierForm::closeItem(int chatType, const QString& chatId) {
                     if (Im_UserListManager* hub = Im_UserListManager::instance())
                         hub->selectLatelyEntry(shown->chatObjId(), shown->chatType());
                 } else if (QWidget* shownPage = m_pageStack->currentWidget()) {
-                    // A blank page still names its conversation through its entry.
+                    // A blank page, or a page not made yet, names its conversation through its
+                    // entry.
                     for (MsgChatEntry* other : qAsConst(m_entries))
                         if (other->page == shownPage) {
                             m_currentEntry = other;
@@ -698,7 +781,11 @@ bool MsgCarrierForm::event(QEvent* e) {
             hub->selectLatelyEntry(id, type);
         QTimer::singleShot(0, this, &MsgCarrierForm::resizeCarrierForm);
     }
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    // Shown, or restored from the task bar: the conversation in view gets its page now.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowStateChange)
+        makeShownPage();
+    return handled;
 }
 
 void MsgCarrierForm::resizeCarrierForm() {

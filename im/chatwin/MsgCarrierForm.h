@@ -149,20 +149,32 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The routing operation that handed a record to a conversation.
+    enum RecordOp { RecvOp, CenterOp, SentFailedOp, AckOp, SysTipOp, SysNoticeOp };
+
     void buildForm();
     void initShakeTimer();
     void startShake();
-    void addUserChat(const MsgChatUserInfo& user);
-    void addGroupChat(const MsgGroupChatInfo& group);
-    void addOAChat(const MsgOAChatInfo& app);
-    void insertEntry(int chatType, const QString& chatId, const QString& name, MsgHeadInfoWidget* header,
-                     QWidget* page, ChatPageLink* link);
+    MsgChatUserInfo userChatInfo(const QString& userId) const;
+    void addUserChat(MsgChatEntry* e, const MsgChatUserInfo& user);
+    void addGroupChat(MsgChatEntry* e, const MsgGroupChatInfo& group);
+    void addOAChat(MsgChatEntry* e, const MsgOAChatInfo& app);
+    void insertEntry(int chatType, const QString& chatId, const QString& name);
     bool fillGroupChatInfo(MsgGroupChatInfo& info, int chatType, const QString& groupId);
     bool fillDeptChatInfo(MsgGroupChatInfo& info, const QString& deptId);
     void showEntry(MsgChatEntry* entry);
+    // Makes the header and page of the conversation the page stack shows, when it has none yet
+    // and the window is on screen (or, with `showing`, about to be).
+    void makeShownPage(bool showing = false);
+    void makePage(MsgChatEntry* e);
+    // Puts the made header and page in place of the stand-ins and gives the page what waited.
+    void placeMade(MsgChatEntry* e, MsgHeadInfoWidget* header, ChatPageLink* link);
+    // Gives the record to its conversation's page, or keeps it for a page not made yet; false
+    // when the conversation is not open or has a blank page.
+    bool handOver(RecordOp op, const MsgInformation& msg);
+    void deliver(ChatPageLink* page, int op, const MsgInformation& msg);
     void flash(const MsgInformation& msg, bool honourReadMark);
     QList<ChatPageLink*> pageLinks() const;
-    ChatPageLink* linkOf(const MsgInformation& msg) const;
     void setTitle(const QString& title);
 
     ChatPageOps& m_pageOps;
@@ -199,4 +211,6 @@ private:
     // The conversation the hub asked to close in this turn of the event loop; every page relays
     // that request, and only the first may act on it.
     QString m_hubCloseKey;
+    // Set while a made page takes its stand-in's place in the stacks.
+    bool m_placing = false;
 };

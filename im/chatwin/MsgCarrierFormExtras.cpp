@@ -116,11 +116,22 @@ void MsgCarrierForm::groupMemberListItemDoubleClicked(QString uid) {
 }
 
 void MsgCarrierForm::clearAppointWinChatRecord(QString uid) {
-    for (ChatPageLink* page : pageLinks())
-        if (page->chatObjId() == uid) {
-            page->transcript()->clearChatRecord();
-            return;
+    for (int i = 0; i < m_pageStack->count(); ++i) {
+        QWidget* w = m_pageStack->widget(i);
+        if (ChatPageLink* page = ChatPageLink::of(w)) {
+            if (page->chatObjId() == uid) {
+                page->transcript()->clearChatRecord();
+                return;
+            }
+            continue;
         }
+        // The records waiting for a page not made yet go the way a drawn transcript goes.
+        for (MsgChatEntry* e : qAsConst(m_entries))
+            if (!e->made && e->page == w && e->chatId == uid) {
+                e->waiting.clear();
+                return;
+            }
+    }
 }
 
 void MsgCarrierForm::slotImChatObjInfo(QString id, ImChatUnitInfoOperType type) {

@@ -19,9 +19,51 @@ QList<ChatPageLink*> MsgCarrierForm::pageLinks() const {
     return links;
 }
 
-ChatPageLink* MsgCarrierForm::linkOf(const MsgInformation& msg) const {
+bool MsgCarrierForm::handOver(RecordOp op, const MsgInformation& msg) {
     MsgChatEntry* e = findChat(msg.chatObjId, msg.chatType);
-    return e ? e->link.data() : nullptr;
+    if (!e)
+        return false;
+    if (!e->made) {
+        // Kept as a copy until the page is made, then handed over as it would be now.
+        e->waiting.append(qMakePair(int(op), msg));
+        return true;
+    }
+    if (!e->link)
+        return false;
+    deliver(e->link, op, msg);
+    return true;
+}
+
+void MsgCarrierForm::deliver(ChatPageLink* page, int op, const MsgInformation& msg) {
+    if (!page->transcript()->isContentLoaded()) {
+        page->transcript()->queueRecord(msg);
+        return;
+    }
+    switch (op) {
+    case RecvOp:
+        page->transcript()->showChatRecord(msg);
+        break;
+    case CenterOp:
+        page->transcript()->showCenterNotice(msg);
+        break;
+    case SentFailedOp:
+        page->transcript()->showSendFailed(msg);
+        break;
+    case AckOp:
+        page->transcript()->showSendAck(msg);
+        break;
+    case SysTipOp:
+        page->transcript()->showSysTip(msg);
+        break;
+    case SysNoticeOp:
+        if (msg.msgType == MSG_TRANSFER)
+            page->transcript()->showChatRecord(msg);
+        else
+            page->transcript()->showSysNotice(msg);
+        break;
+    default:
+        break;
+    }
 }
 
 void MsgCarrierForm::flash(const MsgInformation& msg, bool honourReadMark) {
@@ -33,71 +75,39 @@ void MsgCarrierForm::flash(const MsgInformation& msg, bool honourReadMark) {
 }
 
 void MsgCarrierForm::showRecvMsg(const MsgInformation& msg) {
-    if (ChatPageLink* page = linkOf(msg)) {
-        if (page->transcript()->isContentLoaded())
-            page->transcript()->showChatRecord(msg);
-        else
-            page->transcript()->queueRecord(msg);
-    }
+    handOver(RecvOp, msg);
     flash(msg, true);
 }
 
 void MsgCarrierForm::showCenterNotice(const MsgInformation& msg) {
-    if (ChatPageLink* page = linkOf(msg)) {
-        if (page->transcript()->isContentLoaded())
-            page->transcript()->showCenterNotice(msg);
-        else
-            page->transcript()->queueRecord(msg);
-    }
+    handOver(CenterOp, msg);
     flash(msg, true);
 }
 
 void MsgCarrierForm::refreshSentMsg(const MsgInformation& msg) {
-    if (ChatPageLink* page = linkOf(msg)) {
-        if (page->transcript()->isContentLoaded())
-            page->transcript()->showSendFailed(msg);
-        else
-            page->transcript()->queueRecord(msg);
-    }
+    handOver(SentFailedOp, msg);
     flash(msg, true);
 }
 
-void MsgCarrierForm::applySendAck(const MsgInformation& msg) {
-    ChatPageLink* page = linkOf(msg);
-    if (!page)
-        return;
-    if (page->transcript()->isContentLoaded())
-        page->transcript()->showSendAck(msg);
-    else
-        page->transcript()->queueRecord(msg);
-}
+void MsgCarrierForm::applySendAck(const MsgInformation& msg) { handOver(AckOp, msg); }
 
 void MsgCarrierForm::showSysTip(const MsgInformation& msg) {
-    ChatPageLink* page = linkOf(msg);
-    if (!page)
+    if (!handOver(SysTipOp, msg))
         return;
-    if (page->transcript()->isContentLoaded())
-        page->transcript()->showSysTip(msg);
-    else
-        page->transcript()->queueRecord(msg);
     flash(msg, false);
     if (isActiveWindow() && m_shakeStep > 11)
         startShake();
 }
 
 void MsgCarrierForm::showSysNotice(const MsgInformation& msg) {
-    ChatPageLink* page = linkOf(msg);
-    if (!page)
+    if (!handOver(SysNoticeOp, msg))
         return;
-    if (!page->transcript()->isContentLoaded())
-        page->transcript()->queueRecord(msg);
-    else if (msg.msgType == MSG_TRANSFER)
-        page->transcript()->showChatRecord(msg);
-    else
-        page->transcript()->showSysNotice(msg);
     flash(msg, false);
 }
 
+// A conversation whose page is not made yet needs none of the updates below: its header and page
+// are made from what the hub and the group cache hold when it is first shown, and the page asks
+// for its unread counts once its transcript has loaded.
 void MsgCarrierForm::refreshUnreadNum(int chatType, const QString& chatId) {
     if (MsgChatEntry* e = findChat(chatId, chatType))
         if (e->link)

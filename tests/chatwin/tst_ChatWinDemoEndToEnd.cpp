@@ -36,6 +36,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QWebView>
 #include <QtTest>
 
 namespace {
@@ -114,6 +115,41 @@ private slots:
         QTest::qWait(200);
         m_main = nullptr;
         m_workplace.reset();
+    }
+
+    // The demo's unread messages open the chat window at sign-in, minimised in the task bar. Its
+    // conversations get their pages, and the transcript its web view, when they are shown; what
+    // came for the conversation in view is drawn then.
+    void signInWindowMakesItsPagesWhenShown() {
+        QTRY_VERIFY_WITH_TIMEOUT(demoChatForm(), 15000);
+        MsgCarrierForm* form = demoChatForm();
+        QVERIFY(form->isMinimized());
+        QVERIFY(form->currentEntry());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->currentEntry()->waiting.isEmpty(), 10000);
+        QVERIFY(form->findChildren<QWebView*>().isEmpty());
+        for (MsgChatEntry* e : form->entries())
+            QVERIFY(!e->made && !e->link);
+        MsgChatEntry* shown = form->currentEntry();
+        QStringList waiting;
+        for (const auto& w : shown->waiting)
+            waiting << w.second.msgId;
+        form->showNormal();
+        for (MsgChatEntry* e : form->entries())
+            QCOMPARE(e->made, e == shown);
+        auto* page = qobject_cast<MsgChatBaseControl*>(shown->page.data());
+        QVERIFY(page);
+        QCOMPARE(form->findChildren<QWebView*>().size(), 1);
+        const auto drawnIds = [page] {
+            QStringList ids;
+            for (const MsgInformation& m : page->contentWidget()->records())
+                ids << m.msgId;
+            return ids;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(page->isContentLoaded(), 10000);
+        for (const QString& id : qAsConst(waiting))
+            QVERIFY2(drawnIds().contains(id), qPrintable(id));
+        const QStringList ids = drawnIds();
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
     }
 
     void privateTextIsAcknowledgedAndAnswered() {

@@ -557,7 +557,12 @@ void tst_ProgramWiring::receivedMessageMakesTheChatWindowAndTheNotice() {
     emit notice->releaseSelf();
     auto* form = qobject_cast<MsgCarrierForm*>(window->widget);
     MsgChatEntry* entry = form->findChat(QStringLiteral("u-0007"), USER_CHAT_WIDGET);
-    auto* page = qobject_cast<MsgChatBaseControl*>(entry ? entry->page.data() : nullptr);
+    QVERIFY(entry);
+    // The window waits minimised in the task bar; its conversation's page comes when it is shown.
+    QVERIFY(form->isMinimized());
+    QVERIFY(!qobject_cast<MsgChatBaseControl*>(entry->page.data()));
+    form->showNormal();
+    auto* page = qobject_cast<MsgChatBaseControl*>(entry->page.data());
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(!page->contentWidget()->records().isEmpty(), 10000);
     // Its transcript's menu and bridge hand their steps to the program's, the one the history
@@ -679,6 +684,8 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
                            nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);
+    // Pages are made for the conversation in view of a shown window.
+    form->show();
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, QStringLiteral("u-0002"));
     QCOMPARE(form->entries().size(), 1);
     auto* page = qobject_cast<MsgChatBaseControl*>(form->entries().first()->page.data());
@@ -708,6 +715,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
         delete m.data(); // The customer-service conversation gets the chat window's panel beside it.
     form->addNewUserChatWinItem(USER_CHAT_WIDGET, CustomerService::customerServiceChatId());
     QCOMPARE(form->entries().size(), 2);
+    form->changeChatStackSelectIndex(0);
     MsgChatEntry* serviceEntry = form->findChat(CustomerService::customerServiceChatId(), USER_CHAT_WIDGET);
     QVERIFY(serviceEntry);
     auto* service = qobject_cast<MsgWhisperWidget*>(serviceEntry->page.data());
