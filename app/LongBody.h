@@ -29,9 +29,9 @@ public:
     static constexpr int kMarkupPerChar = 8;
     // Code units of text per start tag that they let a first part hold (`tags` of prepare()): the
     // engine lays out every element of the part, and a part of small blocks or cells (a table per
-    // letter) within the markup bound still cost the first screen over 100 ms. Even a body of
-    // one-letter paragraphs keeps thousands of them in its first part, many screens.
-    static constexpr int kCharsPerTag = 3;
+    // letter) within the markup bound still cost the first screen over 100 ms (some 15 µs an
+    // element). Even a body of one-letter paragraphs keeps a thousand and more, many screens.
+    static constexpr int kCharsPerTag = 8;
 
     struct Parts {
         QString shown; // drawn at once, with break points
