@@ -124,7 +124,7 @@ void appendText(QString& out, const QStringRef& cluster, bool plain) {
     }
 }
 
-LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, bool plain) {
+LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, int tags, bool plain) {
     const int n = html.size();
     QString out;
     // A cut body needs room for its first part only: a cluster or an entity is a few units.
@@ -133,6 +133,7 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, 
     QStringList open;  // the opening tags, as written, of the elements open here
     QStringList names; // and their names
     int text = 0;
+    int started = 0; // start tags in the part
     int inRun = 0;
     bool noClose = plain;
     int i = 0;
@@ -155,8 +156,11 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, 
             noClose = true;
         if (close >= 0) {
             // Before a start tag, so no element is closed only to be opened again empty.
-            if (out.size() >= markup && html.at(i + 1) != QLatin1Char('/'))
+            const bool starts = html.at(i + 1) != QLatin1Char('/');
+            if (starts && (out.size() >= markup || started >= tags))
                 return cutHere();
+            if (starts)
+                ++started;
             const QString tag = html.mid(i, close - i + 1);
             const QString name = tagName(tag);
             if (tag.startsWith(QLatin1String("</"))) {
@@ -217,10 +221,11 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, 
 
 QString LongBody::showRestText() { return QStringLiteral("显示全部"); }
 
-LongBody::Parts LongBody::prepare(const QString& html, int shown, int run, int markup) {
-    return prepareAny(html, shown, run, markup, false);
+LongBody::Parts LongBody::prepare(const QString& html, int shown, int run, int markup, int tags) {
+    return prepareAny(html, shown, run, markup, tags, false);
 }
 
 LongBody::Parts LongBody::prepareText(const QString& text, int shown, int run) {
-    return prepareAny(text, shown, run, std::numeric_limits<int>::max(), true);
+    return prepareAny(text, shown, run, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                      true);
 }

@@ -27,18 +27,24 @@ public:
     // first part hold (`markup` of prepare()): a body of markup with little text (a table per
     // letter, rows without cells) shown up to its text alone would show most of itself.
     static constexpr int kMarkupPerChar = 8;
+    // Code units of text per start tag that they let a first part hold (`tags` of prepare()): the
+    // engine lays out every element of the part, and a part of small blocks or cells (a table per
+    // letter) within the markup bound still cost the first screen over 100 ms (some 15 µs an
+    // element). Even a body of one-letter paragraphs keeps a thousand and more, many screens.
+    static constexpr int kCharsPerTag = 8;
 
     struct Parts {
         QString shown; // drawn at once, with break points
         QString rest;  // as it came (prepare it again to show it); empty when nothing was cut
     };
     // The HTML with break points, cut after `shown` text code units when it is longer, or at the
-    // first start tag past `markup` code units of the part: the tags
+    // first start tag past `markup` code units or `tags` start tags of the part: the tags
     // open at the cut are closed at the end of the shown part and opened again at the start of
     // the rest, so each part is whole. Tags, entities and grapheme clusters are never split. The
     // pass stops at the cut: a long body costs what is shown.
     static Parts prepare(const QString& html, int shown, int run = kRunChars,
-                         int markup = std::numeric_limits<int>::max());
+                         int markup = std::numeric_limits<int>::max(),
+                         int tags = std::numeric_limits<int>::max());
     // The same for plain text: `shown` is HTML (the text escaped, with break points), `rest` the
     // text after the cut, still plain.
     static Parts prepareText(const QString& text, int shown, int run = kRunChars);

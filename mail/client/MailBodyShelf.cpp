@@ -53,7 +53,7 @@ namespace {
 LongBody::Parts partsOf(const MailCut& cut) {
     return cut.isText() ? LongBody::prepareText(cut.held(), MailBodyShelf::kShownChars)
                         : LongBody::prepare(cut.held(), MailBodyShelf::kShownChars, LongBody::kRunChars,
-                                            MailBodyShelf::kShownMarkup);
+                                            MailBodyShelf::kShownMarkup, MailBodyShelf::kShownTags);
 }
 
 // The rest, taken as it came, with its break points.

@@ -30,6 +30,8 @@ public:
     static constexpr int kShownChars = 16000;
     // Markup of that first part at most (a body of markup with little text is cut by it).
     static constexpr int kShownMarkup = kShownChars * LongBody::kMarkupPerChar;
+    // And its start tags at most (a body of small blocks or cells is cut by it).
+    static constexpr int kShownTags = kShownChars / LongBody::kCharsPerTag;
 
     MailBodyShelf(QWebFrame* mainFrame, QObject* owner);
     ~MailBodyShelf() override;

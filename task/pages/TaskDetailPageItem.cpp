@@ -30,6 +30,10 @@ bool alive(void* self) { return self && livePages().contains(self); }
 
 bool typeHasOwnChildren(int t) { return t == 1 || t == 3 || t == 5 || t == 6; }
 
+// Bodies this short in all are cut on the GUI thread: cheap whatever their shape, and the page
+// gets them with the rest of their object, in one call.
+constexpr int kCutHereUpTo = 1024;
+
 // A query is cancelled before it goes, so that nothing reports into the page after this: its
 // deferred delete comes after the events already queued and waits out a nested event loop (a
 // message box), and the server's answer may arrive in either.
@@ -57,6 +61,7 @@ TaskDetailPageItem::TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& 
     }
     setAcceptDrops(true);
     m_longBodies = new TaskLongBodies(page()->mainFrame(), this);
+    m_cuts = new TaskBodyCuts(this);
     livePages().insert(this);
 }
 
@@ -67,7 +72,7 @@ TaskDetailPageItem::~TaskDetailPageItem() {
 
 int TaskDetailPageItem::pendingQueryCount() const {
     return m_treeQueries.size() + m_commentQueries.size() + (m_historyQuery ? 1 : 0) +
-           (m_childQuery ? 1 : 0) + pendingBuilderCount();
+           (m_childQuery ? 1 : 0) + pendingBuilderCount() + m_cuts->pending();
 }
 
 void TaskDetailPageItem::dropQueries() {
@@ -97,6 +102,9 @@ void TaskDetailPageItem::showTask(const QString& taskId) {
         dropQueries();
         m_longBodies->forget(QString());
     }
+    // The page is loaded again: a cut still on its way belongs to what it showed.
+    ++m_descTicket;
+    ++m_commentsTicket;
     m_taskId = taskId;
     m_taskType = kUnknownType;
     m_relatedTaskId.clear();
@@ -175,18 +183,11 @@ void TaskDetailPageItem::onTaskDetailResult(const TaskDetailInfoResult& r) {
         m_relatedTaskId = r.parentTaskId;
         const bool info = r.type == 0 || r.type == 1;
         const bool comments = r.type == 0 || r.type == 2;
-        if (info && !r.json.isEmpty()) {
-            // Both with the description's first part only: the whole of a long one would cross
-            // into the page's script as Base64 and be decoded there.
-            const QJsonObject info = descriptionInParts(r.json);
-            callPage(QStringLiteral("updateTaskInfo"), info);
-            callPage(QStringLiteral("updateTimeLine"), info);
-        }
+        if (info && !r.json.isEmpty())
+            showInfo(r.json, r.detail);
         if (comments)
-            callPage(QStringLiteral("updateCommentList"),
-                     commentsInParts(commentListToJson(r.commentTotal, r.commentStart, r.comments,
-                                                       QStringLiteral("change")),
-                                     true));
+            showComments(r.commentTotal, r.commentStart, r.comments, QStringLiteral("change"), QString(),
+                         true);
         if (r.type == 0) {
             loadChildrenOfType(QStringLiteral("load"));
             if (pageShows("getTaskTreeStatus"))
@@ -350,39 +351,85 @@ void TaskDetailPageItem::onCommentResult(const ActTaskGetCmmtRsp& rsp) {
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("获取评论列表失败:") + rsp.msg, 1);
         return;
     }
-    QJsonObject json =
-        commentListToJson(rsp.page.total, rsp.page.start, rsp.page.comments, QStringLiteral("scroll"));
-    json.insert(QStringLiteral("taskid"), rsp.taskId);
-    callPage(QStringLiteral("updateCommentList"), commentsInParts(json, false));
+    showComments(rsp.page.total, rsp.page.start, rsp.page.comments, QStringLiteral("scroll"), rsp.taskId,
+                 false);
 }
 
-QJsonObject TaskDetailPageItem::descriptionInParts(QJsonObject taskInfo) {
-    QJsonObject task = taskInfo.value(QStringLiteral("task")).toObject();
-    QString first;
-    if (m_longBodies->cut(QStringLiteral("desc"), task.value(QStringLiteral("detail")).toString(),
-                          TaskLongBodies::kDescriptionChars, first))
+bool TaskDetailPageItem::cutBodies(const QVector<TaskBodyCuts::Body>& bodies, const quint64* ticket,
+                                   const TaskBodyCuts::Done& done) {
+    qint64 chars = 0;
+    for (const TaskBodyCuts::Body& b : bodies)
+        chars += b.html.size();
+    if (chars <= kCutHereUpTo && m_cuts->pending() == 0) {
+        QVector<TaskBodyCuts::Cut> cuts;
+        cuts.reserve(bodies.size());
+        for (const TaskBodyCuts::Body& b : bodies)
+            cuts.append(TaskBodyCuts::cutNow(b));
+        done(cuts);
+        return true;
+    }
+    const quint64 asked = *ticket;
+    m_cuts->start(bodies, [ticket, asked, done](const QVector<TaskBodyCuts::Cut>& cuts) {
+        if (*ticket == asked)
+            done(cuts);
+    });
+    return false;
+}
+
+void TaskDetailPageItem::putInfo(QJsonObject info, const QString& first, const QString& rest) {
+    // With the description's first part only: the whole of a long one would cross into the page's
+    // script as Base64 and be decoded there.
+    QJsonObject task = info.value(QStringLiteral("task")).toObject();
+    m_longBodies->keep(QStringLiteral("desc"), rest);
+    if (!rest.isEmpty())
         task.insert(QStringLiteral("detailMore"), true);
     task.insert(QStringLiteral("detail"), first);
-    taskInfo.insert(QStringLiteral("task"), task);
-    return taskInfo;
+    info.insert(QStringLiteral("task"), task);
+    callPage(QStringLiteral("updateTaskInfo"), info);
 }
 
-QJsonObject TaskDetailPageItem::commentsInParts(QJsonObject comments, bool replace) {
+void TaskDetailPageItem::showInfo(const QJsonObject& info, const QString& detail) {
+    ++m_descTicket;
+    const bool cut = cutBodies({{detail, TaskLongBodies::kDescriptionChars}}, &m_descTicket,
+                               [this, info](const QVector<TaskBodyCuts::Cut>& cuts) {
+                                   putInfo(info, cuts.value(0).first, cuts.value(0).rest);
+                               });
+    if (!cut)
+        putInfo(info, QString(), QString());
+    callPage(QStringLiteral("updateTimeLine"), info);
+}
+
+void TaskDetailPageItem::showComments(int total, int start, const QList<TaskCmmtInfo>& comments,
+                                      const QString& type, const QString& taskId, bool replace) {
     if (replace)
-        m_longBodies->forget(QStringLiteral("c:"));
-    QJsonArray logs = comments.value(QStringLiteral("logs")).toArray();
-    for (int i = 0; i < logs.size(); ++i) {
-        QJsonObject c = logs.at(i).toObject();
-        QString first;
-        if (m_longBodies->cut(QStringLiteral("c:") + c.value(QStringLiteral("id")).toString(),
-                              c.value(QStringLiteral("content")).toString(), TaskLongBodies::kCommentChars,
-                              first))
-            c.insert(QStringLiteral("more"), true);
-        c.insert(QStringLiteral("content"), first);
-        logs[i] = c;
+        ++m_commentsTicket;
+    QList<TaskCmmtInfo> bare = comments;
+    QVector<TaskBodyCuts::Body> bodies;
+    bodies.reserve(bare.size());
+    for (TaskCmmtInfo& c : bare) {
+        bodies.append({c.content, TaskLongBodies::kCommentChars});
+        c.content.clear();
     }
-    comments.insert(QStringLiteral("logs"), logs);
-    return comments;
+    QJsonObject list = commentListToJson(total, start, bare, type);
+    if (!taskId.isEmpty())
+        list.insert(QStringLiteral("taskid"), taskId);
+    cutBodies(bodies, &m_commentsTicket, [this, list, replace](const QVector<TaskBodyCuts::Cut>& cuts) {
+        if (replace)
+            m_longBodies->forget(QStringLiteral("c:"));
+        QJsonObject shown = list;
+        QJsonArray logs = shown.value(QStringLiteral("logs")).toArray();
+        for (int i = 0; i < logs.size() && i < cuts.size(); ++i) {
+            QJsonObject c = logs.at(i).toObject();
+            const TaskBodyCuts::Cut& cut = cuts.at(i);
+            m_longBodies->keep(QStringLiteral("c:") + c.value(QStringLiteral("id")).toString(), cut.rest);
+            if (!cut.rest.isEmpty())
+                c.insert(QStringLiteral("more"), true);
+            c.insert(QStringLiteral("content"), cut.first);
+            logs[i] = c;
+        }
+        shown.insert(QStringLiteral("logs"), logs);
+        callPage(QStringLiteral("updateCommentList"), shown);
+    });
 }
 
 void TaskDetailPageItem::slotRefreshTask(TaskUpdateType type, QStringList taskids) {

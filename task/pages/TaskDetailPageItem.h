@@ -11,6 +11,7 @@
 
 #include "api/TaskRecords.h"
 #include "app/CommonTypes.h"
+#include "task/pages/TaskBodyCuts.h"
 #include "task/pages/TaskWorkWebview.h"
 
 class ActTaskGetChild;
@@ -39,7 +40,7 @@ public:
     bool hasEditorText();
     void showNoDataInfo();
     void reloadPage();
-    // For tests: the queries waiting for their answer.
+    // For tests: the queries waiting for their answer and the bodies waiting for their cut.
     int pendingQueryCount() const;
     // The rests of the long description and comments shown in parts.
     TaskLongBodies* longBodies() const { return m_longBodies; }
@@ -68,11 +69,20 @@ private:
     void loadChildrenOfType(const QString& tag);
     void dropQueries();
     bool pageShows(const char* statusFunction);
-    // The description of a task object, or the comments of a comment list, as their first parts
-    // (with "detailMore" or "more" where a rest is kept); `replace`: the list replaces the shown
-    // comments.
-    QJsonObject descriptionInParts(QJsonObject taskInfo);
-    QJsonObject commentsInParts(QJsonObject comments, bool replace);
+    // The detail object with its description, and a comment list, go to the page with their bodies
+    // as first parts (with "detailMore" or "more" where a rest is kept), cut on the worker: the
+    // object's other fields at once, the description and the list once cut. `replace`: the list
+    // replaces the shown comments. A cut that arrives after another task was shown, or after a
+    // newer description or list was asked, is dropped.
+    void showInfo(const QJsonObject& info, const QString& detail);
+    void showComments(int total, int start, const QList<TaskCmmtInfo>& comments, const QString& type,
+                      const QString& taskId, bool replace);
+    void putInfo(QJsonObject info, const QString& first, const QString& rest);
+    // Cuts the bodies here when they are short in all and no cut of this page is queued (so they
+    // keep their order; true then, `done` has run), else on the worker: `done` gets the cuts unless
+    // `ticket` has moved meanwhile.
+    bool cutBodies(const QVector<TaskBodyCuts::Body>& bodies, const quint64* ticket,
+                   const TaskBodyCuts::Done& done);
 
     static void detailResult(struct TaskDetailInfoResult* result, void* self);
     static void treeResult(ActTaskGetChildRsp* rsp, void* self);
@@ -94,4 +104,7 @@ private:
     ActTaskGetChildDirect* m_childQuery = nullptr;
     QString m_childTaskId; // the task whose children m_childQuery asks for
     TaskLongBodies* m_longBodies = nullptr;
+    TaskBodyCuts* m_cuts = nullptr;
+    quint64 m_descTicket = 0;     // moves at every description asked and task shown
+    quint64 m_commentsTicket = 0; // moves at every list that replaces the comments and task shown
 };

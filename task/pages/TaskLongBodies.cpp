@@ -22,16 +22,11 @@ void TaskLongBodies::publish() {
         m_frame->addToJavaScriptWindowObject(QStringLiteral("taskbodies"), this, QWebFrame::QtOwnership);
 }
 
-bool TaskLongBodies::cut(const QString& id, const QString& html, int shown, QString& first) {
-    LongBody::Parts parts =
-        LongBody::prepare(html, shown, LongBody::kRunChars, shown * LongBody::kMarkupPerChar);
-    first = parts.shown;
-    if (parts.rest.isEmpty()) {
+void TaskLongBodies::keep(const QString& id, const QString& rest) {
+    if (rest.isEmpty())
         m_rests.remove(id);
-        return false;
-    }
-    m_rests.insert(id, parts.rest);
-    return true;
+    else
+        m_rests.insert(id, rest);
 }
 
 void TaskLongBodies::forget(const QString& prefix) {

@@ -1,7 +1,7 @@
 #pragma once
 // The rests of the long bodies a task detail page shows in parts: its description and its
-// comments go to the page as their first part, with line breaks in their long runs (LongBody),
-// and their rests stay here until the reader asks for one. Published to the page as
+// comments go to the page as their first part, with line breaks in their long runs (LongBody,
+// cut by TaskBodyCuts), and their rests stay here until the reader asks for one. Published to the page as
 // "taskbodies" on a trusted document of the main frame only; its one slot writes a rest it holds
 // into the element of the page that names it, and nowhere else. Script may call deleteLater()
 // on it; the deferred delete is swallowed.
@@ -23,8 +23,8 @@ public:
     TaskLongBodies(QWebFrame* mainFrame, QObject* owner);
     ~TaskLongBodies() override;
 
-    // The first part of `html` for the page; its rest, if any, is kept under `id` (true then).
-    bool cut(const QString& id, const QString& html, int shown, QString& first);
+    // Keeps the rest of the body shown under `id`; an empty one forgets what was kept there.
+    void keep(const QString& id, const QString& rest);
     // Forgets the rests whose id starts so (all with an empty prefix).
     void forget(const QString& prefix);
     int count() const { return m_rests.size(); }

@@ -204,6 +204,7 @@ void TaskMakeDetailInfoJson::finishRequest(const Collect& collect) {
     m_result.param = m_param;
     if (collect.isSucced) {
         m_result.taskId = m_task.uuid;
+        m_result.detail = m_task.detail;
         m_result.parentTaskId = collect.hasParent ? collect.parent.id : QString();
         switch (m_type) {
         case 0:
@@ -258,7 +259,14 @@ QJsonObject TaskMakeDetailInfoJson::makeDetailJson(const TaskDetailInfo* task, b
         if (describeCronExpression(task->cronExpression, text, task->lifecycle))
             cron = text;
     }
-    QJsonObject info = taskInfoToJson(task);
+    // The description is cut by the page, on a worker: a long one costs the cutter far more than
+    // the rest of the object.
+    TaskDetailInfo withoutBody;
+    if (task) {
+        withoutBody = *task;
+        withoutBody.detail.clear();
+    }
+    QJsonObject info = taskInfoToJson(task ? &withoutBody : nullptr);
     info.insert(QStringLiteral("parent"), hasParent ? taskBriefToJson(parent) : QJsonObject());
     return {{QStringLiteral("userID"), getUserId()},
             {QStringLiteral("userName"), getUserName()},

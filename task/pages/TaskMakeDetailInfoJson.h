@@ -41,7 +41,10 @@ struct TaskDetailInfoResult {
     QString param;
     QString taskId;
     QString parentTaskId;
+    // The detail object, its task's "detail" empty: the description as written is `detail`, for
+    // the page to cut off the GUI thread.
     QJsonObject json;
+    QString detail;
     int commentTotal = 0;
     int commentStart = 0;
     QList<TaskCmmtInfo> comments;
@@ -66,10 +69,11 @@ public:
     QString requestId() const { return m_requestId; }
     QString taskId() const { return m_taskId; }
 
+    // With the description cut to the editor allow-list, on this thread.
     static QJsonObject taskInfoToJson(const TaskDetailInfo* task);
     static QJsonObject taskBriefToJson(const TaskBrief* brief);
     static QJsonArray idNameMapToJson(const QMap<QString, QString>& map);
-    // The outer detail object; reads the two superiors maps.
+    // The outer detail object, without the task's description; reads the two superiors maps.
     QJsonObject makeDetailJson(const TaskDetailInfo* task, bool hasParent, const TaskBrief* parent) const;
 
 signals:

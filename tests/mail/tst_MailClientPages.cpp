@@ -1037,9 +1037,10 @@ private slots:
         };
         // The first part with break points, and the rest after it.
         const LongBody::Parts parts =
-            text.isEmpty() ? LongBody::prepare(cutToMailHtml(body), MailBodyShelf::kShownChars,
-                                               LongBody::kRunChars, MailBodyShelf::kShownMarkup)
-                           : LongBody::prepareText(text, MailBodyShelf::kShownChars);
+            text.isEmpty()
+                ? LongBody::prepare(cutToMailHtml(body), MailBodyShelf::kShownChars, LongBody::kRunChars,
+                                    MailBodyShelf::kShownMarkup, MailBodyShelf::kShownTags)
+                : LongBody::prepareText(text, MailBodyShelf::kShownChars);
         QCOMPARE(read("html"), parts.shown);
         QVERIFY(!parts.rest.isEmpty());
         QCOMPARE(read("hasRest"), QStringLiteral("true"));

@@ -175,6 +175,71 @@ private slots:
         QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
     }
 
+    // The first part of a body of small blocks or cells holds a bounded number of elements (the
+    // engine lays each out: thousands of one-letter blocks cost the first screen over 100 ms),
+    // and that of an ordinary long mail still fills the pane several times over.
+    void firstPartIsSmallYetFillsThePane_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("ordinary"); // fills the pane: not a hostile shape of little text
+        const auto shape = [](const char* name, int n) {
+            for (const HostileShape& s : hostileShapes())
+                if (qstrcmp(s.name, name) == 0)
+                    return s.make(n);
+            return QString();
+        };
+        QTest::newRow("table left open") << shape("table left open", 300 * 1024) << false;
+        QTest::newRow("crossed formatting") << shape("crossed formatting", 300 * 1024) << false;
+        const QString letter = QStringLiteral(
+            "<p style=\"margin:0 0 10px 0\">各位同事：本周项目进展如下，<span "
+            "style=\"color:#c00000;font-weight:bold\">请重点关注</span>接口联调与测试环境的部署"
+            "安排，如有问题请及时反馈。</p>");
+        QTest::newRow("a long letter")
+            << QStringLiteral("<div style=\"font-family:sans-serif;font-size:14px;color:#333333\">") +
+                   letter.repeated(200 * 1024 / letter.size()) + QStringLiteral("</div>")
+            << true;
+        const QString row = QStringLiteral(
+            "<tr><td style=\"padding:8px 12px;border-bottom:1px solid #eeeeee\"><a "
+            "href=\"https://news.example.invalid/a\" style=\"color:#1a5fb4\">季度报告发布</a><br><span "
+            "style=\"color:#999999;font-size:12px\">2026-12-19 · 市场部</span></td><td>阅读</td></tr>");
+        QTest::newRow("a newsletter")
+            << QStringLiteral("<table width=\"600\" cellpadding=\"0\">") +
+                   row.repeated(200 * 1024 / row.size()) + QStringLiteral("</table>")
+            << true;
+        const QString reply = QStringLiteral(
+            "<div>回复：好的，收到。</div><blockquote style=\"margin:0 0 0 .8ex;border-left:1px solid "
+            "#ccc;padding-left:1ex\"><div>原邮件：请确认周五的会议时间。</div><div><br></div></blockquote>");
+        QTest::newRow("a quoted thread") << reply.repeated(200 * 1024 / reply.size()) << true;
+    }
+    void firstPartIsSmallYetFillsThePane() {
+        QFETCH(QString, body);
+        QFETCH(bool, ordinary);
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(QStringLiteral("first1"), 1);
+        m.content = body;
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const std::unique_ptr<EmailBoxForm> form = showBox(1);
+        QVERIFY(form);
+        EmailWebview* view = form->webView();
+        run(view, QStringLiteral("emailList.choose('%1')").arg(m.id));
+        QTRY_VERIFY_WITH_TIMEOUT(!frameText(view).isEmpty(), 30000);
+        layOut(form.get(), view);
+        QCOMPARE(count(view, ".showrest"), 1);
+        const auto ofFrame = [&](const char* what) {
+            return run(view, QStringLiteral("(function(){var f=%1;return %2;})()")
+                                 .arg(QLatin1String(kFrame), QLatin1String(what)))
+                .toInt();
+        };
+        const int elements = ofFrame("f.contentDocument.body.getElementsByTagName('*').length");
+        const int height = ofFrame("f.contentDocument.body.scrollHeight");
+        qInfo("first part: %d characters of text, %d elements, %d px high", int(frameText(view).size()),
+              elements, height);
+        // Beyond the part's own, the few the engine adds (a body, a table's section, formatting it
+        // opens again after a block).
+        QVERIFY2(elements <= MailBodyShelf::kShownTags + 100, qPrintable(QString::number(elements)));
+        if (ordinary)
+            QVERIFY2(height >= 3 * form->height(), qPrintable(QString::number(height)));
+    }
+
     // A short mail has nothing to show later.
     void shortMailShowsWhole() {
         m_world.freshStores();

@@ -314,9 +314,9 @@ private slots:
         QTest::newRow("text") << brackets << 0 << 0 << brackets << -1;
         const QString words = QStringLiteral("plain words ").repeated(20000);
         QTest::newRow("text with nothing escaped") << words << 0 << 0 << words << -1;
-        QTest::newRow("markup with a picture") << QStringLiteral("<p>段</p>").repeated(5000) +
+        QTest::newRow("markup with a picture") << QStringLiteral("<p>段</p>").repeated(1500) +
                                                       QStringLiteral("<img src=\"%1/pic.png\">").arg(base())
-                                               << 1 << 5000 << QStringLiteral("段").repeated(5000) << 5001;
+                                               << 1 << 1500 << QStringLiteral("段").repeated(1500) << 1501;
     }
     void longBodiesShowInThePane() {
         QFETCH(QString, body);
@@ -371,11 +371,11 @@ private slots:
         QFETCH(bool, written);
         m_world.freshStores();
         InboxMailInfo m = storedMail(QStringLiteral("big2"), 1);
-        m.content = QStringLiteral("<p>段</p>").repeated(5000);
+        m.content = QStringLiteral("<p>段</p>").repeated(1500);
         const std::unique_ptr<EmailBoxForm> shownForm = showLongMail(m);
         QVERIFY(shownForm);
         EmailBoxForm& form = *shownForm;
-        const QString shown = QStringLiteral("段").repeated(5000);
+        const QString shown = QStringLiteral("段").repeated(1500);
         QTRY_COMPARE_WITH_TIMEOUT(frameText(form.webView()), shown, 5000);
         run(form.webView(), "document.querySelector('iframe.body').contentDocument.body.innerHTML = ''");
         const QString key = knownKey
