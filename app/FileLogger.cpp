@@ -1,6 +1,7 @@
 // Named file loggers: direct writes under a per-logger lock, rotation by size and by day.
 #include "app/FileLogger.h"
 
+#include "app/SessionValues.h"
 #include "app/UserPaths.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -75,7 +75,8 @@ void FileLogger::openDayFolder() {
         std::fclose(m_file);
         m_file = nullptr;
     }
-    m_currentFolder = m_rootFolder + dayFolder(now().date());
+    m_currentDay = now().date();
+    m_currentFolder = m_rootFolder + dayFolder(m_currentDay);
 }
 
 void FileLogger::rotate() {
@@ -99,16 +100,17 @@ void FileLogger::rotate() {
     m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (fd >= 0 && !m_file)
         ::close(fd);
+    m_size = 0;
 }
 
-void FileLogger::writeLine(const std::string& line) {
+void FileLogger::writeLine(const std::string& line, const QDate& day) {
     if (!m_file)
         return;
-    std::fwrite(line.data(), 1, line.size(), m_file);
+    // The file is this logger's alone (made empty when opened), so its size is what was written:
+    // no stat of it for every line.
+    m_size += int64_t(std::fwrite(line.data(), 1, line.size(), m_file));
     std::fflush(m_file);
-    struct stat st {};
-    const bool big = ::fstat(fileno(m_file), &st) == 0 && int64_t(st.st_size) > m_maxSize;
-    if (big || m_currentFolder.find(dayFolder(now().date())) == std::string::npos)
+    if (m_size > m_maxSize || day != m_currentDay)
         rotate();
 }
 
@@ -150,7 +152,7 @@ void FileLogger::vprint(int level, const char* format, va_list args) {
             m_wake.signal();
         return;
     }
-    writeLine(line);
+    writeLine(line, t.date());
     m_lock.unlock();
 }
 
@@ -170,7 +172,7 @@ void FileLogger::writerLoop() {
             }
             std::string line = std::move(m_queue.front());
             m_queue.pop_front();
-            writeLine(line);
+            writeLine(line, now().date());
             m_lock.unlock();
         }
     }
@@ -201,28 +203,56 @@ FileLogger* LoggerRegistry::inert() {
     return m_inert;
 }
 
+QString LoggerRegistry::defaultRoot() {
+    // The folder is the documents folder (from HOME and XDG_CONFIG_HOME), the user's id and some
+    // folder checks: too much to look up for every line, and it changes only with those.
+    const QString user = apiUserId();
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    if (!m_defaultRoot.isEmpty() && user == m_defaultUser && home == m_defaultHome &&
+        configHome == m_defaultConfigHome)
+        return m_defaultRoot;
+    ++m_defaultLookups;
+    // No user signed in yet: the lines of the start and of sign-in belong to the pre-login log,
+    // not to nowhere.
+    QString root = logDir();
+    if (root.isEmpty())
+        root = logBeforeLoginDir();
+    m_defaultLoggers.clear();
+    // A folder that cannot be made now is looked for again with the next line.
+    m_defaultRoot = root;
+    m_defaultUser = user;
+    m_defaultHome = home;
+    m_defaultConfigHome = configHome;
+    return root;
+}
+
 FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder, int threshold,
                                       bool queued) {
     QMutexLocker l(&registryMutex());
     if (m_shutdown)
         return inert();
-    QString root = folder.isEmpty() ? logDir() : folder;
-    // No user signed in yet: the lines of the start and of sign-in belong to the pre-login log,
-    // not to nowhere.
-    if (root.isEmpty())
-        root = logBeforeLoginDir();
+    const QString n = name.isEmpty() ? QString::fromLatin1(LogName::Default) : name;
+    const QString root = folder.isEmpty() ? defaultRoot() : folder;
     if (root.isEmpty())
         return inert();
-    const QString n = name.isEmpty() ? QString::fromLatin1(LogName::Default) : name;
+    if (folder.isEmpty()) {
+        auto known = m_defaultLoggers.find(n);
+        if (known != m_defaultLoggers.end())
+            return known->second;
+    }
     // Keyed by the resolved folder: after an account switch the empty folder names another
     // user's log folder, and the lines must follow it.
     const QString key = root + QLatin1Char('\n') + n;
     auto it = m_loggers.find(key);
-    if (it != m_loggers.end())
-        return it->second;
-    auto* logger = new FileLogger;
-    logger->init(root.toLocal8Bit(), n.toLocal8Bit(), threshold, queued, m_maxSize);
-    m_loggers.emplace(key, logger);
+    FileLogger* logger = it != m_loggers.end() ? it->second : nullptr;
+    if (!logger) {
+        logger = new FileLogger;
+        logger->init(root.toLocal8Bit(), n.toLocal8Bit(), threshold, queued, m_maxSize);
+        m_loggers.emplace(key, logger);
+    }
+    if (folder.isEmpty())
+        m_defaultLoggers.emplace(n, logger);
     return logger;
 }
 
@@ -234,6 +264,7 @@ void LoggerRegistry::closeAll() {
         m_retired.push_back(kv.second);
     }
     m_loggers.clear();
+    m_defaultLoggers.clear();
 }
 
 void LoggerRegistry::shutdown() {

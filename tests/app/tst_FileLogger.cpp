@@ -251,6 +251,59 @@ private slots:
         QCOMPARE(readAll(dirB + "2026/03/01/infoLog.log"), QByteArray("[2026-03-01 10:20:30:456]for B\n"));
     }
 
+    // The default folder is looked up once, not for every line, and again when what it is made
+    // of changes: the signed-in user, or the home folder the documents folder is found from.
+    void defaultFolderIsLookedUpOnceAndFollowsItsChange_data() {
+        QTest::addColumn<bool>("switchHome"); // else the user
+        QTest::newRow("another user") << false;
+        QTest::newRow("another home, the same user") << true;
+    }
+    void defaultFolderIsLookedUpOnceAndFollowsItsChange() {
+        QFETCH(bool, switchHome);
+        QTemporaryDir homeA, homeB;
+        QVERIFY(QDir().mkpath(homeA.path() + "/Documents") && QDir().mkpath(homeB.path() + "/Documents"));
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            setApiUserId(QString());
+            qputenv("HOME", oldHome);
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        const auto useHome = [](const QString& home) {
+            qputenv("HOME", home.toLocal8Bit());
+            qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+        };
+        useHome(homeA.path());
+        setApiUserId(QStringLiteral("first-user"));
+        LoggerRegistry* reg = LoggerRegistry::instance();
+        const int before = reg->defaultFolderLookups();
+        for (int i = 0; i < 50; ++i) {
+            qvLog(LogName::Info)->print(3, "one %d", i);
+            qvLog(LogName::Msg)->print(3, "one %d", i);
+        }
+        QCOMPARE(reg->defaultFolderLookups(), before + 1);
+        const QString first = logDir();
+
+        if (switchHome)
+            useHome(homeB.path());
+        else
+            setApiUserId(QStringLiteral("second-user"));
+        for (int i = 0; i < 50; ++i)
+            qvLog(LogName::Info)->print(3, "two %d", i);
+        QCOMPARE(reg->defaultFolderLookups(), before + 2);
+        const QString second = logDir();
+        QVERIFY(second != first);
+        QVERIFY(second.startsWith(switchHome ? homeB.path() : homeA.path()));
+
+        const QByteArray firstLines = readAll(first + "2026/03/01/infoLog.log");
+        const QByteArray secondLines = readAll(second + "2026/03/01/infoLog.log");
+        QCOMPARE(firstLines.count('\n'), 50);
+        QCOMPARE(secondLines.count('\n'), 50);
+        QVERIFY(firstLines.endsWith("one 49\n") && !firstLines.contains("two"));
+        QVERIFY(secondLines.startsWith("[2026-03-01 10:20:30:456]two 0\n") &&
+                secondLines.endsWith("two 49\n"));
+        QCOMPARE(readAll(first + "2026/03/01/msgLog.log").count('\n'), 50);
+    }
+
     void deepHomeFolderStillLogs() {
         QTemporaryDir base;
         QString home = base.path();
