@@ -8,8 +8,11 @@
 #include <QMutex>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +36,41 @@ std::string dayFolder(const QDate& d) {
 void FileLogger::setClockForTesting(std::function<QDateTime()> clock) { clockFn() = std::move(clock); }
 
 QDateTime FileLogger::now() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }
+
+int FileLogger::stamp(char* out, QDate& day) {
+    int year, month, date, hour, minute, second, msec;
+    if (clockFn()) {
+        const QDateTime t = clockFn()();
+        day = t.date();
+        year = day.year(), month = day.month(), date = day.day();
+        hour = t.time().hour(), minute = t.time().minute(), second = t.time().second();
+        msec = t.time().msec();
+    } else {
+        // The local date and time of a second is worked out once (with the time zone looked at
+        // again); the lines within that second take it and their milliseconds.
+        struct Second {
+            qint64 epoch = std::numeric_limits<qint64>::min();
+            QDate day;
+            int hour = 0, minute = 0, second = 0;
+        };
+        static thread_local Second last;
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        const qint64 epoch = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+        if (epoch != last.epoch) {
+            const QDateTime t = QDateTime::fromMSecsSinceEpoch(epoch * 1000);
+            last.epoch = epoch;
+            last.day = t.date();
+            last.hour = t.time().hour(), last.minute = t.time().minute(), last.second = t.time().second();
+        }
+        day = last.day;
+        year = day.year(), month = day.month(), date = day.day();
+        hour = last.hour, minute = last.minute, second = last.second;
+        msec = int(ms - epoch * 1000);
+    }
+    const int n = std::snprintf(out, kStampLength + 1, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", year, month,
+                                date, hour, minute, second, msec);
+    return n < 0 ? 0 : std::min(n, kStampLength);
+}
 
 FileLogger::FileLogger() { m_lock.create(); }
 
@@ -103,12 +141,12 @@ void FileLogger::rotate() {
     m_size = 0;
 }
 
-void FileLogger::writeLine(const std::string& line, const QDate& day) {
+void FileLogger::writeLine(const char* line, size_t length, const QDate& day) {
     if (!m_file)
         return;
     // The file is this logger's alone (made empty when opened), so its size is what was written:
     // no stat of it for every line.
-    m_size += int64_t(std::fwrite(line.data(), 1, line.size(), m_file));
+    m_size += int64_t(std::fwrite(line, 1, length, m_file));
     std::fflush(m_file);
     if (m_size > m_maxSize || day != m_currentDay)
         rotate();
@@ -128,16 +166,13 @@ void FileLogger::vprint(int level, const char* format, va_list args) {
         return;
     if (!isLevelEnabled(level))
         return;
-    const QDateTime t = now();
-    char head[64];
-    std::snprintf(head, sizeof head, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", t.date().year(),
-                  t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second(),
-                  t.time().msec());
-    char body[4096];
-    std::vsnprintf(body, sizeof body, format ? format : "", args);
-    std::string line;
-    line.reserve(64 + sizeof body);
-    line.append(head).append(body).append("\n");
+    QDate day;
+    // "[yyyy-MM-dd hh:mm:ss:zzz]", the message cut at 4095 bytes, a line feed.
+    char line[kStampLength + kBodyBytes + 1];
+    const int head = stamp(line, day);
+    std::vsnprintf(line + head, kBodyBytes, format ? format : "", args);
+    size_t length = size_t(head) + std::strlen(line + head);
+    line[length++] = '\n';
     m_lock.lock();
     if (!m_initialised) {
         // Closed while this line was being built.
@@ -145,14 +180,14 @@ void FileLogger::vprint(int level, const char* format, va_list args) {
         return;
     }
     if (m_queued) {
-        m_queue.push_back(std::move(line));
+        m_queue.emplace_back(line, length);
         const bool wake = m_queue.size() > 9;
         m_lock.unlock();
         if (wake)
             m_wake.signal();
         return;
     }
-    writeLine(line, t.date());
+    writeLine(line, length, day);
     m_lock.unlock();
 }
 
@@ -172,7 +207,7 @@ void FileLogger::writerLoop() {
             }
             std::string line = std::move(m_queue.front());
             m_queue.pop_front();
-            writeLine(line, now().date());
+            writeLine(line.data(), line.size(), now().date());
             m_lock.unlock();
         }
     }

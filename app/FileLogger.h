@@ -64,7 +64,12 @@ private:
     void openDayFolder();
     void rotate();
     // Writes one line, then starts a new file past the size or on a new day (`day`: now).
-    void writeLine(const std::string& line, const QDate& day);
+    void writeLine(const char* line, size_t length, const QDate& day);
+    // Writes the line's time stamp (kStampLength characters and a NUL) and gives its day.
+    static int stamp(char* out, QDate& day);
+
+    static constexpr int kStampLength = 25;
+    static constexpr int kBodyBytes = 4096;
 
     std::string m_name;
     std::string m_currentFolder;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPointer>
 #include <QUrl>
 #include <QUuid>
@@ -15,6 +16,8 @@
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "app/FileLogger.h"
+#include "app/InstallSettings.h"
+#include "app/SessionValues.h"
 #include "app/UserPaths.h"
 
 namespace {
@@ -82,8 +85,51 @@ QString ActFileDownload::makeUniquePath(const QString& path) {
 }
 
 bool ActFileDownload::isServiceUrl(const QString& url) {
+    // The two API addresses come from the installation settings file, parsed again for each of
+    // them, and every picture of a first sign-in asks: they are parsed again only when the
+    // scheme, the file's path or its bytes differ from the last time.
+    struct Origins {
+        QMutex mutex;
+        bool known = false;
+        bool https = false;
+        QString file;
+        QByteArray bytes;
+        QUrl task;
+        QUrl msg;
+    };
+    static Origins origins;
+    const bool https = useHttpsScheme();
+    const QString file = InstallSettings::filePath();
+    QByteArray bytes;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            bytes.append(chunk, int(n));
+        }
+        ::close(fd);
+    }
+    QUrl task, msg;
+    {
+        QMutexLocker lock(&origins.mutex);
+        if (!origins.known || origins.https != https || origins.file != file || origins.bytes != bytes) {
+            origins.task = QUrl(getApiBaseUrl(0));
+            origins.msg = QUrl(getApiBaseUrl(1));
+            origins.known = true;
+            origins.https = https;
+            origins.file = file;
+            origins.bytes = bytes;
+        }
+        task = origins.task;
+        msg = origins.msg;
+    }
     const QUrl u(url, QUrl::TolerantMode);
-    return sameOrigin(u, QUrl(getApiBaseUrl(0))) || sameOrigin(u, QUrl(getApiBaseUrl(1)));
+    return sameOrigin(u, task) || sameOrigin(u, msg);
 }
 
 bool ActFileDownload::startAsync() {

@@ -53,6 +53,36 @@ private slots:
                  QByteArray("[2026-03-01 10:20:30:456][Action] hello 42\n"));
     }
 
+    // Without a test clock every line carries the local time it was written at, to the
+    // millisecond, also across the turn of a second.
+    void realClockStampsAreTheLocalTimeOfEachLine() {
+        FileLogger::setClockForTesting(nullptr);
+        QTemporaryDir root;
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
+        QList<QPair<QDateTime, QDateTime>> around;
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() < 1300) {
+            const QDateTime before = QDateTime::currentDateTime();
+            log->print(3, "line %d", int(around.size()));
+            around.append({before, QDateTime::currentDateTime()});
+            QTest::qSleep(around.size() % 7 == 0 ? 37 : 3);
+        }
+        const QList<QByteArray> lines = readAll(log->currentFilePath()).split('\n');
+        QCOMPARE(lines.size(), around.size() + 1);
+        QSet<int> seconds;
+        for (int i = 0; i < around.size(); ++i) {
+            const QByteArray& line = lines.at(i);
+            QVERIFY2(line.endsWith("]line " + QByteArray::number(i)), line.constData());
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(1, 23)),
+                                                       QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+            QVERIFY2(at.isValid(), line.constData());
+            QVERIFY2(at >= around.at(i).first.addMSecs(-1) && at <= around.at(i).second, line.constData());
+            seconds.insert(at.time().second());
+        }
+        QVERIFY(seconds.size() >= 2);
+    }
+
     void logFileIsOwnerOnly() {
         QTemporaryDir root;
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);

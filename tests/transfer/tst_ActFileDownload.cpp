@@ -498,6 +498,39 @@ private slots:
             QCOMPARE(got.queryValue(QStringLiteral("document_id")), documentId);
     }
 
+    // Which addresses get the session follows the installation settings and the scheme as they
+    // are now, also when the file is written again in place.
+    void serviceAddressesFollowTheSettingsAndTheScheme() {
+        const QString path = m_dir.filePath(QStringLiteral("service-hosts.ini"));
+        const auto writeHosts = [&](const char* apiHost, const char* msgHost) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("[server]\napiHost=") + apiHost + "\nmsgApiHost=" + msgHost + "\n");
+        };
+        const auto restore =
+            qScopeGuard([&] { transferPointClientAt(m_dir.path(), m_server.hostAndPort()); });
+        InstallSettings::setFilePath(path);
+        const QString a = QStringLiteral("http://127.0.0.1:40001/files/x.png");
+        const QString b = QStringLiteral("http://127.0.0.1:4002/files/x.png");
+        const QString c = QStringLiteral("http://127.0.0.1:40003/files/x.png");
+        writeHosts("127.0.0.1:40001", "127.0.0.1:40003");
+        QVERIFY(ActFileDownload::isServiceUrl(a));
+        QVERIFY(!ActFileDownload::isServiceUrl(b));
+        QVERIFY(ActFileDownload::isServiceUrl(c));
+        writeHosts("127.0.0.1:4002", "127.0.0.1:40003");
+        QVERIFY(!ActFileDownload::isServiceUrl(a));
+        QVERIFY(ActFileDownload::isServiceUrl(b));
+        setUseHttpsScheme(true);
+        QVERIFY(!ActFileDownload::isServiceUrl(b));
+        QVERIFY(ActFileDownload::isServiceUrl(QStringLiteral("https://127.0.0.1:4002/files/x.png")));
+        setUseHttpsScheme(false);
+        QVERIFY(ActFileDownload::isServiceUrl(b));
+        QVERIFY(QFile::remove(path));
+        // No file: the shipped hosts.
+        QVERIFY(!ActFileDownload::isServiceUrl(b));
+        QVERIFY(ActFileDownload::isServiceUrl(QStringLiteral("http://task.quorvane.com/files/x.png")));
+    }
+
     void foreignHostGetsNoSessionFields() {
         HttpTestServer foreign;
         QVERIFY(foreign.start());
