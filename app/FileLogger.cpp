@@ -1,15 +1,18 @@
 // Named file loggers: direct writes under a per-logger lock, rotation by size and by day.
 #include "app/FileLogger.h"
 
+#include "app/SessionValues.h"
 #include "app/UserPaths.h"
 
 #include <QDir>
 #include <QMutex>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +36,41 @@ std::string dayFolder(const QDate& d) {
 void FileLogger::setClockForTesting(std::function<QDateTime()> clock) { clockFn() = std::move(clock); }
 
 QDateTime FileLogger::now() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }
+
+int FileLogger::stamp(char* out, QDate& day) {
+    int year, month, date, hour, minute, second, msec;
+    if (clockFn()) {
+        const QDateTime t = clockFn()();
+        day = t.date();
+        year = day.year(), month = day.month(), date = day.day();
+        hour = t.time().hour(), minute = t.time().minute(), second = t.time().second();
+        msec = t.time().msec();
+    } else {
+        // The local date and time of a second is worked out once (with the time zone looked at
+        // again); the lines within that second take it and their milliseconds.
+        struct Second {
+            qint64 epoch = std::numeric_limits<qint64>::min();
+            QDate day;
+            int hour = 0, minute = 0, second = 0;
+        };
+        static thread_local Second last;
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        const qint64 epoch = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+        if (epoch != last.epoch) {
+            const QDateTime t = QDateTime::fromMSecsSinceEpoch(epoch * 1000);
+            last.epoch = epoch;
+            last.day = t.date();
+            last.hour = t.time().hour(), last.minute = t.time().minute(), last.second = t.time().second();
+        }
+        day = last.day;
+        year = day.year(), month = day.month(), date = day.day();
+        hour = last.hour, minute = last.minute, second = last.second;
+        msec = int(ms - epoch * 1000);
+    }
+    const int n = std::snprintf(out, kStampLength + 1, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", year, month,
+                                date, hour, minute, second, msec);
+    return n < 0 ? 0 : std::min(n, kStampLength);
+}
 
 FileLogger::FileLogger() { m_lock.create(); }
 
@@ -75,7 +113,8 @@ void FileLogger::openDayFolder() {
         std::fclose(m_file);
         m_file = nullptr;
     }
-    m_currentFolder = m_rootFolder + dayFolder(now().date());
+    m_currentDay = now().date();
+    m_currentFolder = m_rootFolder + dayFolder(m_currentDay);
 }
 
 void FileLogger::rotate() {
@@ -99,16 +138,17 @@ void FileLogger::rotate() {
     m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (fd >= 0 && !m_file)
         ::close(fd);
+    m_size = 0;
 }
 
-void FileLogger::writeLine(const std::string& line) {
+void FileLogger::writeLine(const char* line, size_t length, const QDate& day) {
     if (!m_file)
         return;
-    std::fwrite(line.data(), 1, line.size(), m_file);
+    // The file is this logger's alone (made empty when opened), so its size is what was written:
+    // no stat of it for every line.
+    m_size += int64_t(std::fwrite(line, 1, length, m_file));
     std::fflush(m_file);
-    struct stat st {};
-    const bool big = ::fstat(fileno(m_file), &st) == 0 && int64_t(st.st_size) > m_maxSize;
-    if (big || m_currentFolder.find(dayFolder(now().date())) == std::string::npos)
+    if (m_size > m_maxSize || day != m_currentDay)
         rotate();
 }
 
@@ -126,16 +166,13 @@ void FileLogger::vprint(int level, const char* format, va_list args) {
         return;
     if (!isLevelEnabled(level))
         return;
-    const QDateTime t = now();
-    char head[64];
-    std::snprintf(head, sizeof head, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", t.date().year(),
-                  t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second(),
-                  t.time().msec());
-    char body[4096];
-    std::vsnprintf(body, sizeof body, format ? format : "", args);
-    std::string line;
-    line.reserve(64 + sizeof body);
-    line.append(head).append(body).append("\n");
+    QDate day;
+    // "[yyyy-MM-dd hh:mm:ss:zzz]", the message cut at 4095 bytes, a line feed.
+    char line[kStampLength + kBodyBytes + 1];
+    const int head = stamp(line, day);
+    std::vsnprintf(line + head, kBodyBytes, format ? format : "", args);
+    size_t length = size_t(head) + std::strlen(line + head);
+    line[length++] = '\n';
     m_lock.lock();
     if (!m_initialised) {
         // Closed while this line was being built.
@@ -143,14 +180,14 @@ void FileLogger::vprint(int level, const char* format, va_list args) {
         return;
     }
     if (m_queued) {
-        m_queue.push_back(std::move(line));
+        m_queue.emplace_back(line, length);
         const bool wake = m_queue.size() > 9;
         m_lock.unlock();
         if (wake)
             m_wake.signal();
         return;
     }
-    writeLine(line);
+    writeLine(line, length, day);
     m_lock.unlock();
 }
 
@@ -170,7 +207,7 @@ void FileLogger::writerLoop() {
             }
             std::string line = std::move(m_queue.front());
             m_queue.pop_front();
-            writeLine(line);
+            writeLine(line.data(), line.size(), now().date());
             m_lock.unlock();
         }
     }
@@ -201,28 +238,56 @@ FileLogger* LoggerRegistry::inert() {
     return m_inert;
 }
 
+QString LoggerRegistry::defaultRoot() {
+    // The folder is the documents folder (from HOME and XDG_CONFIG_HOME), the user's id and some
+    // folder checks: too much to look up for every line, and it changes only with those.
+    const QString user = apiUserId();
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    if (!m_defaultRoot.isEmpty() && user == m_defaultUser && home == m_defaultHome &&
+        configHome == m_defaultConfigHome)
+        return m_defaultRoot;
+    ++m_defaultLookups;
+    // No user signed in yet: the lines of the start and of sign-in belong to the pre-login log,
+    // not to nowhere.
+    QString root = logDir();
+    if (root.isEmpty())
+        root = logBeforeLoginDir();
+    m_defaultLoggers.clear();
+    // A folder that cannot be made now is looked for again with the next line.
+    m_defaultRoot = root;
+    m_defaultUser = user;
+    m_defaultHome = home;
+    m_defaultConfigHome = configHome;
+    return root;
+}
+
 FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder, int threshold,
                                       bool queued) {
     QMutexLocker l(&registryMutex());
     if (m_shutdown)
         return inert();
-    QString root = folder.isEmpty() ? logDir() : folder;
-    // No user signed in yet: the lines of the start and of sign-in belong to the pre-login log,
-    // not to nowhere.
-    if (root.isEmpty())
-        root = logBeforeLoginDir();
+    const QString n = name.isEmpty() ? QString::fromLatin1(LogName::Default) : name;
+    const QString root = folder.isEmpty() ? defaultRoot() : folder;
     if (root.isEmpty())
         return inert();
-    const QString n = name.isEmpty() ? QString::fromLatin1(LogName::Default) : name;
+    if (folder.isEmpty()) {
+        auto known = m_defaultLoggers.find(n);
+        if (known != m_defaultLoggers.end())
+            return known->second;
+    }
     // Keyed by the resolved folder: after an account switch the empty folder names another
     // user's log folder, and the lines must follow it.
     const QString key = root + QLatin1Char('\n') + n;
     auto it = m_loggers.find(key);
-    if (it != m_loggers.end())
-        return it->second;
-    auto* logger = new FileLogger;
-    logger->init(root.toLocal8Bit(), n.toLocal8Bit(), threshold, queued, m_maxSize);
-    m_loggers.emplace(key, logger);
+    FileLogger* logger = it != m_loggers.end() ? it->second : nullptr;
+    if (!logger) {
+        logger = new FileLogger;
+        logger->init(root.toLocal8Bit(), n.toLocal8Bit(), threshold, queued, m_maxSize);
+        m_loggers.emplace(key, logger);
+    }
+    if (folder.isEmpty())
+        m_defaultLoggers.emplace(n, logger);
     return logger;
 }
 
@@ -234,6 +299,7 @@ void LoggerRegistry::closeAll() {
         m_retired.push_back(kv.second);
     }
     m_loggers.clear();
+    m_defaultLoggers.clear();
 }
 
 void LoggerRegistry::shutdown() {

@@ -63,10 +63,18 @@ public:
 private:
     void openDayFolder();
     void rotate();
-    void writeLine(const std::string& line);
+    // Writes one line, then starts a new file past the size or on a new day (`day`: now).
+    void writeLine(const char* line, size_t length, const QDate& day);
+    // Writes the line's time stamp (kStampLength characters and a NUL) and gives its day.
+    static int stamp(char* out, QDate& day);
+
+    static constexpr int kStampLength = 25;
+    static constexpr int kBodyBytes = 4096;
 
     std::string m_name;
     std::string m_currentFolder;
+    QDate m_currentDay;
+    int64_t m_size = 0;
     std::string m_rootFolder;
     int m_threshold = 5;
     bool m_queued = false;
@@ -92,10 +100,24 @@ public:
     void setMaxSizeForTesting(int64_t bytes);
     // Clears the shutdown mark. Tests only.
     void resetForTesting();
+    // How often the default folder was looked up (user id, documents folder, folder checks).
+    // Tests only.
+    int defaultFolderLookups() const { return m_defaultLookups; }
 
 private:
     LoggerRegistry() = default;
     FileLogger* inert();
+    // The folder of loggers asked for without one: the signed-in user's log folder, else the
+    // pre-login one. Looked up again only when the user or the home folder changes.
+    QString defaultRoot();
+
+    // What the default folder was resolved for, and the loggers in it by name.
+    QString m_defaultRoot;
+    QString m_defaultUser;
+    QByteArray m_defaultHome;
+    QByteArray m_defaultConfigHome;
+    std::map<QString, FileLogger*> m_defaultLoggers;
+    int m_defaultLookups = 0;
 
     std::map<QString, FileLogger*> m_loggers;
     // Closed loggers stay allocated: a thread may still hold the pointer it got a moment ago.

@@ -3,14 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPointer>
 #include <QUrl>
 #include <QUuid>
+
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "app/FileLogger.h"
+#include "app/InstallSettings.h"
+#include "app/SessionValues.h"
 #include "app/UserPaths.h"
 
 namespace {
@@ -45,7 +52,7 @@ ActFileDownload::ActFileDownload(const ActFileDownloadReq& req, QObject* parent)
 }
 
 ActFileDownload::~ActFileDownload() {
-    if (m_file) {
+    if (!m_tempPath.isEmpty()) {
         // Destroyed mid-download: leave no half file behind.
         m_http.abort();
         dropTemp();
@@ -78,37 +85,68 @@ QString ActFileDownload::makeUniquePath(const QString& path) {
 }
 
 bool ActFileDownload::isServiceUrl(const QString& url) {
+    // The two API addresses come from the installation settings file, parsed again for each of
+    // them, and every picture of a first sign-in asks: they are parsed again only when the
+    // scheme, the file's path or its bytes differ from the last time.
+    struct Origins {
+        QMutex mutex;
+        bool known = false;
+        bool https = false;
+        QString file;
+        QByteArray bytes;
+        QUrl task;
+        QUrl msg;
+    };
+    static Origins origins;
+    const bool https = useHttpsScheme();
+    const QString file = InstallSettings::filePath();
+    QByteArray bytes;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            bytes.append(chunk, int(n));
+        }
+        ::close(fd);
+    }
+    QUrl task, msg;
+    {
+        QMutexLocker lock(&origins.mutex);
+        if (!origins.known || origins.https != https || origins.file != file || origins.bytes != bytes) {
+            origins.task = QUrl(getApiBaseUrl(0));
+            origins.msg = QUrl(getApiBaseUrl(1));
+            origins.known = true;
+            origins.https = https;
+            origins.file = file;
+            origins.bytes = bytes;
+        }
+        task = origins.task;
+        msg = origins.msg;
+    }
     const QUrl u(url, QUrl::TolerantMode);
-    return sameOrigin(u, QUrl(getApiBaseUrl(0))) || sameOrigin(u, QUrl(getApiBaseUrl(1)));
+    return sameOrigin(u, task) || sameOrigin(u, msg);
 }
 
 bool ActFileDownload::startAsync() {
     qvLog()->print(3, "[Action] ActFileDownload startAsync url=%s savePath=%s",
                    m_req.url.toUtf8().constData(), m_req.savePath.toUtf8().constData());
-    const QFileInfo target(m_req.savePath);
-    const QString tempPath = target.path() + QLatin1Char('/') +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".temp");
-    if (target.exists()) {
+    if (!m_req.overwrite && !m_req.renameIfExists && QFileInfo::exists(m_req.savePath)) {
         // With overwrite the old file stays until the new one is complete.
-        if (!m_req.overwrite && !m_req.renameIfExists) {
-            qvLog()->print(3, "[Action] ActFileDownload startAsync isSucced=%d msg=File is exists", 0);
-            m_busy = false;
-            ActFileDownloadRsp rsp;
-            rsp.msg = QStringLiteral("File is exists");
-            emit sigFiledownloadFinish(rsp);
-            if (m_autoDelete)
-                deleteLater();
-            return false;
-        }
-    } else if (!QDir(target.path()).exists()) {
-        QDir().mkpath(target.absolutePath());
+        qvLog()->print(3, "[Action] ActFileDownload startAsync isSucced=%d msg=File is exists", 0);
+        m_busy = false;
+        ActFileDownloadRsp rsp;
+        rsp.msg = QStringLiteral("File is exists");
+        emit sigFiledownloadFinish(rsp);
+        if (m_autoDelete)
+            deleteLater();
+        return false;
     }
-    m_file = new QFile(tempPath);
-    m_file->open(QIODevice::WriteOnly);
-    // Head pictures, logos and task files fetched into a user's folder are that user's data;
-    // the rename keeps the mode.
-    if (isInUsersData(tempPath))
-        makeOwnerOnly(tempPath);
+    openTemp();
     m_writeFailed = false;
     m_tooLarge = false;
     m_received = 0;
@@ -139,26 +177,67 @@ bool ActFileDownload::overLimit(qint64 bytes) {
     return true;
 }
 
+bool ActFileDownload::openTemp() {
+    const QFileInfo target(m_req.savePath);
+    m_tempPath = target.path() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                 QStringLiteral(".temp");
+    // Head pictures, logos and task files fetched into a user's folder are that user's data:
+    // made owner-only, and the rename keeps the mode.
+    const mode_t mode = isInUsersData(m_tempPath) ? 0600 : 0666;
+    const QByteArray path = QFile::encodeName(m_tempPath);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    m_tempFd = ::open(path.constData(), flags, mode);
+    if (m_tempFd < 0 && errno == ENOENT) {
+        // Only a missing folder costs a look at the folder tree.
+        QDir().mkpath(target.absolutePath());
+        m_tempFd = ::open(path.constData(), flags, mode);
+    }
+    return m_tempFd >= 0;
+}
+
+bool ActFileDownload::writeTemp(const QByteArray& bytes) {
+    if (m_tempFd < 0)
+        return false;
+    // Written as the bytes come, unbuffered: one system call for a chunk.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_tempFd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+void ActFileDownload::closeTemp() {
+    if (m_tempFd >= 0)
+        ::close(m_tempFd);
+    m_tempFd = -1;
+}
+
 void ActFileDownload::httpReadyRead() {
     if (m_tooLarge || overLimit(m_http.replyContentLength()))
         return;
     const QByteArray chunk = m_http.readAll();
-    if (!m_file || chunk.isEmpty())
+    if (m_tempPath.isEmpty() || chunk.isEmpty())
         return;
     m_received += chunk.size();
     if (overLimit(m_received))
         return;
-    if (m_file->write(chunk) != chunk.size() || !m_file->flush())
+    if (!writeTemp(chunk))
         m_writeFailed = true;
 }
 
 void ActFileDownload::dropTemp() {
-    if (!m_file)
+    if (m_tempPath.isEmpty())
         return;
-    m_file->close();
-    m_file->remove();
-    delete m_file;
-    m_file = nullptr;
+    const bool made = m_tempFd >= 0;
+    closeTemp();
+    if (made)
+        ::unlink(QFile::encodeName(m_tempPath).constData());
+    m_tempPath.clear();
 }
 
 void ActFileDownload::handleResult() {
@@ -182,17 +261,15 @@ void ActFileDownload::handleResult() {
         // Bytes that came with the end of the reply.
         m_received += m_replyData.size();
         const bool over = m_req.maxBytes > 0 && m_received > m_req.maxBytes;
-        if (!over && m_file && !m_replyData.isEmpty() &&
-            (m_file->write(m_replyData) != m_replyData.size() || !m_file->flush()))
+        if (!over && !m_tempPath.isEmpty() && !m_replyData.isEmpty() && !writeTemp(m_replyData))
             m_writeFailed = true;
         if (over || m_writeFailed) {
             dropTemp();
             rsp.msg = QString::fromUtf8(over ? kDownloadTooLarge : kWriteFailed);
         } else {
-            const QString tempPath = m_file ? m_file->fileName() : QString();
-            const bool opened = m_file && m_file->isOpen();
-            if (m_file)
-                m_file->close();
+            const QString tempPath = m_tempPath;
+            const bool opened = m_tempFd >= 0;
+            closeTemp();
             const QString finalPath = m_req.overwrite ? m_req.savePath : makeUniquePath(m_req.savePath);
             const bool renamed = opened && (m_req.overwrite ? replaceFile(tempPath, finalPath)
                                                             : QFile::rename(tempPath, finalPath));
@@ -207,8 +284,7 @@ void ActFileDownload::handleResult() {
         qvLog()->print(3, "[Action] ActFileDownload httpFinished isSucced=%d msg=%s", rsp.isSucceed ? 1 : 0,
                        rsp.msg.toUtf8().constData());
     }
-    delete m_file;
-    m_file = nullptr;
+    m_tempPath.clear();
     emit sigFiledownloadFinish(rsp);
 }
 

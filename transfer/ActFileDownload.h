@@ -8,8 +8,6 @@
 #include "api/ActBase.h"
 #include "transfer/TransferRecords.h"
 
-class QFile;
-
 class ActFileDownload : public ActBase {
     Q_OBJECT
 public:
@@ -49,12 +47,20 @@ private slots:
 
 private:
     void connectHttp();
+    // Makes the temporary file beside the target (and the target's folder when missing).
+    bool openTemp();
+    // Appends bytes to the temporary file; false when they could not all be written.
+    bool writeTemp(const QByteArray& bytes);
+    void closeTemp();
     void dropTemp();
     // Ends a download that says or shows it is larger than the request allows.
     bool overLimit(qint64 bytes);
 
     ActFileDownloadReq m_req;
-    QFile* m_file = nullptr;
+    // The temporary file while a download runs: its name, and its descriptor (-1 when it could
+    // not be made).
+    QString m_tempPath;
+    int m_tempFd = -1;
     bool m_writeFailed = false;
     bool m_tooLarge = false;
     qint64 m_received = 0;

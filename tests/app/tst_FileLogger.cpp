@@ -53,6 +53,36 @@ private slots:
                  QByteArray("[2026-03-01 10:20:30:456][Action] hello 42\n"));
     }
 
+    // Without a test clock every line carries the local time it was written at, to the
+    // millisecond, also across the turn of a second.
+    void realClockStampsAreTheLocalTimeOfEachLine() {
+        FileLogger::setClockForTesting(nullptr);
+        QTemporaryDir root;
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
+        QList<QPair<QDateTime, QDateTime>> around;
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() < 1300) {
+            const QDateTime before = QDateTime::currentDateTime();
+            log->print(3, "line %d", int(around.size()));
+            around.append({before, QDateTime::currentDateTime()});
+            QTest::qSleep(around.size() % 7 == 0 ? 37 : 3);
+        }
+        const QList<QByteArray> lines = readAll(log->currentFilePath()).split('\n');
+        QCOMPARE(lines.size(), around.size() + 1);
+        QSet<int> seconds;
+        for (int i = 0; i < around.size(); ++i) {
+            const QByteArray& line = lines.at(i);
+            QVERIFY2(line.endsWith("]line " + QByteArray::number(i)), line.constData());
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(1, 23)),
+                                                       QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz"));
+            QVERIFY2(at.isValid(), line.constData());
+            QVERIFY2(at >= around.at(i).first.addMSecs(-1) && at <= around.at(i).second, line.constData());
+            seconds.insert(at.time().second());
+        }
+        QVERIFY(seconds.size() >= 2);
+    }
+
     void logFileIsOwnerOnly() {
         QTemporaryDir root;
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
@@ -249,6 +279,59 @@ private slots:
         QVERIFY(dirA != dirB);
         QVERIFY(readAll(dirA + "2026/03/01/infoLog.log").endsWith("for A\n"));
         QCOMPARE(readAll(dirB + "2026/03/01/infoLog.log"), QByteArray("[2026-03-01 10:20:30:456]for B\n"));
+    }
+
+    // The default folder is looked up once, not for every line, and again when what it is made
+    // of changes: the signed-in user, or the home folder the documents folder is found from.
+    void defaultFolderIsLookedUpOnceAndFollowsItsChange_data() {
+        QTest::addColumn<bool>("switchHome"); // else the user
+        QTest::newRow("another user") << false;
+        QTest::newRow("another home, the same user") << true;
+    }
+    void defaultFolderIsLookedUpOnceAndFollowsItsChange() {
+        QFETCH(bool, switchHome);
+        QTemporaryDir homeA, homeB;
+        QVERIFY(QDir().mkpath(homeA.path() + "/Documents") && QDir().mkpath(homeB.path() + "/Documents"));
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            setApiUserId(QString());
+            qputenv("HOME", oldHome);
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        const auto useHome = [](const QString& home) {
+            qputenv("HOME", home.toLocal8Bit());
+            qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+        };
+        useHome(homeA.path());
+        setApiUserId(QStringLiteral("first-user"));
+        LoggerRegistry* reg = LoggerRegistry::instance();
+        const int before = reg->defaultFolderLookups();
+        for (int i = 0; i < 50; ++i) {
+            qvLog(LogName::Info)->print(3, "one %d", i);
+            qvLog(LogName::Msg)->print(3, "one %d", i);
+        }
+        QCOMPARE(reg->defaultFolderLookups(), before + 1);
+        const QString first = logDir();
+
+        if (switchHome)
+            useHome(homeB.path());
+        else
+            setApiUserId(QStringLiteral("second-user"));
+        for (int i = 0; i < 50; ++i)
+            qvLog(LogName::Info)->print(3, "two %d", i);
+        QCOMPARE(reg->defaultFolderLookups(), before + 2);
+        const QString second = logDir();
+        QVERIFY(second != first);
+        QVERIFY(second.startsWith(switchHome ? homeB.path() : homeA.path()));
+
+        const QByteArray firstLines = readAll(first + "2026/03/01/infoLog.log");
+        const QByteArray secondLines = readAll(second + "2026/03/01/infoLog.log");
+        QCOMPARE(firstLines.count('\n'), 50);
+        QCOMPARE(secondLines.count('\n'), 50);
+        QVERIFY(firstLines.endsWith("one 49\n") && !firstLines.contains("two"));
+        QVERIFY(secondLines.startsWith("[2026-03-01 10:20:30:456]two 0\n") &&
+                secondLines.endsWith("two 49\n"));
+        QCOMPARE(readAll(first + "2026/03/01/msgLog.log").count('\n'), 50);
     }
 
     void deepHomeFolderStillLogs() {

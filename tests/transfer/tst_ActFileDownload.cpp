@@ -125,6 +125,64 @@ private slots:
         QCOMPARE(bool(mode & others), !inUsersData && bool(defaultFileMode() & others));
     }
 
+    // The rename keeps the temporary file's mode, so a picture in a user's folder is owner-only
+    // from the moment its first bytes are on disk, not only once it is complete.
+    void temporaryFileInAUsersFolderIsOwnerOnlyWhileWritten() {
+        setApiUserId(QStringLiteral("u-mode"));
+        HttpTestReply reply;
+        reply.body = QByteArray(1000, 'p');
+        reply.stallAfter = 400;
+        m_server.script(QLatin1String(kPath), reply);
+        const QString folder = userHeadIcoDir();
+        for (const QString& old : tempFilesIn(folder))
+            QFile::remove(folder + old);
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("stalled.png");
+        ActFileDownload act(req);
+        act.setSmallDownload(true);
+        act.start();
+        QTRY_COMPARE_WITH_TIMEOUT(tempFilesIn(folder).size(), 1, 5000);
+        const QString temp = folder + tempFilesIn(folder).first();
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(temp).size(), qint64(400), 5000);
+        QCOMPARE(QFile(temp).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        act.cancel();
+        QVERIFY(tempFilesIn(folder).isEmpty());
+        QVERIFY(!QFile::exists(req.savePath));
+    }
+
+    // A target whose folder cannot be made (a plain file stands where a folder should be) fails
+    // the download and leaves nothing; the next download into a usable folder works.
+    void folderThatCannotBeMadeFailsTheDownload_data() {
+        QTest::addColumn<QString>("below"); // the target, relative to the plain file
+        QTest::newRow("the file as the folder") << QStringLiteral("/p.png");
+        QTest::newRow("a folder inside the file") << QStringLiteral("/sub/p.png");
+    }
+    void folderThatCannotBeMadeFailsTheDownload() {
+        QFETCH(QString, below);
+        m_server.script(QLatin1String(kPath), HttpTestReply::json("picture"));
+        const QString folder = freshFolder();
+        QVERIFY(transferWriteFile(folder + QStringLiteral("/blocker"), "plain"));
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("/blocker") + below;
+        req.overwrite = true;
+        ActFileDownload act(req);
+        act.setSmallDownload(true);
+        const ActFileDownloadRsp rsp = run(act);
+        QVERIFY(!rsp.isSucceed);
+        QCOMPARE(rsp.msg, QStringLiteral("文件写入失败！"));
+        QCOMPARE(transferListing(folder), QStringList{QStringLiteral("blocker")});
+        QCOMPARE(transferReadFile(folder + QStringLiteral("/blocker")), QByteArray("plain"));
+        req.savePath = folder + QStringLiteral("/ok/p.png");
+        act.setReq(req);
+        const ActFileDownloadRsp next = run(act);
+        QVERIFY2(next.isSucceed, qPrintable(next.msg));
+        QCOMPARE(transferReadFile(req.savePath), QByteArray("picture"));
+    }
+
     void temporaryFileLiesBesideTheTarget() {
         HttpTestReply reply;
         reply.body = QByteArray(1000, 'q');
@@ -438,6 +496,39 @@ private slots:
         QCOMPARE(hasDocId, !documentId.isEmpty());
         if (hasDocId)
             QCOMPARE(got.queryValue(QStringLiteral("document_id")), documentId);
+    }
+
+    // Which addresses get the session follows the installation settings and the scheme as they
+    // are now, also when the file is written again in place.
+    void serviceAddressesFollowTheSettingsAndTheScheme() {
+        const QString path = m_dir.filePath(QStringLiteral("service-hosts.ini"));
+        const auto writeHosts = [&](const char* apiHost, const char* msgHost) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("[server]\napiHost=") + apiHost + "\nmsgApiHost=" + msgHost + "\n");
+        };
+        const auto restore =
+            qScopeGuard([&] { transferPointClientAt(m_dir.path(), m_server.hostAndPort()); });
+        InstallSettings::setFilePath(path);
+        const QString a = QStringLiteral("http://127.0.0.1:40001/files/x.png");
+        const QString b = QStringLiteral("http://127.0.0.1:4002/files/x.png");
+        const QString c = QStringLiteral("http://127.0.0.1:40003/files/x.png");
+        writeHosts("127.0.0.1:40001", "127.0.0.1:40003");
+        QVERIFY(ActFileDownload::isServiceUrl(a));
+        QVERIFY(!ActFileDownload::isServiceUrl(b));
+        QVERIFY(ActFileDownload::isServiceUrl(c));
+        writeHosts("127.0.0.1:4002", "127.0.0.1:40003");
+        QVERIFY(!ActFileDownload::isServiceUrl(a));
+        QVERIFY(ActFileDownload::isServiceUrl(b));
+        setUseHttpsScheme(true);
+        QVERIFY(!ActFileDownload::isServiceUrl(b));
+        QVERIFY(ActFileDownload::isServiceUrl(QStringLiteral("https://127.0.0.1:4002/files/x.png")));
+        setUseHttpsScheme(false);
+        QVERIFY(ActFileDownload::isServiceUrl(b));
+        QVERIFY(QFile::remove(path));
+        // No file: the shipped hosts.
+        QVERIFY(!ActFileDownload::isServiceUrl(b));
+        QVERIFY(ActFileDownload::isServiceUrl(QStringLiteral("http://task.quorvane.com/files/x.png")));
     }
 
     void foreignHostGetsNoSessionFields() {
