@@ -66,11 +66,6 @@ SignedInValues* SignedInValues::makeCurrent(SignedInValues* values) {
     return before;
 }
 
-SignedInValues* SignedInValues::current() {
-    QReadLocker l(&lock());
-    return g_current;
-}
-
 SignedInValues SignedInValues::takeGathered() {
     QWriteLocker l(&lock());
     SignedInValues out = std::move(gathered());

@@ -45,12 +45,11 @@ struct SignedInValues {
     // Muted conversations by sessionSettingKey().
     QMap<QString, SettingContactInfo> muted;
 
+    // Both defined with the accessors (app/SessionValues.cpp), whose lock they take.
     // Makes `values` the ones the accessors answer with (null: the values gathered outside a
     // session) and returns the ones current before. `values` stay current until replaced; their
     // owner replaces them before they go. Main thread.
     static SignedInValues* makeCurrent(SignedInValues* values);
-    // The values made current by makeCurrent(), or null outside a session.
-    static SignedInValues* current();
     // What was gathered outside a session (by a sign-in in progress), leaving nothing there.
     static SignedInValues takeGathered();
 };

@@ -89,6 +89,16 @@ class tst_UserSession : public QObject {
     TestStores m_stores;
     HttpTestServer m_server;
     QString m_settings;
+
+    // The requests received once none has come for a while: those sent before now have arrived.
+    int settledRequestCount() {
+        int seen = -1;
+        while (seen != m_server.requests().size()) {
+            seen = m_server.requests().size();
+            QTest::qWait(150);
+        }
+        return seen;
+    }
 private slots:
     void initTestCase();
     void outsideASessionNoManagerIsMade();
@@ -246,8 +256,7 @@ void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
     int firstSignedOutAt = -1;
     for (const QString& id : users) {
         m_server.script(kLoginPath, HttpTestReply::json(loginReply(id)));
-        QTest::qWait(200); // what the previous session sent before it ended has been received
-        const int from = m_server.requests().size();
+        const int from = settledRequestCount(); // with what the previous session sent before it ended
         {
             Workplace workplace;
             MainWindow& main = workplace.mainWindow();
@@ -281,9 +290,8 @@ void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
             }
         }
         QVERIFY(!UserSession::current());
-        QTest::qWait(200);
         if (firstSignedOutAt < 0)
-            firstSignedOutAt = m_server.requests().size();
+            firstSignedOutAt = settledRequestCount();
     }
     for (const HttpTestRequest& r : m_server.requests().mid(firstSignedOutAt))
         QVERIFY2(tokenOf(r) != QStringLiteral("token-u-ann"), qPrintable(r.path));
