@@ -1,8 +1,9 @@
 #pragma once
 // The client's one top-level window. Its owner builds it hidden, last of the long-lived managers
 // it is given (see MainWindowParts); it lays out the workplace (title strip, operate panel, work
-// area) and takes the login window over. After a successful login it starts the per-login
-// services and shows itself maximised. Every way out ends in one release sequence.
+// area) and takes the login window over. After a successful login it has its owner start the
+// user's session, starts the per-login services and shows itself maximised. Every way out ends
+// in one release sequence.
 
 #include "app/SessionValues.h"
 #include "login/Login.h"
