@@ -167,12 +167,13 @@ void initApiUrls() {
 
 void appendCommonParams(ParamList& params) {
     params.append({QStringLiteral("app_key"), apiAppKey()});
-    const QString token = apiToken();
-    if (!token.isEmpty())
-        params.append({QStringLiteral("token"), token});
-    const QString comp = apiCompanyId();
-    if (!comp.isEmpty())
-        params.append({QStringLiteral("comp_id"), comp});
+    // The signed-in session's token and company, read together: never one user's token with
+    // another's company, and nothing once the session ended.
+    const RequestIds ids = apiRequestIds();
+    if (!ids.token.isEmpty())
+        params.append({QStringLiteral("token"), ids.token});
+    if (!ids.companyId.isEmpty())
+        params.append({QStringLiteral("comp_id"), ids.companyId});
     params.append({QStringLiteral("plat"), apiPlatform()});
     params.append({QStringLiteral("build"), apiBuild()});
 }
@@ -180,12 +181,11 @@ void appendCommonParams(ParamList& params) {
 QString appendCommonQuery() {
     // Values are encoded: a token or key holding "&", "#" or "+" must not change the query.
     QString q = QStringLiteral("?app_key=") + enc(apiAppKey());
-    const QString token = apiToken();
-    if (!token.isEmpty())
-        q += QStringLiteral("&token=") + enc(token);
-    const QString comp = apiCompanyId();
-    if (!comp.isEmpty())
-        q += QStringLiteral("&comp_id=") + enc(comp);
+    const RequestIds ids = apiRequestIds();
+    if (!ids.token.isEmpty())
+        q += QStringLiteral("&token=") + enc(ids.token);
+    if (!ids.companyId.isEmpty())
+        q += QStringLiteral("&comp_id=") + enc(ids.companyId);
     q += QStringLiteral("&plat=") + enc(apiPlatform());
     q += QStringLiteral("&build=") + enc(apiBuild());
     return q;

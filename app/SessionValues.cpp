@@ -1,6 +1,7 @@
 #include "app/SessionValues.h"
 
 #include "app/InstallSettings.h"
+#include "app/SignedInValues.h"
 
 #include <QPointer>
 #include <QReadWriteLock>
@@ -12,86 +13,115 @@ namespace {
 
 std::atomic<bool> g_https{true};
 
-// Strings that worker threads read; every access goes through the lock.
-struct RequestStrings {
-    QReadWriteLock lock;
+// Guards the current values' pointer and the request strings of every SignedInValues, and the
+// process's request strings below.
+QReadWriteLock& lock() {
+    static QReadWriteLock l;
+    return l;
+}
+
+struct ProcessStrings {
     QString appKey;
     bool appKeyLoaded = false;
-    QString token, companyId, userId, build, sessionUserId;
+    QString build;
 };
-RequestStrings& req() {
-    static RequestStrings r;
-    return r;
+ProcessStrings& proc() {
+    static ProcessStrings p;
+    return p;
 }
 
-QString readLocked(const QString& s) {
-    QReadLocker l(&req().lock);
-    return s;
+SignedInValues* g_current = nullptr;
+SignedInValues& gathered() {
+    static SignedInValues v;
+    return v;
 }
-void writeLocked(QString& s, const QString& v) {
-    QWriteLocker l(&req().lock);
-    s = v;
+// Under the lock, or on the main thread (the only one that replaces the pointer).
+SignedInValues& cur() { return g_current ? *g_current : gathered(); }
+
+QString readLocked(QString SignedInValues::*field) {
+    QReadLocker l(&lock());
+    return cur().*field;
+}
+void writeLocked(QString SignedInValues::*field, const QString& v) {
+    QWriteLocker l(&lock());
+    cur().*field = v;
 }
 
-struct Session {
-    QString accountId, loginName, userName, signature, email, auxText, headIco, companyId, companyName,
-        companyLogo = QStringLiteral(":/im/Company.png"), password, viewedUserId;
-    qint32 sex = 2;
-    bool mobileInstalled = false;
-    UserStatus status = OFFLINE, statusBeforeIdle = OFFLINE;
-    bool statusByHand = true, reloadPending = false;
+// The process's shared flags and the guide's anchors, which belong to no user.
+struct Shared {
+    bool reloadPending = false;
     QPointer<QWidget> anchor1, anchor2, anchor3;
-    bool attnOnline = false, hintVoice = false, taskUpdate = true, getMessage = true;
-    qint32 disappearSecs = 5;
-    QString transferSavePath;
-    bool showSmsPrompt = true, headInfoFlag = false;
-    QMap<QString, SettingContactInfo> muted;
 };
-Session& s() {
-    static Session v;
+Shared& shared() {
+    static Shared v;
     return v;
 }
 
 } // namespace
+
+SignedInValues* SignedInValues::makeCurrent(SignedInValues* values) {
+    QWriteLocker l(&lock());
+    SignedInValues* before = g_current;
+    g_current = values;
+    return before;
+}
+
+SignedInValues SignedInValues::takeGathered() {
+    QWriteLocker l(&lock());
+    SignedInValues out = std::move(gathered());
+    gathered() = SignedInValues();
+    return out;
+}
 
 bool useHttpsScheme() { return g_https.load(); }
 void setUseHttpsScheme(bool https) { g_https.store(https); }
 
 QString apiAppKey() {
     {
-        QReadLocker l(&req().lock);
-        if (req().appKeyLoaded)
-            return req().appKey;
+        QReadLocker l(&lock());
+        if (proc().appKeyLoaded)
+            return proc().appKey;
     }
     const QString key = InstallSettings::appKey();
-    QWriteLocker l(&req().lock);
-    if (!req().appKeyLoaded) {
-        req().appKey = key;
-        req().appKeyLoaded = true;
+    QWriteLocker l(&lock());
+    if (!proc().appKeyLoaded) {
+        proc().appKey = key;
+        proc().appKeyLoaded = true;
     }
-    return req().appKey;
+    return proc().appKey;
 }
 void setApiAppKey(const QString& v) {
-    QWriteLocker l(&req().lock);
-    req().appKey = v;
-    req().appKeyLoaded = true;
+    QWriteLocker l(&lock());
+    proc().appKey = v;
+    proc().appKeyLoaded = true;
 }
-QString apiToken() { return readLocked(req().token); }
-void setApiToken(const QString& v) { writeLocked(req().token, v); }
-QString apiCompanyId() { return readLocked(req().companyId); }
-void setApiCompanyId(const QString& v) { writeLocked(req().companyId, v); }
-QString apiUserId() { return readLocked(req().userId); }
-void setApiUserId(const QString& v) { writeLocked(req().userId, v); }
+QString apiToken() { return readLocked(&SignedInValues::token); }
+void setApiToken(const QString& v) { writeLocked(&SignedInValues::token, v); }
+QString apiCompanyId() { return readLocked(&SignedInValues::apiCompanyId); }
+void setApiCompanyId(const QString& v) { writeLocked(&SignedInValues::apiCompanyId, v); }
+QString apiUserId() { return readLocked(&SignedInValues::apiUserId); }
+void setApiUserId(const QString& v) { writeLocked(&SignedInValues::apiUserId, v); }
 QString apiPlatform() { return QStringLiteral("Windows"); }
-QString apiBuild() { return readLocked(req().build); }
-void setApiBuild(const QString& v) { writeLocked(req().build, v); }
+RequestIds apiRequestIds() {
+    QReadLocker l(&lock());
+    const SignedInValues& v = cur();
+    return {v.token, v.apiCompanyId, v.apiUserId};
+}
+QString apiBuild() {
+    QReadLocker l(&lock());
+    return proc().build;
+}
+void setApiBuild(const QString& v) {
+    QWriteLocker l(&lock());
+    proc().build = v;
+}
 
-void setUserId(const QString& v) { writeLocked(req().sessionUserId, v); }
-QString getUserId() { return readLocked(req().sessionUserId); }
+void setUserId(const QString& v) { writeLocked(&SignedInValues::userId, v); }
+QString getUserId() { return readLocked(&SignedInValues::userId); }
 
 #define QV_SIMPLE(T, setter, getter, field)                                                                  \
-    void setter(const T& v) { s().field = v; }                                                               \
-    T getter() { return s().field; }
+    void setter(const T& v) { cur().field = v; }                                                             \
+    T getter() { return cur().field; }
 
 QV_SIMPLE(QString, setAccountId, getAccountId, accountId)
 QV_SIMPLE(QString, setLoginName, getLoginName, loginName)
@@ -110,7 +140,6 @@ QV_SIMPLE(QString, setViewedUserId, getViewedUserId, viewedUserId)
 QV_SIMPLE(UserStatus, setUserStatus, getUserStatus, status)
 QV_SIMPLE(UserStatus, setStatusBeforeIdle, getStatusBeforeIdle, statusBeforeIdle)
 QV_SIMPLE(bool, setStatusByHand, isStatusByHand, statusByHand)
-QV_SIMPLE(bool, setUserListReloadPending, isUserListReloadPending, reloadPending)
 QV_SIMPLE(bool, setAttnOnlineNotice, getAttnOnlineNotice, attnOnline)
 QV_SIMPLE(bool, setHintVoiceNotice, getHintVoiceNotice, hintVoice)
 QV_SIMPLE(bool, setTaskUpdateNotice, getTaskUpdateNotice, taskUpdate)
@@ -119,6 +148,9 @@ QV_SIMPLE(bool, setShowSmsPrompt, getShowSmsPrompt, showSmsPrompt)
 QV_SIMPLE(bool, setHeadInfoFlag, getHeadInfoFlag, headInfoFlag)
 #undef QV_SIMPLE
 
+void setUserListReloadPending(const bool& v) { shared().reloadPending = v; }
+bool isUserListReloadPending() { return shared().reloadPending; }
+
 QString defaultHeadForSex(qint32 sex) {
     return sex == 1 ? QStringLiteral(":/defaultHeadImg/Woman.png")
                     : QStringLiteral(":/defaultHeadImg/Man.png");
@@ -126,39 +158,39 @@ QString defaultHeadForSex(qint32 sex) {
 
 void setGuideAnchor1(QWidget* const& w) {
     if (w)
-        s().anchor1 = w;
+        shared().anchor1 = w;
 }
 void setGuideAnchor2(QWidget* const& w) {
     if (w)
-        s().anchor2 = w;
+        shared().anchor2 = w;
 }
 void setGuideAnchor3(QWidget* const& w) {
     if (w)
-        s().anchor3 = w;
+        shared().anchor3 = w;
 }
-QWidget* getGuideAnchor1() { return s().anchor1; }
-QWidget* getGuideAnchor2() { return s().anchor2; }
-QWidget* getGuideAnchor3() { return s().anchor3; }
+QWidget* getGuideAnchor1() { return shared().anchor1; }
+QWidget* getGuideAnchor2() { return shared().anchor2; }
+QWidget* getGuideAnchor3() { return shared().anchor3; }
 
 void setDisappearSecs(const qint32& v) {
     if (v > 0)
-        s().disappearSecs = v;
+        cur().disappearSecs = v;
 }
-qint32 getDisappearSecs() { return s().disappearSecs; }
+qint32 getDisappearSecs() { return cur().disappearSecs; }
 void setTransferSavePath(const QString& v) {
     if (!v.isEmpty())
-        s().transferSavePath = v;
+        cur().transferSavePath = v;
 }
-QString getTransferSavePath() { return s().transferSavePath; }
+QString getTransferSavePath() { return cur().transferSavePath; }
 
 QString sessionSettingKey(const QString& contactId, qint32 sessionType) {
     return contactId + QLatin1Char('+') + QString::number(sessionType);
 }
 bool hasSessionSetting(const QString& contactId, qint32 sessionType) {
-    return s().muted.contains(sessionSettingKey(contactId, sessionType));
+    return cur().muted.contains(sessionSettingKey(contactId, sessionType));
 }
 void setSessionSettings(const QList<SettingContactInfo>& list) {
-    s().muted.clear();
+    cur().muted.clear();
     addSessionSettings(list);
 }
 void addSessionSettings(const QList<SettingContactInfo>& list) {
@@ -170,8 +202,8 @@ void removeSessionSettings(const QList<SettingContactInfo>& list) {
         removeSessionSetting(i);
 }
 void addSessionSetting(const SettingContactInfo& info) {
-    s().muted.insert(sessionSettingKey(info.contactId, info.contactType), info);
+    cur().muted.insert(sessionSettingKey(info.contactId, info.contactType), info);
 }
 void removeSessionSetting(const SettingContactInfo& info) {
-    s().muted.remove(sessionSettingKey(info.contactId, info.contactType));
+    cur().muted.remove(sessionSettingKey(info.contactId, info.contactType));
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Process-wide values of the running session: the request strings every server call carries,
-// the signed-in user and company, presence, shared flags, notice settings and muted conversations.
+// The values of the running session: the request strings every server call carries, the
+// signed-in user and company, presence, notice settings and muted conversations are the current
+// session's (see SignedInValues: empty or default outside a session); the scheme, the app key, the
+// build, the shared flags and the guide anchors are the process's.
 // Setters run on the main thread. The request strings and the user id are also read by worker
 // threads, so they sit behind a lock: the my-company query may replace the company id while a
 // worker builds a request, and a reader must never see a half-written string.
@@ -52,6 +54,13 @@ void setApiCompanyId(const QString& v);
 QString apiUserId();
 void setApiUserId(const QString& v);
 QString apiPlatform();
+// The token and ids a request carries, read at once: all three are of one session.
+struct RequestIds {
+    QString token;
+    QString companyId;
+    QString userId;
+};
+RequestIds apiRequestIds();
 QString apiBuild();
 void setApiBuild(const QString& v);
 

@@ -117,6 +117,11 @@ QString userDirFor(const QString& userId) {
     return childDir(usersDir(), userId);
 }
 
+QString userDbDirFor(const QString& userId) {
+    const QString base = userDirFor(userId);
+    return base.isEmpty() ? QString() : ensure(base + QStringLiteral("db/"));
+}
+
 QString userFilePath(int kind) {
     const QString dir = currentUserDir();
     const QString id = getUserId();

@@ -13,6 +13,8 @@ QString appDataRoot();
 QString usersDir();
 QString currentUserDir();
 QString userDbDir();
+// The db folder of `userId`'s folder (made when missing); "" for an unusable id.
+QString userDbDirFor(const QString& userId);
 QString userImageDir();
 QString userHeadIcoDir();
 QString userWordIcoDir();

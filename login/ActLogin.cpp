@@ -115,6 +115,7 @@ void ActLogin::handleResult() {
     }
     if (rsp.status == 0) {
         log()->print(3, "%s", "[Action] ActLogin Login_Succeed");
+        m_accepted = {rsp.token, rsp.user.uuid, rsp.comp.uuid};
         saveRememberedAccount(rsp);
     }
     if (m_callback)
@@ -132,11 +133,7 @@ void ActLogin::parseReply(ActLoginRsp& rsp) {
         return;
     const QJsonObject user = obj.value(QLatin1String("user")).toObject();
     const QJsonObject comp = obj.value(QLatin1String("comp")).toObject();
-    const QString token = JsonValue::text(obj.value(QLatin1String("token")));
-    setApiToken(token);
-    setApiUserId(JsonValue::text(user.value(QLatin1String("uuid"))));
-    setApiCompanyId(JsonValue::text(comp.value(QLatin1String("uuid"))));
-    rsp.token = token;
+    rsp.token = JsonValue::text(obj.value(QLatin1String("token")));
     UserRecords::readLoginUser(user, rsp.user, m_icons);
     UserRecords::readCompany(comp, JsonValue::wholeNumber(obj.value(QLatin1String("version"))), rsp.comp,
                              m_icons);

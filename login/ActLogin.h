@@ -1,7 +1,8 @@
 #pragma once
 // The server call behind the login button: sends account, password and verification code,
-// retries silently after transport failures, and on success makes the returned token, user id
-// and company id the request session values and remembers the account before it calls back.
+// retries silently after transport failures, and on success keeps the returned token, user id
+// and company id for the session the sign-in starts (it writes no session value) and remembers
+// the account before it calls back.
 //
 // Each login start carries a tag (LoginInfo::attempt) that comes back in the result, so the
 // window can drop a reply that belongs to an attempt it has left. A cancel also stops a retry
@@ -57,6 +58,15 @@ public:
     // The status of a reply's "result" code.
     static int statusForResult(int result);
 
+    // What the last reply that signed in returned (empty before one); the sign-in hands it to the
+    // session it starts, whose requests carry it.
+    struct Accepted {
+        QString token;
+        QString userId;
+        QString companyId;
+    };
+    const Accepted& accepted() const { return m_accepted; }
+
 public slots:
     void retryToLogin();
 
@@ -77,6 +87,7 @@ private:
     void* m_userData = nullptr;
     int m_retryBudget = kRetryBudget;
     int m_sentAttempt = 0;
+    Accepted m_accepted;
     bool m_retryCancelled = false;
     QTimer m_retryTimer;
 };

@@ -567,6 +567,10 @@ void Login::recoverLockedFile(const QString& path) {
 void Login::successSteps(const ActLoginRsp& rsp) {
     const UserInfo& u = rsp.user;
     const CompanyInfo& c = rsp.comp;
+    // The user's values, gathered for the session the sign-in starts (the engine's login and the
+    // user's folder read the ids before it); the token is handed to it with them.
+    setApiUserId(u.uuid);
+    setApiCompanyId(c.uuid);
     setUserId(u.uuid);
     setAccountId(u.id);
     setUserSignature(u.signature);

@@ -87,13 +87,13 @@ MainWindow* MainWindow::instance() { return g_instance; }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     : WinMainWidget(parent), m_operatePanel(parts.operatePanel), m_collapsePanel(parts.collapsePanel),
-      m_mainWork(parts.mainWork), m_owner(parts.owner), m_directory(parts.directory),
-      m_webViews(parts.webViews), m_programs(parts.programs), m_msgManager(parts.msgManager),
-      m_eventManager(parts.eventManager), m_alonePageManager(parts.alonePages),
-      m_authorityManager(parts.authorities), m_userListManager(parts.contactsHub),
-      m_msgChatManager(parts.chatManager), m_autoShowPageManager(parts.autoShowPages),
-      m_publicSignal(parts.publicSignal), m_pushMsgManager(parts.pushManager), m_hubLink(parts.hubLink),
-      m_sharedMemory1(parts.ownSegment), m_sharedMemory2(parts.secondSegment), m_login(parts.login) {
+      m_mainWork(parts.mainWork), m_owner(parts.owner), m_webViews(parts.webViews),
+      m_programs(parts.programs), m_msgManager(parts.msgManager), m_eventManager(parts.eventManager),
+      m_alonePageManager(parts.alonePages), m_authorityManager(parts.authorities),
+      m_userListManager(parts.contactsHub), m_msgChatManager(parts.chatManager),
+      m_autoShowPageManager(parts.autoShowPages), m_publicSignal(parts.publicSignal),
+      m_pushMsgManager(parts.pushManager), m_hubLink(parts.hubLink), m_sharedMemory1(parts.ownSegment),
+      m_sharedMemory2(parts.secondSegment), m_login(parts.login) {
     // The login window made by the program's sign-in comes with its segments.
     m_sharedMemory1->setParent(this);
     m_sharedMemory2->setParent(this);
@@ -253,8 +253,7 @@ void MainWindow::showTaskPage() {
     m_started = true;
     // The per-login services: the file transfers, the mail manager's log-in listener, the first
     // contact synchronisation.
-    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), m_webViews, m_directory,
-                                              UserSession::Transfers::Start);
+    UserSession& session = m_owner->startSession();
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;
@@ -271,10 +270,10 @@ void MainWindow::showTaskPage() {
             Qt::QueuedConnection);
     // Each finished synchronisation step tells the task views what changed. The log-in
     // listeners of both synchronisation managers are connected with the catch-up below.
-    SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
+    session.taskSync()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
         StartRules::emitTaskChange(Qv_PublicSignal::instance(), int(type), ids);
     });
-    connect(m_msgManager, &ZulMsgManager::sigLogin, m_session->mailWindows(), &EmailCtrlModel::on_userLogin,
+    connect(m_msgManager, &ZulMsgManager::sigLogin, session.mailWindows(), &EmailCtrlModel::on_userLogin,
             Qt::UniqueConnection);
 
     readNoticeSettings();
@@ -650,7 +649,7 @@ void MainWindow::releaseManagers() {
         m_login = nullptr;
     }
     // Its synchronisation threads report through the signal hub: they end before the hub goes.
-    m_session.reset();
+    m_owner->endSession();
     m_msgChatManager = nullptr;
     m_alonePageManager = nullptr;
     m_eventManager = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The client's one top-level window. Its owner builds it hidden, last of the long-lived managers
 // it is given (see MainWindowParts); it lays out the workplace (title strip, operate panel, work
-// area) and takes the login window over. After a successful login it starts the per-login
-// services and shows itself maximised. Every way out ends in one release sequence.
+// area) and takes the login window over. After a successful login it has its owner start the
+// user's session, starts the per-login services and shows itself maximised. Every way out ends
+// in one release sequence.
 
 #include "app/SessionValues.h"
 #include "login/Login.h"
@@ -23,7 +24,6 @@ class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
-class DirectoryLookup;
 class EventHandlingManager;
 class ExitPaths;
 class FileDownTransferManager;
@@ -40,7 +40,6 @@ class QSharedMemory;
 class QSplitter;
 class Qv_PublicSignal;
 class Trayicon;
-class UserSession;
 class WinStyleTitleBarWidget;
 class ZulHubEngineLink;
 class ZulMsgManager;
@@ -147,8 +146,6 @@ private:
     bool m_collapsed = false;
     // Deletes the managers at the release; never null.
     ManagerOwner* m_owner = nullptr;
-    // Where the sessions' mail windows name colleagues; may be null.
-    DirectoryLookup* m_directory = nullptr;
     WebViewDeps m_webViews;
     ProgramStarter* m_programs = nullptr;
     ZulMsgManager* m_msgManager = nullptr;
@@ -164,8 +161,6 @@ private:
     pushMsgManager* m_pushMsgManager = nullptr;
     // The owner's link of the engine to the signal hub, detached when the engine stops.
     ZulHubEngineLink* m_hubLink = nullptr;
-    // From sign-in to the release: the user's stores, synchronisations and transfers.
-    std::unique_ptr<UserSession> m_session;
     // The updaters this window started; ended at quit.
     UpdaterProcesses m_updaters;
     HotKeyManager* m_hotKeyManager = nullptr;

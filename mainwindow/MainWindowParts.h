@@ -10,7 +10,6 @@ class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
-class DirectoryLookup;
 class EventHandlingManager;
 class Im_UserListManager;
 class MainWork;
@@ -49,8 +48,6 @@ struct MainWindowParts {
     Login* login = nullptr;
     QSharedMemory* ownSegment = nullptr;
     QSharedMemory* secondSegment = nullptr;
-    // Where the sessions' mail windows name colleagues (none when null).
-    DirectoryLookup* directory = nullptr;
     // Starts the new client and the updater; outlives the window (null: the system starts them,
     // and the window ends at quit the updaters it started).
     ProgramStarter* programs = nullptr;

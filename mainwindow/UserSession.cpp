@@ -1,31 +1,43 @@
 #include "mainwindow/UserSession.h"
 
-#include "app/SessionValues.h"
 #include "im/chatmgr/ChatManagerTransferOps.h"
+#include "im/store/DBChatContact.h"
+#include "im/store/DBChatRecord.h"
+#include "im/store/DbMsgSetting.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
+#include "mail/storage/DbInBoxContact.h"
+#include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
+#include "task/store/DBTask.h"
+#include "task/store/DBTaskDraft.h"
 #include "transfer/FileTransferManager.h"
+
+#include <utility>
 
 namespace {
 UserSession* g_current = nullptr;
 } // namespace
 
-UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiCompanyId(), apiToken()}; }
-
 UserSession* UserSession::current() { return g_current; }
+
+UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiCompanyId(), apiToken()}; }
 
 UserSession::UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
                          Transfers transfers)
-    : m_values(values) {
+    : m_userId(values.userId), m_values(SignedInValues::takeGathered()) {
     g_current = this;
-    setApiUserId(values.userId);
-    setUserId(values.userId);
-    setApiCompanyId(values.companyId);
-    setCompanyId(values.companyId);
-    setApiToken(values.token);
+    m_values.token = values.token;
+    m_values.apiUserId = values.userId;
+    m_values.userId = values.userId;
+    m_values.apiCompanyId = values.companyId;
+    m_values.companyId = values.companyId;
+    // Current before anything starts that builds a request or opens a file of the user.
+    m_previousValues = SignedInValues::makeCurrent(&m_values);
     openStores();
     m_taskSync = std::make_unique<SyncManager>();
     m_previousTaskSync = SyncManager::install(m_taskSync.get());
@@ -40,7 +52,9 @@ UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Dire
     }
 }
 
-UserSession::~UserSession() {
+void UserSession::release() {
+    if (std::exchange(m_released, true))
+        return;
     // The transfers first: their transport's threads call back into the chat windows.
     delete m_transfers.data();
     m_mailWindows.reset();
@@ -49,7 +63,17 @@ UserSession::~UserSession() {
     m_mailSync.reset();
     SyncManager::install(m_previousTaskSync);
     m_taskSync.reset();
-    DBManager::instance()->closeUserStores();
+    if (DBManager* db = DBManager::instance())
+        db->closeUserStores();
+}
+
+UserSession::~UserSession() {
+    release();
+    // What went after the release may have opened a store of the user again.
+    if (DBManager* db = DBManager::instance())
+        db->closeUserStores();
+    // The threads that read the values have ended: from now on the accessors answer empty.
+    SignedInValues::makeCurrent(m_previousValues);
     if (g_current == this)
         g_current = nullptr;
 }
@@ -60,16 +84,16 @@ void UserSession::openStores() {
     DBManager* db = DBManager::instance();
     // Stores opened before this session for another user (or before sign-in, in no folder)
     // would keep their files; those of this very user stay, with whatever holds them.
-    if (db->hasOpenUserStores() && db->storesOpenedFor() != m_values.userId)
+    if (db->hasOpenUserStores() && db->storesOpenedFor() != m_userId)
         db->closeUserStores();
-    db->orgDb();
-    db->taskDb();
-    db->taskDraftDb();
-    db->chatRecordDb();
-    db->chatContactDb();
-    db->inboxDb();
-    db->inboxContactDb();
-    db->mailDraftDb();
-    db->settingDb();
-    db->groupsStore();
+    db->openUserStore<DBOrg>(m_userId, DBFile::Org);
+    db->openUserStore<DBTask>(m_userId, DBFile::Task);
+    db->openUserStore<DBTaskDraft>(m_userId, DBFile::TaskDraft);
+    db->openUserStore<DBChatRecord>(m_userId, DBFile::ChatRecord);
+    db->openUserStore<DBChatContact>(m_userId, DBFile::ChatContact);
+    db->openUserStore<DBInbox>(m_userId, DBFile::Inbox);
+    db->openUserStore<DbInBoxContact>(m_userId, DBFile::InboxContact);
+    db->openUserStore<DBMailDraft>(m_userId, DBFile::MailDraft);
+    db->openUserStore<DbMsgSetting>(m_userId, DBFile::Setting);
+    db->openGroupsStore(m_userId);
 }

@@ -1,14 +1,17 @@
 #pragma once
-// What belongs to one signed-in user, from sign-in to sign-out: the user's request values, the
-// per-user stores (in the user's own folder, with the user's password) and the managers that
-// keep them in step with the server or move the user's files: the task and mail
-// synchronisations and the file transfers. Made after the login succeeded, destroyed at
-// sign-out; a second session in the same process opens the second user's files.
+// What belongs to one signed-in user, from sign-in to sign-out: the user's values (the request
+// token and ids, the user's details: SignedInValues, current while the session lives), the
+// per-user stores (opened at its start in the user's own folder, with the user's password) and
+// the managers that keep them in step with the server or move the user's files: the task and mail
+// synchronisations and the file transfers. Made by the program's root after the login succeeded,
+// destroyed at sign-out; a second session in the same process opens the second user's files and
+// its requests carry the second user's token. After it, the session accessors answer empty.
 //
 // While a session lives, SyncManager::instance(), SyncInBoxManager::instance(),
 // MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects; before and after,
 // they return null. Main thread.
 
+#include "app/SignedInValues.h"
 #include "web/WebViewDeps.h"
 
 #include <QPointer>
@@ -26,23 +29,31 @@ class SyncManager;
 
 class UserSession {
 public:
+    // Whose session it is and the token its requests carry.
     struct Values {
         QString userId;
         QString companyId;
         QString token;
     };
-    // The values the login left in the process's session values.
+    // Those a sign-in in progress gathered (the accessors' answers outside a session).
     static Values signedInValues();
 
     // Which parts a session starts. The file transfers need the relay of a signed-in engine.
     enum class Transfers { Start, None };
 
-    // `webViews` outlive the session; its mail windows' views are given them. The mail windows
-    // name colleagues from `directory` (null: none), which outlives the session.
+    // Takes over what the sign-in gathered of the user (SignedInValues::takeGathered()), with the
+    // ids and token of `values`; they are current before anything starts. `webViews` outlive the
+    // session; its mail windows' views are given them. The mail windows name colleagues from
+    // `directory` (null: none), which outlives it.
     UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
                 Transfers transfers = Transfers::Start);
-    // Stops the transfers and the synchronisations (their threads have ended on return), then
-    // closes the user's stores.
+    // The user's work ends (the sign-out's release): stops the transfers and the synchronisations
+    // (their threads have ended on return) and closes the user's stores. The values stay current
+    // until the session goes, for what the windows and managers write of the user as they go.
+    // Once; later calls do nothing.
+    void release();
+    // Releases when not done yet and closes the stores reopened since; only then its values stop
+    // being current.
     ~UserSession();
     UserSession(const UserSession&) = delete;
     UserSession& operator=(const UserSession&) = delete;
@@ -50,7 +61,8 @@ public:
     // The session alive now, or null.
     static UserSession* current();
 
-    const Values& values() const { return m_values; }
+    // Whose session it is.
+    const QString& userId() const { return m_userId; }
     SyncManager* taskSync() const { return m_taskSync.get(); }
     SyncInBoxManager* mailSync() const { return m_mailSync.get(); }
     // The user's mail windows (EmailCtrlModel::instance()) and body cuts (MailBodyCuts::instance()).
@@ -62,7 +74,10 @@ public:
 private:
     void openStores();
 
-    Values m_values;
+    const QString m_userId;
+    bool m_released = false;
+    SignedInValues m_values;
+    SignedInValues* m_previousValues = nullptr;
     std::unique_ptr<SyncManager> m_taskSync;
     std::unique_ptr<SyncInBoxManager> m_mailSync;
     SyncManager* m_previousTaskSync = nullptr;

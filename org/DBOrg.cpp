@@ -88,10 +88,10 @@ DBOrg* DBOrg::instance(const QString& path, const QString& password) {
     if (DBOrg* o = g_override.loadAcquire())
         return o;
     if (DBOrg* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, path);
     QMutexLocker locker(&g_instanceMutex);
     if (DBOrg* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, path);
     auto* store = new DBOrg(QStringLiteral("_org_db_"), path, password, kSchemaVersion);
     g_instance.storeRelease(store);
     return store;

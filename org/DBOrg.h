@@ -32,7 +32,8 @@ class DBOrg : public SqliteHelperV2 {
 public:
     static constexpr int kSchemaVersion = 15;
 
-    // The process's store: the first call makes it, later calls ignore their arguments.
+    // The process's store, opened by the first call (the session's, see DBManager) with its path
+    // and password; a later call gets it for the same file and null for another.
     static DBOrg* instance(const QString& path, const QString& password);
     // Deletes the store instance() made (sign-out); the next instance() call opens anew.
     static void closeInstance();

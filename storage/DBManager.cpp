@@ -57,10 +57,24 @@ QString* DBManager::groupsStore() {
     return g_groupsPath;
 }
 
-void DBManager::noteOpened(Closer closer) {
+QString DBManager::perUserDbPathFor(const QString& userId, const char* fileName) {
+    const QString dir = userDbDirFor(userId);
+    return dir.isEmpty() ? QString() : dir + QLatin1String(fileName);
+}
+
+void DBManager::openGroupsStore(const QString& userId) {
+    const QString path = perUserDbPathFor(userId, DBFile::Groups);
+    QMutexLocker locker(&g_groupsMutex);
+    if (g_groupsPath)
+        *g_groupsPath = path;
+    else
+        g_groupsPath = new QString(path);
+}
+
+void DBManager::noteOpened(Closer closer, const QString& userId) {
     QMutexLocker locker(&g_closersMutex);
     if (g_closers.isEmpty())
-        g_openedFor = apiUserId();
+        g_openedFor = userId.isEmpty() ? apiUserId() : userId;
     if (!g_closers.contains(closer))
         g_closers.append(closer);
 }

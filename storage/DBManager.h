@@ -1,9 +1,11 @@
 #pragma once
 // The one place through which the client reaches its local data files: the remembered-accounts
-// database of the installation, the self-built groups file and the per-user databases. A getter
-// builds the path and password and hands them to the store's instance function, which keeps the
-// values of its first call until the user's stores are closed (sign-out); the next call then
-// opens the store of whoever is signed in by then.
+// database of the installation, the self-built groups file and the per-user databases. The
+// signed-in session opens its user's stores at its start, each with the path in the user's
+// folder and the user's password (openUserStore), and closes them at sign-out. A getter builds the
+// path and password of the user of the moment and hands them to the store's instance function:
+// the open store for its own file, null for another file (never another user's store); with none
+// open (outside a session, as in tests) the first call opens it.
 //
 // The getters of the per-user stores are defined beside their stores (each a single line calling
 // perUserStore), so this library does not depend on the subsystems that use it.
@@ -74,6 +76,19 @@ public:
     static QString userDbPath();
     // The per-user file in the signed-in user's db folder; "" before sign-in.
     static QString perUserDbPath(const char* fileName);
+    // The per-user file in `userId`'s db folder; "" for an unusable id.
+    static QString perUserDbPathFor(const QString& userId, const char* fileName);
+
+    // Opens `userId`'s store of a kind: its file in the user's folder, with the user's password.
+    // Null when another file of the kind is open (its stores are closed first).
+    template <class Store> Store* openUserStore(const QString& userId, const char* fileName) {
+        Store* store = Store::instance(perUserDbPathFor(userId, fileName), databasePasswordFor(userId));
+        if (store)
+            noteOpened(&Store::closeInstance, userId);
+        return store;
+    }
+    // Sets the groups file's path to the one in `userId`'s folder.
+    void openGroupsStore(const QString& userId);
 
     // Every per-user store kind has a static closeInstance() that deletes the one it holds.
     template <class Store> Store* perUserStore(const char* fileName) {
@@ -89,7 +104,9 @@ public:
     // that still uses them (the user's synchronisation threads). Main thread.
     void closeUserStores();
     // Called with the same closer for each kind; a kind closes once however often it was opened.
-    void noteOpened(Closer closer);
+    // The first store noted since the last close names whose stores are open (`userId`, or the
+    // request user of the moment).
+    void noteOpened(Closer closer, const QString& userId = QString());
     // Whose folder the open per-user stores are in: the user id of the first store opened since
     // the last close ("" when none is open, or when opened before sign-in).
     QString storesOpenedFor() const;
@@ -99,3 +116,9 @@ public:
 private:
     StoreDamageNotice* const m_damage;
 };
+
+// What a store's instance() hands when `open` is its open store and `path` was asked: the store for
+// its own file, null for any other (a store of another user's folder is never handed out).
+template <class Store> Store* ifOpenedAt(Store* open, const QString& path) {
+    return open->dbPath() == path ? open : nullptr;
+}

@@ -10,9 +10,11 @@
 #include "im/history/HistoryWindowHost.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
+#include "login/Login.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
+#include "mainwindow/UserSession.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
@@ -173,7 +175,6 @@ void Workplace::build() {
     parts.pushManager = m_pushManager.get();
     parts.autoShowPages = m_autoShowPages.get();
     parts.webViews = webViews();
-    parts.directory = &m_directory;
     parts.login = m_signIn->login();
     parts.ownSegment = m_signIn->ownSegment();
     parts.secondSegment = m_signIn->secondSegment();
@@ -184,10 +185,34 @@ void Workplace::build() {
 }
 
 Workplace::~Workplace() {
-    // The window first: it stops the engine and unhooks it.
+    // The window first: it stops the engine and unhooks it. The session's threads report through
+    // the signal hub: they end before the managers go. Its values go last, after everything that
+    // writes the user's settings as it goes.
     m_mainWindow.reset();
+    endSession();
     destroyManagers();
     m_historyHost.reset();
+    m_session.reset();
+}
+
+UserSession& Workplace::startSession() {
+    if (!m_session) {
+        // The token and ids the login accepted (without a login, those the sign-in gathered).
+        UserSession::Values values = UserSession::signedInValues();
+        if (Login* login = m_signIn->login()) {
+            const ActLogin::Accepted& accepted = login->loginAction().accepted();
+            if (!accepted.token.isEmpty())
+                values = {accepted.userId, accepted.companyId, accepted.token};
+        }
+        m_session =
+            std::make_unique<UserSession>(values, webViews(), &m_directory, UserSession::Transfers::Start);
+    }
+    return *m_session;
+}
+
+void Workplace::endSession() {
+    if (m_session)
+        m_session->release();
 }
 
 void Workplace::releaseManagers() {

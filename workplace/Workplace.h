@@ -45,6 +45,7 @@ class OperatePanelWidget;
 class ProgramStarter;
 class ServerHubRequests;
 class TaskSearchRelay;
+class UserSession;
 class WebAppModule;
 class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
@@ -85,6 +86,8 @@ private:
     // The main window is quitting (a detail tab window then closes without asking).
     bool isQuitting() const override;
     void releaseManagers() override;
+    UserSession& startSession() override;
+    void endSession() override;
     // Every manager but the window, in reverse order of their making.
     void destroyManagers();
 
@@ -170,4 +173,7 @@ private:
     std::unique_ptr<pushMsgManager> m_pushManager;
     std::unique_ptr<AutoShowPageManager> m_autoShowPages;
     std::unique_ptr<MainWindow> m_mainWindow;
+    // The signed-in user's session, from the window's start after the login to the workplace's end;
+    // its work ends at the window's release (or after the window, before the managers).
+    std::unique_ptr<UserSession> m_session;
 };

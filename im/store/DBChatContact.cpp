@@ -52,10 +52,10 @@ DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& pas
     if (DBChatContact* o = g_override.loadAcquire())
         return o;
     if (DBChatContact* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     QMutexLocker locker(&g_instanceMutex);
     if (DBChatContact* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     auto* store = new DBChatContact(QStringLiteral("_chat_contact_db_"), dbPath, password, kSchemaVersion);
     g_instance.storeRelease(store);
     return store;

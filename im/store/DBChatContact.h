@@ -20,6 +20,8 @@ public:
 
     DBChatContact(const QString& prefix, const QString& dbPath, const QString& password, int version);
 
+    // The process's store, opened by the first call (the session's, see DBManager) with its path
+    // and password; a later call gets it for the same file and null for another.
     static DBChatContact* instance(const QString& dbPath, const QString& password);
     // Deletes the store instance() made (sign-out); the next instance() call opens anew.
     static void closeInstance();

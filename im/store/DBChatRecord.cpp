@@ -133,10 +133,10 @@ DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& passw
     if (DBChatRecord* o = g_override.loadAcquire())
         return o;
     if (DBChatRecord* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     QMutexLocker locker(&g_instanceMutex);
     if (DBChatRecord* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     auto* store = new DBChatRecord(QStringLiteral("_chat_record_db_"), dbPath, password, kSchemaVersion);
     g_instance.storeRelease(store);
     return store;

@@ -30,7 +30,8 @@ public:
     DBChatRecord(const QString& prefix, const QString& dbPath, const QString& password, int version);
     ~DBChatRecord() override;
 
-    // The process's store; the path and password of the first call are kept.
+    // The process's store, opened by the first call (the session's, see DBManager) with its path
+    // and password; a later call gets it for the same file and null for another.
     static DBChatRecord* instance(const QString& dbPath, const QString& password);
     // Deletes the store instance() made (sign-out); the next instance() call opens anew.
     static void closeInstance();

@@ -30,10 +30,10 @@ DbMsgSetting::~DbMsgSetting() = default;
 
 DbMsgSetting* DbMsgSetting::instance(const QString& dbPath, const QString& password) {
     if (DbMsgSetting* p = g_dbMsgSettingInstance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     QMutexLocker locker(&g_dbMsgSettingInstanceMutex);
     if (DbMsgSetting* p = g_dbMsgSettingInstance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     auto* store = new DbMsgSetting(QStringLiteral("_msg_setting_db_"), dbPath, password, kSchemaVersion);
     g_dbMsgSettingInstance.storeRelease(store);
     return store;

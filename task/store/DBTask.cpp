@@ -432,10 +432,10 @@ DBTask::~DBTask() = default;
 
 DBTask* DBTask::instance(const QString& dbPath, const QString& password) {
     if (DBTask* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     QMutexLocker locker(&g_instanceMutex);
     if (DBTask* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     auto* store = new DBTask(dbPath, password);
     g_instance.storeRelease(store);
     return store;

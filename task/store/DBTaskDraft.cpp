@@ -21,10 +21,10 @@ DBTaskDraft::DBTaskDraft(const QString& dbPath, const QString& password)
 
 DBTaskDraft* DBTaskDraft::instance(const QString& dbPath, const QString& password) {
     if (DBTaskDraft* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     QMutexLocker locker(&g_instanceMutex);
     if (DBTaskDraft* p = g_instance.loadAcquire())
-        return p;
+        return ifOpenedAt(p, dbPath);
     auto* store = new DBTaskDraft(dbPath, password);
     g_instance.storeRelease(store);
     return store;

@@ -1,5 +1,5 @@
 // The login action against the HTTP test server: the status of every reply, silent retries and
-// time-outs, session values and the remembered account written only on success, cancel and
+// time-outs, the token kept for the session and the remembered account written only on success, cancel and
 // the attempt tag, and no secret in any log.
 
 #include <QDirIterator>
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(!names.contains(QStringLiteral("token")));
     }
 
-    void successSetsSessionAndRemembers() {
+    void successHandsTokenOnAndRemembers() {
         m_server.script(kPath, HttpTestReply::json(okReply()));
         ActLogin act(nullptr);
         Calls calls;
@@ -140,9 +140,14 @@ private slots:
         QCOMPARE(r.token, QStringLiteral("tok-1"));
         QCOMPARE(r.user.nick_name, QStringLiteral("赵六"));
         QCOMPARE(r.comp.version, 3);
-        QCOMPARE(apiToken(), QStringLiteral("tok-1"));
-        QCOMPARE(apiUserId(), QStringLiteral("u-77"));
-        QCOMPARE(apiCompanyId(), QStringLiteral("c-5"));
+        // The token and ids are kept for the session the sign-in starts, not made the values of
+        // whatever session (or none) is current.
+        QCOMPARE(act.accepted().token, QStringLiteral("tok-1"));
+        QCOMPARE(act.accepted().userId, QStringLiteral("u-77"));
+        QCOMPARE(act.accepted().companyId, QStringLiteral("c-5"));
+        QVERIFY(apiToken().isEmpty());
+        QVERIFY(apiUserId().isEmpty());
+        QVERIFY(apiCompanyId().isEmpty());
         DBUserInfo saved;
         QVERIFY(DBManager::instance()->userDb()->getUserById(QStringLiteral("u-77"), saved));
         QCOMPARE(saved.loginId, QStringLiteral("zhaoliu"));
@@ -161,7 +166,8 @@ private slots:
         QTRY_COMPARE(calls.replies.size(), 2);
         QVERIFY(DBManager::instance()->userDb()->getUserById(QStringLiteral("u-77"), saved));
         QVERIFY(saved.password.isEmpty());
-        QCOMPARE(apiToken(), QStringLiteral("tok-2"));
+        QCOMPARE(act.accepted().token, QStringLiteral("tok-2"));
+        QVERIFY(apiToken().isEmpty());
     }
 
     void threeFailuresThenSuccess() {

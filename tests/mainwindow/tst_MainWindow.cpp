@@ -184,7 +184,9 @@ void tst_MainWindow::offlineQuitReleasesAndStoresSplitter() {
     setUserId(QStringLiteral("u-main"));
     setApiUserId(QStringLiteral("u-main"));
     setUserStatus(UserStatus(0));
-    QFile::remove(userFilePath(1));
+    // The user's file, named while the user's values are there (the session takes them away).
+    const QString settings = userFilePath(1);
+    QFile::remove(settings);
     {
         Workplace workplace;
         MainWindow& main = workplace.mainWindow();
@@ -196,9 +198,8 @@ void tst_MainWindow::offlineQuitReleasesAndStoresSplitter() {
         main.on_MainQuit(); // late: nothing happens
         main.on_LogOut();
     }
-    const QVariantList sizes = QSettings(userFilePath(1), QSettings::IniFormat)
-                                   .value(QStringLiteral("navigationSplitterSizes"))
-                                   .toList();
+    const QVariantList sizes =
+        QSettings(settings, QSettings::IniFormat).value(QStringLiteral("navigationSplitterSizes")).toList();
     QCOMPARE(sizes.size(), 2);
 }
 

@@ -1,20 +1,38 @@
+// The signed-in user's session: its values are the ones requests carry while it lives (on worker
+// threads too) and nobody's after it; its managers and stores are its own; a second session in the
+// same process, made by the root after a second login, opens the second user's files and its
+// requests carry the second user's token, and none after the first sign-out carries the first's.
+#include "api/ApiUrls.h"
+#include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "login/ActLogin.h"
+#include "login/Login.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
+#include "task/store/DBTask.h"
 #include "task/store/DBTaskDraft.h"
 #include "tests/support/TestStores.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "transfer/FileTransferManager.h"
+#include "workplace/Workplace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTest>
+#include <QThread>
 
 namespace {
+
+const QString kLoginPath = QStringLiteral("/qtask/proxy/user/login.json");
 
 UserSession::Values user(const QString& id) {
     return {id, QStringLiteral("c-") + id, QStringLiteral("token-") + id};
@@ -33,43 +51,122 @@ int threadCount() {
 
 TaskCommentDraft draft(const QString& taskId, const QString& comment) { return {taskId, comment, {}}; }
 
+// The common query a request built on a worker thread carries.
+QString queryBuiltOnWorker() {
+    QString query;
+    QThread* worker = QThread::create([&query] { query = appendCommonQuery(); });
+    worker->start();
+    worker->wait();
+    delete worker;
+    return query;
+}
+
+// The token a request carried, in its query or its form.
+QString tokenOf(const HttpTestRequest& r) {
+    const QString inQuery = r.queryValue(QStringLiteral("token"));
+    return inQuery.isEmpty() ? r.formValue(QStringLiteral("token")) : inQuery;
+}
+
+QByteArray loginReply(const QString& id) {
+    return QStringLiteral(R"({"result":0,"msg":"ok","token":"token-%1","version":1,
+        "user":{"uuid":"%1","nick_name":"%1","sex":1},"comp":{"uuid":"c-%1","full_name":"公司"}})")
+        .arg(id)
+        .toUtf8();
+}
+
+struct Replies {
+    int count = 0;
+};
+void countReply(ActLoginRsp* rsp, void* data) {
+    if (rsp->status == 0)
+        ++static_cast<Replies*>(data)->count;
+}
+
 } // namespace
 
 class tst_UserSession : public QObject {
     Q_OBJECT
     TestStores m_stores;
+    HttpTestServer m_server;
+    QString m_settings;
+
+    // The requests received once none has come for a while: those sent before now have arrived.
+    int settledRequestCount() {
+        int seen = -1;
+        while (seen != m_server.requests().size()) {
+            seen = m_server.requests().size();
+            QTest::qWait(150);
+        }
+        return seen;
+    }
 private slots:
+    void initTestCase();
     void outsideASessionNoManagerIsMade();
     void sessionInstallsItsValuesAndManagers();
     void secondSignInOpensTheSecondUsersStores();
     void endedSessionStopsItsManagersAndClosesItsStores();
+    void secondSignInThroughTheRootCarriesTheSecondToken();
 };
 
+void tst_UserSession::initTestCase() {
+    // Nothing answers at the messaging port, and nothing leaves the machine.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    QVERIFY(m_server.start());
+    m_settings = QDir::temp().filePath(QStringLiteral("qv-usersession-install.ini"));
+    QSettings s(m_settings, QSettings::IniFormat);
+    s.setValue(QStringLiteral("server/apiHost"), m_server.hostAndPort());
+    s.setValue(QStringLiteral("server/msgApiHost"), m_server.hostAndPort());
+    s.setValue(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1"));
+    s.setValue(QStringLiteral("server/msgPort"), port);
+    s.sync();
+    InstallSettings::setFilePath(m_settings);
+    setUseHttpsScheme(false);
+    initApiUrls();
+}
+
 void tst_UserSession::outsideASessionNoManagerIsMade() {
+    const int before = threadCount();
+    QVERIFY(before > 0);
     QVERIFY(!UserSession::current());
-    QVERIFY(!SyncManager::instance());
-    QVERIFY(!SyncInBoxManager::instance());
-    QVERIFY(!FileTransferManager::instance());
-    QVERIFY(!EmailCtrlModel::instance());
-    QVERIFY(!MailBodyCuts::instance());
-    // Asking again still makes nothing.
-    QVERIFY(!SyncManager::instance());
-    QVERIFY(!SyncInBoxManager::instance());
-    QVERIFY(!EmailCtrlModel::instance());
-    QVERIFY(!MailBodyCuts::instance());
+    // Whoever asks outside a session gets nothing, and asking starts nothing.
+    for (int asked = 0; asked < 2; ++asked) {
+        QVERIFY(!SyncManager::instance());
+        QVERIFY(!SyncInBoxManager::instance());
+        QVERIFY(!FileTransferManager::instance());
+        QVERIFY(!EmailCtrlModel::instance());
+        QVERIFY(!MailBodyCuts::instance());
+    }
+    QCOMPARE(threadCount(), before);
+    // A request made now carries no token.
+    QVERIFY(!appendCommonQuery().contains(QStringLiteral("token=")));
 }
 
 void tst_UserSession::sessionInstallsItsValuesAndManagers() {
+    // What a sign-in in progress gathered becomes the session's.
+    setUserName(QStringLiteral("王芳"));
+    setUserSignature(QStringLiteral("在路上"));
+    QPointer<SyncManager> tasks;
     {
         UserSession session(user(QStringLiteral("u-values")), WebViewDeps{}, nullptr,
                             UserSession::Transfers::None);
         QCOMPARE(UserSession::current(), &session);
-        QCOMPARE(apiUserId(), QStringLiteral("u-values"));
+        QCOMPARE(session.userId(), QStringLiteral("u-values"));
+        QCOMPARE(getUserName(), QStringLiteral("王芳"));
         QCOMPARE(getUserId(), QStringLiteral("u-values"));
-        QCOMPARE(apiCompanyId(), QStringLiteral("c-u-values"));
         QCOMPARE(getCompanyId(), QStringLiteral("c-u-values"));
-        QCOMPARE(apiToken(), QStringLiteral("token-u-values"));
-        QVERIFY(session.taskSync());
+        // Requests built on the session's worker threads carry its token and company.
+        const QString query = queryBuiltOnWorker();
+        QVERIFY2(query.contains(QStringLiteral("&token=token-u-values&comp_id=c-u-values&")),
+                 qPrintable(query));
+        // A company the session learns later is the one its next request names.
+        setApiCompanyId(QStringLiteral("c-later"));
+        QVERIFY(queryBuiltOnWorker().contains(QStringLiteral("&comp_id=c-later&")));
+        // Who asks for the managers gets the session's.
+        tasks = session.taskSync();
+        QVERIFY(tasks);
         QCOMPARE(SyncManager::instance(), session.taskSync());
         QCOMPARE(SyncInBoxManager::instance(), session.mailSync());
         QVERIFY(session.mailWindows());
@@ -79,7 +176,16 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
         QVERIFY(!session.transfers());
         QCOMPARE(DBManager::instance()->storesOpenedFor(), QStringLiteral("u-values"));
     }
+    // Nothing of the signed-out user is left: no token, no company, no name, no manager.
+    QVERIFY(!tasks);
     QVERIFY(!UserSession::current());
+    const QString after = queryBuiltOnWorker();
+    QVERIFY2(!after.contains(QStringLiteral("token=")) && !after.contains(QStringLiteral("comp_id=")),
+             qPrintable(after));
+    QVERIFY(apiUserId().isEmpty());
+    QVERIFY(getUserId().isEmpty());
+    QVERIFY(getUserName().isEmpty());
+    QVERIFY(getUserSignature().isEmpty());
     QVERIFY(!SyncManager::instance());
     QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!EmailCtrlModel::instance());
@@ -96,6 +202,12 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
         QCOMPARE(drafts->dbPath(), usersDir() + a + QStringLiteral("/db/en_taskdraft.db"));
         QVERIFY(drafts->saveDraft(draft(QStringLiteral("t-1"), QStringLiteral("only the first user's"))));
         QVERIFY(drafts->hasDraft(QStringLiteral("t-1")));
+        // Asked for another user's file while the first user's is open, a store hands nothing.
+        QVERIFY(!DBTaskDraft::instance(DBManager::perUserDbPathFor(b, DBFile::TaskDraft),
+                                       DBManager::databasePasswordFor(b)));
+        QVERIFY(!DBTask::instance(DBManager::perUserDbPathFor(b, DBFile::Task),
+                                  DBManager::databasePasswordFor(b)));
+        QCOMPARE(DBManager::instance()->taskDraftDb(), drafts);
     }
     {
         UserSession second(user(b), WebViewDeps{}, nullptr, UserSession::Transfers::None);
@@ -138,5 +250,53 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 5000);
 }
 
-QTEST_GUILESS_MAIN(tst_UserSession)
+void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
+    const QStringList users{QStringLiteral("u-ann"), QStringLiteral("u-bo")};
+    Replies replies;
+    int firstSignedOutAt = -1;
+    for (const QString& id : users) {
+        m_server.script(kLoginPath, HttpTestReply::json(loginReply(id)));
+        const int from = settledRequestCount(); // with what the previous session sent before it ended
+        {
+            Workplace workplace;
+            MainWindow& main = workplace.mainWindow();
+            LoginInfo info;
+            info.identify = id;
+            info.password = QStringLiteral("pw");
+            const int before = replies.count;
+            main.loginWindow()->loginAction().setLoginInfo(info, countReply, &replies);
+            QVERIFY(main.loginWindow()->loginAction().start());
+            QTRY_COMPARE(replies.count, before + 1);
+            // The login's answer is no one's request value until the root hands it to the session.
+            QVERIFY(apiToken().isEmpty());
+            main.showTaskPage();
+            QVERIFY(UserSession::current());
+            QCOMPARE(UserSession::current()->userId(), id);
+            QCOMPARE(DBManager::instance()->taskDraftDb()->dbPath(),
+                     usersDir() + id + QStringLiteral("/db/en_taskdraft.db"));
+            // The start-up's requests reach the server with this user's token.
+            const QString token = QStringLiteral("token-") + id;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    const QList<HttpTestRequest> got = m_server.requests().mid(from);
+                    return std::any_of(got.cbegin(), got.cend(),
+                                       [&](const HttpTestRequest& r) { return tokenOf(r) == token; });
+                }(),
+                5000);
+            for (const HttpTestRequest& r : m_server.requests().mid(from)) {
+                const QString carried = tokenOf(r);
+                QVERIFY2(carried.isEmpty() || carried == token,
+                         qPrintable(r.path + QLatin1Char(' ') + carried));
+            }
+        }
+        QVERIFY(!UserSession::current());
+        if (firstSignedOutAt < 0)
+            firstSignedOutAt = settledRequestCount();
+    }
+    for (const HttpTestRequest& r : m_server.requests().mid(firstSignedOutAt))
+        QVERIFY2(tokenOf(r) != QStringLiteral("token-u-ann"), qPrintable(r.path));
+    QVERIFY(!appendCommonQuery().contains(QStringLiteral("token=")));
+}
+
+QTEST_MAIN(tst_UserSession)
 #include "tst_UserSession.moc"
