@@ -1,4 +1,5 @@
 #include "contacts/Im_UserListManager.h"
+#include "contacts/GroupManager.h"
 #include "contacts/Im_AppItem.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"

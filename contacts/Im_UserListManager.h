@@ -343,7 +343,7 @@ private:
     bool m_pushRequestRunning = false; // a push's own organisation request is in flight
     DeleteGroup* m_deleteGroup = nullptr;
     ExitGroup* m_exitGroup = nullptr;
-    QObject* m_discussManager = nullptr; // the GroupManager of a department discussion
+    GroupManager* m_discussManager = nullptr; // the window of a department discussion being made
     QList<RunningRequest> m_orgPushActions;
     QList<OrgPushParam> m_orgPushQueue;
     OrgUpdateCompare* m_orgCompare = nullptr;
