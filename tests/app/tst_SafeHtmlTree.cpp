@@ -113,6 +113,102 @@ private slots:
         QCOMPARE(cutToMailHtml(body(40000)), expected);
     }
 
+    // A long body is cut in pieces inside elements that stay open too (a list, a table, a
+    // wrapper of the whole mail): each piece parsed after the start tags open where it begins,
+    // its cut joined to the others' as the parse of the whole body reads it. The same bodies with
+    // short runs of text are parsed whole; their runs, made long, give what the pieces must.
+    void piecesInsideOpenElementsReadAsTheWhole_data() {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("list") << "<ul>"
+                              << "<li>T<b>T</b>T</li>"
+                              << "</ul>T";
+        QTest::newRow("open list items") << "<ul>"
+                                         << "<li>T<i>T</i>"
+                                         << "";
+        QTest::newRow("nested lists") << "<ol>"
+                                      << "<li>T<ul><li>T</li><li><b>T</b>T</li></ul></li>"
+                                      << "</ol>";
+        QTest::newRow("table") << "<table>"
+                               << "<tr><td>T<b>T</b></td><td><p>T</p>T</td></tr>"
+                               << "</table>T";
+        QTest::newRow("cells left open") << "<table>"
+                                         << "<tr><td>T<b>T</b><td><span>T</span>"
+                                         << "";
+        QTest::newRow("nested formatting")
+            << "<div>"
+            << "<b>T<i>T<u>T</u>T</i></b><span style=\"color: red\">T<em>T</em></span>"
+            << "</div>";
+        QTest::newRow("open paragraphs") << "<div>"
+                                         << "<p>T<br>T<p><b>T</b>T"
+                                         << "";
+        QTest::newRow("mail in a layout table")
+            << "<div style=\"font-family: Arial\"><table width=\"600\"><tr><td><div>"
+            << "<p><font color=\"red\">T</font> <a href=\"http://example.com/\">T</a></p>"
+               "<blockquote>T<pre>T</pre></blockquote><h2>T</h2><img src=\"http://example.com/a.png\">"
+            << "</div></td></tr></table></div>";
+        QTest::newRow("quotes in quotes") << "<div>"
+                                          << "<blockquote><div>T<blockquote><p>T</p>"
+                                          << "";
+        QTest::newRow("tables in a cell") << "<table><tr><td>"
+                                          << "<table><tr><td>T<b>T</b></td></tr></table>T<i>T</i>"
+                                          << "";
+        QTest::newRow("definitions") << "<dl>"
+                                     << "<dt>T<dd><b>T</b>T"
+                                     << "";
+        QTest::newRow("formatting held by a paragraph") << "<div>"
+                                                        << "<p><b>T<p>T</b><i>T</i>"
+                                                        << "";
+        QTest::newRow("paragraph in a span") << "<span>"
+                                             << "<p>T<span><div>T</div></span>"
+                                             << "";
+        QTest::newRow("table left open in a block") << "<div><table>"
+                                                    << "<p>T</p><b>T</b>"
+                                                    << "";
+    }
+    void piecesInsideOpenElementsReadAsTheWhole() {
+        QFETCH(QString, head);
+        QFETCH(QString, unit);
+        QFETCH(QString, tail);
+        // Run i of text is (i % 5 + 1) times `scale` letters, v and w by turns.
+        const auto body = [&](int scale) {
+            QString html = head;
+            int run = 0;
+            for (int k = 0; k < 12; ++k)
+                html += unit;
+            html += tail;
+            QString out;
+            for (const QChar c : html) {
+                if (c != QLatin1Char('T')) {
+                    out += c;
+                    continue;
+                }
+                out += QString((run % 5 + 1) * scale, run % 2 ? QLatin1Char('v') : QLatin1Char('w'));
+                ++run;
+            }
+            return out;
+        };
+        // Every run of text of the short cut `scale` times as long.
+        const auto longer = [](const QString& cut, int scale) {
+            QString out;
+            bool inTag = false;
+            for (const QChar c : cut) {
+                inTag = c == QLatin1Char('<') || (inTag && c != QLatin1Char('>'));
+                out += !inTag && (c == QLatin1Char('v') || c == QLatin1Char('w')) ? QString(scale, c)
+                                                                                  : QString(c);
+            }
+            return out;
+        };
+        const QString short_ = body(1);
+        QVERIFY(short_.size() < 4096);
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml}) {
+            const QString whole = cut(short_);
+            QVERIFY2(whole.contains(QLatin1Char('<')), qPrintable(whole));
+            QCOMPARE(cut(body(500)), longer(whole, 500));
+        }
+    }
+
     // The parser reads a fragment's document mode from memory it never wrote; what an earlier
     // parse left there decided whether a table closes the paragraph before it, so the same body
     // cut differently from one call to the next. The pages are in standards mode: it closes.
