@@ -421,6 +421,7 @@ constexpr int kMostActiveFormatting = 64;
 // The start tags open at a piece's start, parsed again before it, at most this long: the piece is
 // at least twice as long, so that the parser reads each byte of the body three times at most.
 constexpr int kMostPrefixBytes = 4 * 1024;
+constexpr int kMostReopened = 8;
 
 // Where a piece may begin, and the start tags open there (offsets and lengths into the prepared
 // bytes, outermost first).
@@ -532,6 +533,38 @@ unsigned traitsOf(GumboTag tag) {
 
 bool has(GumboTag tag, unsigned trait) { return (traitsOf(tag) & trait) != 0; }
 
+// Whether the parser opens the formatting it holds again before the element of a start tag inside
+// a body: before inline and unknown elements, not before blocks, table parts and what belongs in
+// a head.
+bool reopensFormatting(GumboTag tag) {
+    if (tag == GUMBO_TAG_XMP)
+        return true;
+    if (has(tag, ClosesP) || has(tag, TablePart) || has(tag, RawText))
+        return false;
+    switch (tag) {
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_BASEFONT:
+    case GUMBO_TAG_BGSOUND:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_COL:
+    case GUMBO_TAG_PARAM:
+    case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_TRACK:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_TABLE:
+        return false;
+    default:
+        return true;
+    }
+}
+
 int traitIndex(unsigned trait) {
     int i = 0;
     while (!(trait & 1u)) {
@@ -556,7 +589,10 @@ public:
             const void* lt = std::memchr(m_s + i, '<', size_t(m_n - i));
             if (!lt)
                 break;
+            const int text = i;
             i = int(static_cast<const char*>(lt) - m_s);
+            if (i > text)
+                textBetweenTags(text, i);
             if (i + 1 >= m_n)
                 break;
             const char c = m_s[i + 1];
@@ -571,6 +607,7 @@ public:
             } else if (isAsciiAlpha(c)) {
                 i = startTag(i);
             } else {
+                textBetweenTags(i, i + 1);
                 ++i;
             }
         }
@@ -588,17 +625,36 @@ private:
         int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
         int outAt = 0;          // its start tag in the prepared bytes
         int outLength = 0;
+        bool copy = false; // opened again by the parser from formatting it held
     };
 
+    // Text opens held formatting again; in a table (not in its cells), only text that is not blank,
+    // which the parser puts before the table.
+    void textBetweenTags(int from, int to) {
+        if (m_active.empty() || !m_active.back().held)
+            return;
+        bool blank = true;
+        for (int k = from; k < to && blank; ++k)
+            blank = isBlank(m_s[k]);
+        const GumboTag current = m_stack.isEmpty() ? GUMBO_TAG_DIV : m_stack.last().tag;
+        const bool inTable = current == GUMBO_TAG_TABLE || current == GUMBO_TAG_TBODY ||
+                             current == GUMBO_TAG_THEAD || current == GUMBO_TAG_TFOOT ||
+                             current == GUMBO_TAG_TR;
+        if (!blank || !inTable)
+            reopenFormatting();
+    }
+
     // A tag or comment at `at` begins a piece, a kPieceBytes after the last one at least: with
-    // nothing open, or at a start tag inside elements the parser reads the content of as a
-    // body's (no table but inside a cell, nothing the walk drops, no SVG or MathML), while the
-    // start tags open there are short enough. Not once the parser may hold formatting the pass
-    // no longer sees (m_formattingHeld), which it would open again at the piece's first text.
+    // nothing open, or at a start tag inside elements the parser reads as the pass does (in a
+    // table only inside a section, row or cell, nothing the walk drops, no SVG or MathML), while
+    // the start tags open there are short enough. Text the parser puts before a table a piece is
+    // in shows in that piece's walk, which then has the body parsed whole. Not once the parser may hold
+    // formatting the pass holds (closed by itself and not opened again since), which it would open at the
+    // piece's first text.
     void markPieceStart(int at, bool startTag) {
         copyUpTo(at);
         const int here = m_out.bytes.size();
-        if (!m_pieceBytes || m_formattingHeld || m_foreign > 0 || here == 0 ||
+        if (!m_pieceBytes || holdsFormatting() || m_foreign > 0 || here == 0 ||
             (!startTag && !m_stack.isEmpty()))
             return;
         const int last = m_out.starts.isEmpty() ? 0 : m_out.starts.last().at;
@@ -613,8 +669,9 @@ private:
                 tablePart = o.tag;
             prefix += o.outLength;
         }
-        if (tablePart != GUMBO_TAG_UNKNOWN && tablePart != GUMBO_TAG_TD && tablePart != GUMBO_TAG_TH &&
-            tablePart != GUMBO_TAG_CAPTION)
+        // Not where the parser may have implied a section the prefix would not open again (a row
+        // right in a table), nor among columns.
+        if (tablePart == GUMBO_TAG_TABLE || tablePart == GUMBO_TAG_COLGROUP)
             return;
         if (prefix > kMostPrefixBytes || here - last < 2 * prefix)
             return;
@@ -747,7 +804,42 @@ private:
         int serial;
         bool marker;
         bool held;
+        int outAt; // the start tag of the element, which a copy opened again repeats
+        int outLength;
     };
+
+    bool holdsFormatting() const { return m_held > 0 || m_unmodelled; }
+    void hold(Active& a) {
+        m_held += a.held ? 0 : 1;
+        a.held = true;
+    }
+
+    // The parser opens the formatting it holds again, as copies of the elements, at the next text
+    // and at most start tags: every entry held since the last marker or entry still open. The
+    // pass opens them too, so that it knows what is open where a piece may begin; more than
+    // kMostReopened at once it leaves to the parser, and the body falls into no more pieces.
+    void reopenFormatting() {
+        if (m_foreign > 0 || m_active.empty() || m_active.back().marker || !m_active.back().held)
+            return;
+        size_t first = m_active.size();
+        while (first > 0 && !m_active[first - 1].marker && m_active[first - 1].held)
+            --first;
+        if (m_active.size() - first > size_t(kMostReopened)) {
+            m_unmodelled = true;
+            return;
+        }
+        for (size_t k = first; k < m_active.size(); ++k) {
+            if (m_stack.size() >= kDeepestNesting) {
+                m_out.tooDeep = true;
+                return;
+            }
+            Active& a = m_active[k];
+            push(a.tag, 0, 0, a.outAt, a.outLength, false);
+            a.serial = m_stack.last().serial;
+            a.held = false;
+            --m_held;
+        }
+    }
 
     int activeSinceMarker() const {
         int n = 0;
@@ -769,15 +861,43 @@ private:
     void clearToMarkerOf(int serial) {
         for (int i = int(m_active.size()) - 1; i >= 0; --i)
             if (m_active[size_t(i)].marker && m_active[size_t(i)].serial == serial) {
+                for (size_t k = size_t(i); k < m_active.size(); ++k)
+                    m_held -= m_active[k].held ? 1 : 0;
                 m_active.resize(size_t(i));
                 return;
             }
     }
 
-    void push(GumboTag tag, int nameAt, int nameLength) {
-        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], ++m_serial, {}};
-        if (has(tag, Formatting) || (has(tag, Marker) && m_foreign == 0))
-            m_active.push_back({tag, o.serial, has(tag, Marker), false});
+    // The parser keeps three entries alike since the last marker at most (the same tag and
+    // attributes): a fourth takes the place of the earliest. Alike here is written alike.
+    void keepThreeAlike(GumboTag tag, int outAt, int outLength) {
+        const int name = 1 + int(std::strlen(gumbo_normalized_tagname(tag)));
+        const auto alike = [&](const Active& a) {
+            return !a.marker && a.tag == tag && a.outLength == outLength &&
+                   std::memcmp(m_out.bytes.constData() + a.outAt + name,
+                               m_out.bytes.constData() + outAt + name, size_t(outLength - name)) == 0;
+        };
+        int count = 0;
+        int earliest = -1;
+        for (int i = int(m_active.size()) - 1; i >= 0 && !m_active[size_t(i)].marker; --i)
+            if (alike(m_active[size_t(i)])) {
+                ++count;
+                earliest = i;
+            }
+        if (count < 3)
+            return;
+        m_held -= m_active[size_t(earliest)].held ? 1 : 0;
+        m_active.erase(m_active.begin() + earliest);
+    }
+
+    // `entry`: a new element, with its entry in the list when it has one; not a copy of one held.
+    void push(GumboTag tag, int nameAt, int nameLength, int outAt, int outLength, bool entry = true) {
+        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], ++m_serial, {}, outAt, outLength, !entry};
+        if (entry && (has(tag, Formatting) || (has(tag, Marker) && m_foreign == 0))) {
+            if (!has(tag, Marker))
+                keepThreeAlike(tag, outAt, outLength);
+            m_active.push_back({tag, o.serial, has(tag, Marker), false, outAt, outLength});
+        }
         const int k = m_stack.size();
         const unsigned traits = traitsOf(tag);
         for (int i = 0; i < kScopeKinds; ++i)
@@ -789,24 +909,27 @@ private:
 
     // Pops down to k (kept open below), writing the end tags when asked. Formatting the parser
     // closes by itself stays in its list of active formatting elements and opens again at the next
-    // text, unless the close is a cell's, which clears the list back to the cell (`cell`).
+    // text, unless the close is a cell's, which clears the list back to the cell (`cell`). A copy
+    // the parser opened again above k is left to the parser to close, and held again, as it was
+    // before the pass knew of copies.
     void popTo(int k, bool write, bool cell = false) {
         while (k >= 0 && m_stack.size() > k) {
             const Open o = m_stack.takeLast();
+            const bool written = write && !(o.copy && m_stack.size() > k);
             m_lastOpen[size_t(o.tag)] = o.previousSame;
             m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
             if (has(o.tag, Marker)) {
                 clearToMarkerOf(o.serial);
             } else if (has(o.tag, Formatting)) {
                 const int entry = activeIndex(o.tag, o.serial);
-                if (write && entry >= 0)
+                if (written && entry >= 0)
                     m_active.erase(m_active.begin() + entry);
                 else if (entry >= 0)
-                    m_active[size_t(entry)].held = true;
+                    hold(m_active[size_t(entry)]);
             }
-            if (!write && !cell && has(o.tag, Formatting))
+            if (!written && !cell && has(o.tag, Formatting))
                 m_formattingHeld = true;
-            if (!write)
+            if (!written)
                 continue;
             m_out.bytes.append("</", 2);
             if (o.tag == GUMBO_TAG_UNKNOWN)
@@ -868,24 +991,27 @@ private:
         }
         const int outLength = m_out.bytes.size() - outAt;
         m_copied = t.end;
-        if (has(t.tag, NeverOpen))
-            return t.end;
+        if (has(t.tag, NeverOpen)) {
+            if (reopensFormatting(t.tag))
+                reopenFormatting();
+            return m_out.tooDeep ? m_n : t.end;
+        }
         // A row, cell or section outside any table (and template) is dropped by the parser, but
         // not inside SVG or MathML.
         if (has(t.tag, TablePart) && t.tag != GUMBO_TAG_TABLE && m_foreign == 0 &&
             m_lastOpen[size_t(GUMBO_TAG_TABLE)] < 0 && m_lastOpen[size_t(GUMBO_TAG_TEMPLATE)] < 0)
             return t.end;
         implicitCloses(t.tag);
-        if (m_stack.size() >= kDeepestNesting) {
+        if (reopensFormatting(t.tag))
+            reopenFormatting();
+        if (m_out.tooDeep || m_stack.size() >= kDeepestNesting) {
             m_out.tooDeep = true;
             return m_n;
         }
         // Inside SVG and MathML these are ordinary elements; the pass then reads their content
         // as tags, which can only make it count deeper than the parser.
         const bool foreign = m_foreign > 0;
-        push(t.tag, t.nameAt, t.nameLength);
-        m_stack.last().outAt = outAt;
-        m_stack.last().outLength = outLength;
+        push(t.tag, t.nameAt, t.nameLength, outAt, outLength);
         if (t.tag == GUMBO_TAG_PLAINTEXT && !foreign) {
             copyUpTo(m_n);
             return m_n;
@@ -929,7 +1055,8 @@ private:
         // "</br>" is a line break and "</p>" without a paragraph an empty one: kept as written.
         if (tag == GUMBO_TAG_BR) {
             m_out.bytes.append("</br>");
-            return t.end;
+            reopenFormatting();
+            return m_out.tooDeep ? m_n : t.end;
         }
         // The end tag of a formatting element left out goes with it: the one left out last, when
         // no element of its tag opened since and the element it was in is still open (its close
@@ -965,8 +1092,10 @@ private:
             else if (m_formattingHeld && has(tag, Formatting)) {
                 m_out.bytes.append(m_s + at, t.end - at);
                 const int entry = activeIndex(tag, -1);
-                if (entry >= 0 && m_active[size_t(entry)].held)
+                if (entry >= 0 && m_active[size_t(entry)].held) {
+                    --m_held;
                     m_active.erase(m_active.begin() + entry);
+                }
             }
             return t.end;
         }
@@ -983,6 +1112,8 @@ private:
     bool m_formattingHeld = false;
     int m_serial = 0;
     std::vector<Active> m_active;
+    int m_held = 0;            // entries of m_active held
+    bool m_unmodelled = false; // the parser opened again more than the pass follows
     // Per tag, where formatting was left out: its depth and the serial of the element it was in.
     struct Dropped {
         int depth;
@@ -1105,7 +1236,7 @@ size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 // cut in pieces holds one small tree a thread; one parsed whole (one the pieces' parses did not
 // read as the whole) holds its tree, some twenty to seventy times a body of small elements, and
 // past it the body is cut to its text.
-size_t heldBudget(int length) { return size_t(length) * 6 + 256 * 1024; }
+size_t heldBudget(int length) { return size_t(length) * 6 + 1024 * 1024; }
 
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.
@@ -1127,14 +1258,14 @@ GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int len
 // the piece as the first pass modelled it, and says so when it did not: the prefix opened again as
 // a chain of elements before anything of the piece, nothing put before or beside it (text fostered
 // out of a table, an adoption of formatting), and open at the end exactly the elements the next
-// piece's prefix opens, none a copy the parser made of held formatting.
+// piece's prefix opens.
 struct PieceFrame {
     int prefixLength = 0;
     QVector<int> prefixAt;     // each prefix tag in the parsed bytes
     QVector<int> prefixOrigin; // ... and in the prepared body
     int origin = 0;            // the piece's first byte in the prepared body
     bool last = true;
-    QVector<int> openAtEnd; // the start tags open at its end in the prepared body, in order
+    QVector<int> openAtEnd; // the start tags open at its end in the prepared body, sorted
 
     // Where the tag at `offset` of the parsed bytes is in the prepared body.
     int originOf(unsigned offset) const {
@@ -1267,7 +1398,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                     // A section or row the parser implied for an earlier row outlives it; the
                     // next prefix's cell implies them again.
                     const bool section = implied && (e.tag == GUMBO_TAG_TBODY || e.tag == GUMBO_TAG_TR);
-                    if (copy || (!section && !frame->openAtEndHas(frame->originOf(e.start_pos.offset))))
+                    if (!section && !frame->openAtEndHas(frame->originOf(e.start_pos.offset)))
                         return notAsModelled();
                     openSeen += implied ? 0 : 1;
                 }
@@ -1379,6 +1510,8 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
         frame.last = k + 1 == pieces;
         for (const auto& open : end.open)
             frame.openAtEnd.append(open.first);
+        // Copies of held formatting repeat the start tags of earlier elements.
+        std::sort(frame.openAtEnd.begin(), frame.openAtEnd.end());
         const int length = end.at - start.at;
         const char* piece = bytes + start.at;
         if (!start.open.isEmpty()) {

@@ -136,6 +136,15 @@ private slots:
         QTest::newRow("cells left open") << "<table>"
                                          << "<tr><td>T<b>T</b><td><span>T</span>"
                                          << "";
+        QTest::newRow("rows of plain cells") << "<table>"
+                                             << "<tr><td>T</td><td>T</td></tr>"
+                                             << "</table>";
+        QTest::newRow("rows of a section") << "<table><tbody>"
+                                           << "<tr><td>T</td></tr>\n"
+                                           << "</tbody></table>";
+        QTest::newRow("text beside rows") << "<div><table>"
+                                          << "<tr><td>T</td></tr>T"
+                                          << "</table></div>";
         QTest::newRow("nested formatting")
             << "<div>"
             << "<b>T<i>T<u>T</u>T</i></b><span style=\"color: red\">T<em>T</em></span>"
