@@ -953,9 +953,20 @@ private:
             popTo(nearest({GUMBO_TAG_LI}, ItemStop), false);
         else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT)
             popTo(nearest({GUMBO_TAG_DD, GUMBO_TAG_DT}, ItemStop), false);
-        // A paragraph in button scope, with whatever is open inside it.
-        if (has(tag, ClosesP))
-            popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), false);
+        // A paragraph in button scope, with whatever is open inside it, as the parser closes it;
+        // with formatting open inside it, only a paragraph right at the top, as the pass always
+        // did: the parser then holds the formatting, and the pass's later closes, written out,
+        // end it where the parser would open it again at every block.
+        if (has(tag, ClosesP)) {
+            const int p = nearest({GUMBO_TAG_P}, ButtonBoundary);
+            bool formatting = false;
+            for (int k = p + 1; p >= 0 && k < m_stack.size() && !formatting; ++k)
+                formatting = has(m_stack.at(k).tag, Formatting);
+            if (p >= 0 && !formatting)
+                popTo(p, false);
+            else if (!m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_P)
+                popTo(m_stack.size() - 1, false);
+        }
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_TR)
             popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false, true);
         if (tag == GUMBO_TAG_TR)
@@ -1232,11 +1243,11 @@ size_t parseBudget(int length) { return size_t(length) * 128 + 64 * 1024; }
 size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 
 // What the parser's blocks may hold at once: what the parse of one body costs the process, beside
-// the prepared body and the cut (UTF-16, twice a body of markup), under ten times the body. A body
-// cut in pieces holds one small tree a thread; one parsed whole (one the pieces' parses did not
-// read as the whole) holds its tree, some twenty to seventy times a body of small elements, and
-// past it the body is cut to its text.
-size_t heldBudget(int length) { return size_t(length) * 6 + 1024 * 1024; }
+// the prepared body and the cut (UTF-16, twice a body of markup), under ten times the body and a
+// megabyte. A body cut in pieces holds one small tree a thread; one parsed whole (one the pieces'
+// parses did not read as the whole) holds its tree, some twenty to seventy times a body of small
+// elements, and past it the body is cut to its text. The megabyte keeps the form of a short body.
+size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
 
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.
