@@ -319,30 +319,47 @@ private slots:
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 
-    // A dense body of small elements, a megabyte of them, parsed in pieces or whole inside an
+    // A dense body of small elements, a megabyte of them, parsed in pieces at the top or inside an
     // element that never closes, keeps every element: within the parser's budget.
     void denseBodiesKeepTheirForm_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("tag");
-        const int n = 1 << 20;
-        QTest::newRow("bold letters") << repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
-        QTest::newRow("bold letters in a block")
-            << "<div>" + repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
-        QTest::newRow("list") << "<ul>" + repeatedTo(QStringLiteral("<li>item text</li>"), n) << "<li>";
-        QTest::newRow("list of open items") << "<ul>" + repeatedTo(QStringLiteral("<li>item"), n) << "<li>";
-        QTest::newRow("paragraphs of words")
-            << "<div>" + repeatedTo(QStringLiteral("<p>a<b>b</b> <i>c</i></p>"), n) << "<i>";
-        QTest::newRow("line breaks") << "<div>" + repeatedTo(QStringLiteral("<br>"), n) << "<br>";
-        QTest::newRow("table cells") << "<table>" +
-                                            repeatedTo(QStringLiteral("<tr><td>a</td><td><b>b</b></td></tr>"),
-                                                       n)
-                                     << "<td>";
+        for (const int n : {100 * 1024, 1 << 20}) {
+            const auto row = [n](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2 KB").arg(name).arg(n / 1024)));
+            };
+            row("bold letters") << repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
+            row("bold letters in a block") << "<div>" + repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
+            row("list") << "<ul>" + repeatedTo(QStringLiteral("<li>item text</li>"), n) << "<li>";
+            row("list of open items") << "<ul>" + repeatedTo(QStringLiteral("<li>item"), n) << "<li>";
+            row("paragraphs of words")
+                << "<div>" + repeatedTo(QStringLiteral("<p>a<b>b</b> <i>c</i></p>"), n) << "<i>";
+            row("line breaks") << "<div>" + repeatedTo(QStringLiteral("<br>"), n) << "<br>";
+            row("table cells") << "<table>" +
+                                      repeatedTo(QStringLiteral("<tr><td>a</td><td><b>b</b></td></tr>"), n)
+                               << "<td>";
+            row("rows of plain cells")
+                << "<table>" + repeatedTo(QStringLiteral("<tr><td>a</td><td>b</td></tr>"), n) << "<td>";
+            row("mail in a layout table")
+                << "<table width=\"600\"><tr><td><div style=\"font-family: Arial\">" +
+                       repeatedTo(QStringLiteral("<p>a <b>b</b> <a href=\"http://h/\">c</a></p>"), n)
+                << "<b>";
+        }
     }
     void denseBodiesKeepTheirForm() {
         QFETCH(QString, html);
         QFETCH(QString, tag);
+        const qint64 bodyKb = html.toUtf8().size() / 1024;
+        const qint64 before = residentKb("VmRSS:");
+        const bool peakReset = resetResidentPeak();
         const QString cut = cutToMailHtml(html);
         QCOMPARE(cut.count(tag), html.count(tag));
+        // Cut in pieces, inside an element that never closes as well: under ten times the body.
+        if (peakReset) {
+            const qint64 grown = residentKb("VmHWM:") - before;
+            const qint64 bound = 10 * bodyKb + (bodyKb < 512 ? 1024 : 0);
+            QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+        }
     }
 
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
@@ -400,46 +417,47 @@ private slots:
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 
-    // Any body costs time and memory in proportion to its length: mostly ten times the body's
-    // size at most beside it, and far less time than the square of a megabyte would take (the parser
-    // alone needs some 150-400 ms for a megabyte of small elements on a loaded machine).
+    // Any body costs time and memory in proportion to its length: under ten times the body's size
+    // beside it (and a megabyte, which a body of 100 KB may take), through each of the three
+    // cutters, and far less time than the square of a megabyte would take (the parser alone needs
+    // some 150-400 ms for a megabyte of small elements on a loaded machine). A body inside
+    // elements that never close is cut in pieces as well; one the pieces do not read as the whole
+    // (text the parser puts before a table) is parsed whole until its tree holds five times the
+    // body, and then cut to its text.
     void hostileBodiesCostLittle_data() {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<int>("memoryTimes");
-        // A body inside one element that never closes is parsed whole: its tree, some twenty
-        // to forty times a body of small elements, is in memory at once. Formatting with a long
-        // attribute, opened again after every block, is parsed until the parser's copies of it
-        // reach a few times the body, and then cut to its text; formatting opened again with
-        // short ones until the parser's blocks reach its budget of 128 times the body.
-        const QHash<QString, int> parsedWhole{
-            {QStringLiteral("cells out of tables"), 28},
-            {QStringLiteral("table left open"), 40},
-            {QStringLiteral("text fostered out of tables"), 40},
-            {QStringLiteral("formatting opened at every item"), 140},
-            {QStringLiteral("distinct formatting before blocks"), 140},
-            {QStringLiteral("formatting with attributes before paragraphs"), 140},
-            {QStringLiteral("formatting open at a table"), 140}};
-        for (const HostileShape& s : hostileShapes())
-            QTest::newRow(s.name) << s.make(1 << 20) << parsedWhole.value(QLatin1String(s.name), 10);
+        QTest::addColumn<QString>("cutter");
+        for (const HostileShape& s : hostileShapes()) {
+            const QString big = s.make(1 << 20);
+            for (const char* cutter : {"mail", "task", "chat"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, 1 MB, %2").arg(s.name, cutter)))
+                    << big << cutter;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 100 KB, mail").arg(s.name)))
+                << s.make(100 * 1024) << "mail";
+        }
     }
     void hostileBodiesCostLittle() {
         QFETCH(QString, body);
-        QFETCH(int, memoryTimes);
+        QFETCH(QString, cutter);
+        const auto cutOf = cutter == QLatin1String("mail")   ? &cutToMailHtml
+                           : cutter == QLatin1String("task") ? &cutToEditorHtml
+                                                             : &cutToAllowedHtml;
         const qint64 bodyKb = body.toUtf8().size() / 1024;
         const qint64 before = residentKb("VmRSS:");
         const bool peakReset = resetResidentPeak();
         // The process's processor time, all its threads: the wall clock of a loaded machine
         // says more about the other builds than about the cut.
         const qint64 cpu = cpuMs();
-        const QString cut = cutToMailHtml(body);
+        const QString cut = cutOf(body);
         const qint64 spent = cpuMs() - cpu;
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
         if (peakReset) {
             const qint64 grown = residentKb("VmHWM:") - before;
-            QVERIFY2(grown < memoryTimes * bodyKb,
-                     qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+            const qint64 bound = 10 * bodyKb + (bodyKb < 512 ? 1024 : 0);
+            QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
         }
-        QCOMPARE(cutToMailHtml(cut), cut);
+        if (cutOf != &cutToAllowedHtml)
+            QCOMPARE(cutOf(cut), cut);
     }
 };
 
