@@ -324,27 +324,10 @@ private slots:
     void denseBodiesKeepTheirForm_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("tag");
-        for (const int n : {100 * 1024, 1 << 20}) {
-            const auto row = [n](const char* name) -> QTestData& {
-                return QTest::newRow(qPrintable(QStringLiteral("%1, %2 KB").arg(name).arg(n / 1024)));
-            };
-            row("bold letters") << repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
-            row("bold letters in a block") << "<div>" + repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
-            row("list") << "<ul>" + repeatedTo(QStringLiteral("<li>item text</li>"), n) << "<li>";
-            row("list of open items") << "<ul>" + repeatedTo(QStringLiteral("<li>item"), n) << "<li>";
-            row("paragraphs of words")
-                << "<div>" + repeatedTo(QStringLiteral("<p>a<b>b</b> <i>c</i></p>"), n) << "<i>";
-            row("line breaks") << "<div>" + repeatedTo(QStringLiteral("<br>"), n) << "<br>";
-            row("table cells") << "<table>" +
-                                      repeatedTo(QStringLiteral("<tr><td>a</td><td><b>b</b></td></tr>"), n)
-                               << "<td>";
-            row("rows of plain cells")
-                << "<table>" + repeatedTo(QStringLiteral("<tr><td>a</td><td>b</td></tr>"), n) << "<td>";
-            row("mail in a layout table")
-                << "<table width=\"600\"><tr><td><div style=\"font-family: Arial\">" +
-                       repeatedTo(QStringLiteral("<p>a <b>b</b> <a href=\"http://h/\">c</a></p>"), n)
-                << "<b>";
-        }
+        for (const int n : {100 * 1024, 1 << 20})
+            for (const DenseBody& b : denseBodies())
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 KB").arg(b.name).arg(n / 1024)))
+                    << b.make(n) << b.tag;
     }
     void denseBodiesKeepTheirForm() {
         QFETCH(QString, html);
