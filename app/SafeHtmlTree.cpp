@@ -953,20 +953,10 @@ private:
             popTo(nearest({GUMBO_TAG_LI}, ItemStop), false);
         else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT)
             popTo(nearest({GUMBO_TAG_DD, GUMBO_TAG_DT}, ItemStop), false);
-        // A paragraph in button scope, with whatever is open inside it, as the parser closes it;
-        // with formatting open inside it, only a paragraph right at the top, as the pass always
-        // did: the parser then holds the formatting, and the pass's later closes, written out,
-        // end it where the parser would open it again at every block.
-        if (has(tag, ClosesP)) {
-            const int p = nearest({GUMBO_TAG_P}, ButtonBoundary);
-            bool formatting = false;
-            for (int k = p + 1; p >= 0 && k < m_stack.size() && !formatting; ++k)
-                formatting = has(m_stack.at(k).tag, Formatting);
-            if (p >= 0 && !formatting)
-                popTo(p, false);
-            else if (!m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_P)
-                popTo(m_stack.size() - 1, false);
-        }
+        // A paragraph in button scope, with whatever is open inside it, as the parser closes it
+        // (formatting among it held, and opened again at the next text).
+        if (has(tag, ClosesP))
+            popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), false);
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_TR)
             popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false, true);
         if (tag == GUMBO_TAG_TR)
@@ -1276,7 +1266,8 @@ struct PieceFrame {
     QVector<int> prefixOrigin; // ... and in the prepared body
     int origin = 0;            // the piece's first byte in the prepared body
     bool last = true;
-    QVector<int> openAtEnd; // the start tags open at its end in the prepared body, sorted
+    QVector<int> openAtEnd; // the start tags open at its end in the prepared body, outermost first
+    QVector<int> openAtEndSorted;
 
     // Where the tag at `offset` of the parsed bytes is in the prepared body.
     int originOf(unsigned offset) const {
@@ -1286,7 +1277,7 @@ struct PieceFrame {
         return prefixOrigin.at(int(at - prefixAt.cbegin()) - 1);
     }
     bool openAtEndHas(int origin) const {
-        return std::binary_search(openAtEnd.cbegin(), openAtEnd.cend(), origin);
+        return std::binary_search(openAtEndSorted.cbegin(), openAtEndSorted.cend(), origin);
     }
 };
 
@@ -1408,8 +1399,13 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 if (keepOpen) {
                     // A section or row the parser implied for an earlier row outlives it; the
                     // next prefix's cell implies them again.
+                    // The others are the next prefix's elements, nested in its order (an element
+                    // the parser implied goes with the one it was implied for).
                     const bool section = implied && (e.tag == GUMBO_TAG_TBODY || e.tag == GUMBO_TAG_TR);
-                    if (!section && !frame->openAtEndHas(frame->originOf(e.start_pos.offset)))
+                    const int origin = frame->originOf(e.start_pos.offset);
+                    if (implied
+                            ? !section && !frame->openAtEndHas(origin)
+                            : openSeen >= frame->openAtEnd.size() || frame->openAtEnd.at(openSeen) != origin)
                         return notAsModelled();
                     openSeen += implied ? 0 : 1;
                 }
@@ -1522,7 +1518,8 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
         for (const auto& open : end.open)
             frame.openAtEnd.append(open.first);
         // Copies of held formatting repeat the start tags of earlier elements.
-        std::sort(frame.openAtEnd.begin(), frame.openAtEnd.end());
+        frame.openAtEndSorted = frame.openAtEnd;
+        std::sort(frame.openAtEndSorted.begin(), frame.openAtEndSorted.end());
         const int length = end.at - start.at;
         const char* piece = bytes + start.at;
         if (!start.open.isEmpty()) {

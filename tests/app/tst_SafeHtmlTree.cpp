@@ -166,6 +166,15 @@ private slots:
         QTest::newRow("definitions") << "<dl>"
                                      << "<dt>T<dd><b>T</b>T"
                                      << "";
+        QTest::newRow("bold left open over paragraphs") << "<p><b>T"
+                                                        << "<p>T<i>T</i>T"
+                                                        << "";
+        // Found by a run of random bodies: held formatting opened again inside quotes, where the
+        // pass had the open elements right but nested otherwise than the parser.
+        QTest::newRow("quotes closing held formatting")
+            << "<i><caption></sub>"
+            << "\n</li></u><blockquote>T<pre><tbody></ol><p><hr></strong><b></h2><dl><pre></tbody>"
+            << "";
         QTest::newRow("formatting held by a paragraph") << "<div>"
                                                         << "<p><b>T<p>T</b><i>T</i>"
                                                         << "";
