@@ -662,13 +662,19 @@ private:
             return;
         int prefix = 0;
         GumboTag tablePart = GUMBO_TAG_UNKNOWN; // the innermost open one
+        int formatting = 0;
         for (const Open& o : m_stack) {
             if (ruleFor(o.tag) == Rule::Drop)
                 return;
             if (has(o.tag, TablePart))
                 tablePart = o.tag;
+            formatting += has(o.tag, Formatting) ? 1 : 0;
             prefix += o.outLength;
         }
+        // Not while formatting is open that has left the parser's list (three alike came after
+        // it): after the prefix it would be in the list again, and opened again later.
+        if (int(m_active.size()) - m_markers != formatting)
+            return;
         // Not where the parser may have implied a section the prefix would not open again (a row
         // right in a table), nor among columns.
         if (tablePart == GUMBO_TAG_TABLE || tablePart == GUMBO_TAG_COLGROUP)
@@ -861,8 +867,10 @@ private:
     void clearToMarkerOf(int serial) {
         for (int i = int(m_active.size()) - 1; i >= 0; --i)
             if (m_active[size_t(i)].marker && m_active[size_t(i)].serial == serial) {
-                for (size_t k = size_t(i); k < m_active.size(); ++k)
+                for (size_t k = size_t(i); k < m_active.size(); ++k) {
                     m_held -= m_active[k].held ? 1 : 0;
+                    m_markers -= m_active[k].marker ? 1 : 0;
+                }
                 m_active.resize(size_t(i));
                 return;
             }
@@ -897,6 +905,7 @@ private:
             if (!has(tag, Marker))
                 keepThreeAlike(tag, outAt, outLength);
             m_active.push_back({tag, o.serial, has(tag, Marker), false, outAt, outLength});
+            m_markers += has(tag, Marker) ? 1 : 0;
         }
         const int k = m_stack.size();
         const unsigned traits = traitsOf(tag);
@@ -1114,6 +1123,7 @@ private:
     int m_serial = 0;
     std::vector<Active> m_active;
     int m_held = 0;            // entries of m_active held
+    int m_markers = 0;         // entries of m_active that are markers
     bool m_unmodelled = false; // the parser opened again more than the pass follows
     // Per tag, where formatting was left out: its depth and the serial of the element it was in.
     struct Dropped {
