@@ -648,8 +648,8 @@ private:
     // nothing open, or at a start tag inside elements the parser reads as the pass does (in a
     // table only inside a section, row or cell, nothing the walk drops, no SVG or MathML), while
     // the start tags open there are short enough. Text the parser puts before a table a piece is
-    // in shows in that piece's walk, which then has the body parsed whole. Not once the parser may hold
-    // formatting the pass holds (closed by itself and not opened again since), which it would open at the
+    // in shows in that piece's walk, which then has the body parsed whole. Not while the parser
+    // holds formatting (closed by itself and not opened again since), which it would open at the
     // piece's first text.
     void markPieceStart(int at, bool startTag) {
         copyUpTo(at);
