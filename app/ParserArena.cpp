@@ -15,7 +15,8 @@ void* ParserArena::allocate(size_t size) {
     const int index = size > kLargest ? -1 : int((std::max<size_t>(size, 1) + kGrain - 1) / kGrain) - 1;
     const size_t bytes = index < 0 ? size : size_t(index + 1) * kGrain;
     if (m_over && ((m_limit && m_spent + bytes + kBlockCost > m_limit) ||
-                   (index < 0 && m_largeLimit && m_largeInUse + size > m_largeLimit)))
+                   (index < 0 && m_largeLimit && m_largeInUse + size > m_largeLimit) ||
+                   (index < 0 && m_heldLimit && held() + size > m_heldLimit)))
         std::longjmp(*m_over, 1);
     m_spent += bytes + kBlockCost;
     if (index < 0) {
@@ -32,6 +33,8 @@ void* ParserArena::allocate(size_t size) {
         block = s.free;
         s.free = s.free->next;
     } else {
+        if (m_over && m_heldLimit && held() + bytes > m_heldLimit)
+            std::longjmp(*m_over, 1);
         if (size_t(s.end - s.next) < bytes) {
             auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
             if (!slab)
@@ -44,6 +47,7 @@ void* ParserArena::allocate(size_t size) {
         }
         block = s.next;
         s.next += bytes;
+        m_carved += bytes;
     }
     std::memset(block, 0, bytes);
     return block;

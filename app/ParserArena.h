@@ -29,16 +29,20 @@ public:
     // allocation jumps to `over` instead of returning: the parser cannot be told to stop, and
     // everything it holds is the arena's, freed with it. Every block counts against `bytes`, the
     // small ones of its nodes and vectors as well as its long texts, and a block freed and handed
-    // out again counts again, as the parser's work it stands for. Zero: no limit.
-    void limit(size_t bytes, size_t largeBytes, std::jmp_buf* over) {
+    // out again counts again, as the parser's work it stands for. Past `heldBytes` held at once
+    // (slabs and long blocks, what the parse costs the process) it jumps as well. Zero: no limit.
+    void limit(size_t bytes, size_t largeBytes, std::jmp_buf* over, size_t heldBytes = 0) {
         m_limit = bytes;
         m_largeLimit = largeBytes;
+        m_heldLimit = heldBytes;
         m_over = over;
     }
     // What the blocks handed out so far count, each rounded up to its slab's size and with
     // kBlockCost for its bookkeeping.
     size_t spent() const { return m_spent; }
     size_t largeInUse() const { return m_largeInUse; }
+    // The bytes of slabs handed out at least once and the blocks above kLargest in use.
+    size_t held() const { return m_carved + m_largeInUse; }
     static constexpr size_t kBlockCost = 16;
 
 private:
@@ -69,7 +73,9 @@ private:
     std::unordered_map<void*, size_t> m_large;
     size_t m_spent = 0;
     size_t m_largeInUse = 0;
+    size_t m_carved = 0;
     size_t m_limit = 0;
     size_t m_largeLimit = 0;
+    size_t m_heldLimit = 0;
     std::jmp_buf* m_over = nullptr;
 };

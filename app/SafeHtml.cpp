@@ -113,8 +113,37 @@ QString escapeHtml(const QString& text) {
 }
 
 QString escapeHtmlText(const QString& text) {
+    // Sized exactly first: grown as it is written, the escape of a megabyte of "<" (four
+    // million characters) would reach twice that.
+    const auto escaped = [](QChar c) -> QLatin1String {
+        switch (c.unicode()) {
+        case '&':
+            return QLatin1String("&amp;");
+        case '<':
+            return QLatin1String("&lt;");
+        case '>':
+            return QLatin1String("&gt;");
+        case '"':
+            return QLatin1String("&quot;");
+        case '\'':
+            return QLatin1String("&#39;");
+        default:
+            return QLatin1String();
+        }
+    };
+    int size = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        int len = 0;
+        if (text.at(i) == QLatin1Char('&') && entityAt(text, i, &len)) {
+            size += len;
+            i += len - 1;
+            continue;
+        }
+        const QLatin1String e = escaped(text.at(i));
+        size += e.size() ? e.size() : 1;
+    }
     QString out;
-    out.reserve(text.size() + text.size() / 8);
+    out.reserve(size);
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         int len = 0;
@@ -123,25 +152,11 @@ QString escapeHtmlText(const QString& text) {
             i += len - 1;
             continue;
         }
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#39;");
-            break;
-        default:
+        const QLatin1String e = escaped(c);
+        if (e.size())
+            out += e;
+        else
             out += c;
-        }
     }
     return out;
 }
@@ -228,7 +243,13 @@ QString cutToAllowedHtml(const QString& html) {
     out.reserve(html.size());
     int textStart = 0;
     auto flushText = [&](int end) {
-        if (end > textStart)
+        if (end <= textStart)
+            return;
+        // A body that is all text is its escape: no copy of it, and no second buffer grown to
+        // the escape's length (a megabyte of "<" is four million characters).
+        if (textStart == 0 && end == html.size() && out.isEmpty())
+            out = escapeHtmlText(html);
+        else
             out += escapeHtmlText(html.mid(textStart, end - textStart));
     };
     int i = 0;

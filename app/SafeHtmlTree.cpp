@@ -411,15 +411,28 @@ void appendEscaped(QString& out, const QString& value) {
 //   each opened again at every later block or list item, grew its tree with the square of its
 //   length. The pass counts what the list may hold, never less: every formatting start tag kept,
 //   until its end tag closes it or a cell, caption or object clears the list back to its marker.
-// A body whose stack would grow deeper than kDeepestNesting is cut to its text instead. Where the
-// stack is empty at a start tag the body falls into pieces that parse alone as in the whole.
+// A body whose stack would grow deeper than kDeepestNesting is cut to its text instead. At a start
+// tag (or, with nothing open, a comment) the body may fall into pieces that parse alone as in the
+// whole: a piece begins with the start tags of what is open there, which the parser opens again
+// and the walk does not write (see PieceFrame).
 constexpr int kDeepestNesting = 256;
 constexpr int kMostAttributes = 64;
 constexpr int kMostActiveFormatting = 64;
+// The start tags open at a piece's start, parsed again before it, at most this long: the piece is
+// at least twice as long, so that the parser reads each byte of the body three times at most.
+constexpr int kMostPrefixBytes = 4 * 1024;
+constexpr int kMostReopened = 8;
+
+// Where a piece may begin, and the start tags open there (offsets and lengths into the prepared
+// bytes, outermost first).
+struct PieceStart {
+    int at;
+    QVector<QPair<int, int>> open;
+};
 
 struct Prepared {
     QByteArray bytes;
-    QVector<int> topLevel; // offsets into bytes
+    QVector<PieceStart> starts; // by offset
     bool tooDeep = false;
 };
 
@@ -520,6 +533,38 @@ unsigned traitsOf(GumboTag tag) {
 
 bool has(GumboTag tag, unsigned trait) { return (traitsOf(tag) & trait) != 0; }
 
+// Whether the parser opens the formatting it holds again before the element of a start tag inside
+// a body: before inline and unknown elements, not before blocks, table parts and what belongs in
+// a head.
+bool reopensFormatting(GumboTag tag) {
+    if (tag == GUMBO_TAG_XMP)
+        return true;
+    if (has(tag, ClosesP) || has(tag, TablePart) || has(tag, RawText))
+        return false;
+    switch (tag) {
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_BASEFONT:
+    case GUMBO_TAG_BGSOUND:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_HTML:
+    case GUMBO_TAG_BODY:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_FRAME:
+    case GUMBO_TAG_COL:
+    case GUMBO_TAG_PARAM:
+    case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_TRACK:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_TABLE:
+        return false;
+    default:
+        return true;
+    }
+}
+
 int traitIndex(unsigned trait) {
     int i = 0;
     while (!(trait & 1u)) {
@@ -531,8 +576,8 @@ int traitIndex(unsigned trait) {
 
 class BodyPreparer {
 public:
-    BodyPreparer(const QByteArray& in, bool wantPieces)
-        : m_s(in.constData()), m_n(in.size()), m_wantPieces(wantPieces), m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
+    BodyPreparer(const QByteArray& in, int pieceBytes)
+        : m_s(in.constData()), m_n(in.size()), m_pieceBytes(pieceBytes), m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
         m_out.bytes.reserve(m_n + 64);
         m_stack.reserve(kDeepestNesting);
         m_dropped.resize(GUMBO_TAG_LAST + 1);
@@ -544,12 +589,15 @@ public:
             const void* lt = std::memchr(m_s + i, '<', size_t(m_n - i));
             if (!lt)
                 break;
+            const int text = i;
             i = int(static_cast<const char*>(lt) - m_s);
+            if (i > text)
+                textBetweenTags(text, i);
             if (i + 1 >= m_n)
                 break;
             const char c = m_s[i + 1];
             if (c == '!' || c == '?') {
-                markPieceStart(i);
+                markPieceStart(i, false);
                 i = skipMarkupDeclaration(i);
             } else if (c == '/') {
                 if (i + 2 < m_n && isAsciiAlpha(m_s[i + 2]))
@@ -559,6 +607,7 @@ public:
             } else if (isAsciiAlpha(c)) {
                 i = startTag(i);
             } else {
+                textBetweenTags(i, i + 1);
                 ++i;
             }
         }
@@ -574,14 +623,69 @@ private:
         int previousSame;       // the next open element of the same tag below, or -1
         int serial;             // names its entry in m_active, for formatting and markers
         int topOf[kScopeKinds]; // per tracked trait, the highest element at or below with it
+        int outAt = 0;          // its start tag in the prepared bytes
+        int outLength = 0;
+        bool copy = false; // opened again by the parser from formatting it held
     };
 
-    // With nothing open, a tag or comment at `at` begins a piece that parses alone; not once the
-    // parser may hold formatting the pass no longer sees (m_formattingHeld).
-    void markPieceStart(int at) {
+    // Text opens held formatting again; in a table (not in its cells), only text that is not blank,
+    // which the parser puts before the table.
+    void textBetweenTags(int from, int to) {
+        if (m_active.empty() || !m_active.back().held)
+            return;
+        bool blank = true;
+        for (int k = from; k < to && blank; ++k)
+            blank = isBlank(m_s[k]);
+        const GumboTag current = m_stack.isEmpty() ? GUMBO_TAG_DIV : m_stack.last().tag;
+        const bool inTable = current == GUMBO_TAG_TABLE || current == GUMBO_TAG_TBODY ||
+                             current == GUMBO_TAG_THEAD || current == GUMBO_TAG_TFOOT ||
+                             current == GUMBO_TAG_TR;
+        if (!blank || !inTable)
+            reopenFormatting();
+    }
+
+    // A tag or comment at `at` begins a piece, a kPieceBytes after the last one at least: with
+    // nothing open, or at a start tag inside elements the parser reads as the pass does (in a
+    // table only inside a section, row or cell, nothing the walk drops, no SVG or MathML), while
+    // the start tags open there are short enough. Text the parser puts before a table a piece is
+    // in shows in that piece's walk, which then has the body parsed whole. Not while the parser
+    // holds formatting (closed by itself and not opened again since), which it would open at the
+    // piece's first text.
+    void markPieceStart(int at, bool startTag) {
         copyUpTo(at);
-        if (m_stack.isEmpty() && m_wantPieces && !m_formattingHeld && !m_out.bytes.isEmpty())
-            m_out.topLevel.append(m_out.bytes.size());
+        const int here = m_out.bytes.size();
+        if (!m_pieceBytes || holdsFormatting() || m_foreign > 0 || here == 0 ||
+            (!startTag && !m_stack.isEmpty()))
+            return;
+        const int last = m_out.starts.isEmpty() ? 0 : m_out.starts.last().at;
+        if (here - last < m_pieceBytes)
+            return;
+        int prefix = 0;
+        GumboTag tablePart = GUMBO_TAG_UNKNOWN; // the innermost open one
+        int formatting = 0;
+        for (const Open& o : m_stack) {
+            if (ruleFor(o.tag) == Rule::Drop)
+                return;
+            if (has(o.tag, TablePart))
+                tablePart = o.tag;
+            formatting += has(o.tag, Formatting) ? 1 : 0;
+            prefix += o.outLength;
+        }
+        // Not while formatting is open that has left the parser's list (three alike came after
+        // it): after the prefix it would be in the list again, and opened again later.
+        if (int(m_active.size()) - m_markers != formatting)
+            return;
+        // Not where the parser may have implied a section the prefix would not open again (a row
+        // right in a table), nor among columns.
+        if (tablePart == GUMBO_TAG_TABLE || tablePart == GUMBO_TAG_COLGROUP)
+            return;
+        if (prefix > kMostPrefixBytes || here - last < 2 * prefix)
+            return;
+        PieceStart start{here, {}};
+        start.open.reserve(m_stack.size());
+        for (const Open& o : m_stack)
+            start.open.append({o.outAt, o.outLength});
+        m_out.starts.append(start);
     }
 
     void copyUpTo(int end) {
@@ -706,7 +810,42 @@ private:
         int serial;
         bool marker;
         bool held;
+        int outAt; // the start tag of the element, which a copy opened again repeats
+        int outLength;
     };
+
+    bool holdsFormatting() const { return m_held > 0 || m_unmodelled; }
+    void hold(Active& a) {
+        m_held += a.held ? 0 : 1;
+        a.held = true;
+    }
+
+    // The parser opens the formatting it holds again, as copies of the elements, at the next text
+    // and at most start tags: every entry held since the last marker or entry still open. The
+    // pass opens them too, so that it knows what is open where a piece may begin; more than
+    // kMostReopened at once it leaves to the parser, and the body falls into no more pieces.
+    void reopenFormatting() {
+        if (m_foreign > 0 || m_active.empty() || m_active.back().marker || !m_active.back().held)
+            return;
+        size_t first = m_active.size();
+        while (first > 0 && !m_active[first - 1].marker && m_active[first - 1].held)
+            --first;
+        if (m_active.size() - first > size_t(kMostReopened)) {
+            m_unmodelled = true;
+            return;
+        }
+        for (size_t k = first; k < m_active.size(); ++k) {
+            if (m_stack.size() >= kDeepestNesting) {
+                m_out.tooDeep = true;
+                return;
+            }
+            Active& a = m_active[k];
+            push(a.tag, 0, 0, a.outAt, a.outLength, false);
+            a.serial = m_stack.last().serial;
+            a.held = false;
+            --m_held;
+        }
+    }
 
     int activeSinceMarker() const {
         int n = 0;
@@ -728,15 +867,46 @@ private:
     void clearToMarkerOf(int serial) {
         for (int i = int(m_active.size()) - 1; i >= 0; --i)
             if (m_active[size_t(i)].marker && m_active[size_t(i)].serial == serial) {
+                for (size_t k = size_t(i); k < m_active.size(); ++k) {
+                    m_held -= m_active[k].held ? 1 : 0;
+                    m_markers -= m_active[k].marker ? 1 : 0;
+                }
                 m_active.resize(size_t(i));
                 return;
             }
     }
 
-    void push(GumboTag tag, int nameAt, int nameLength) {
-        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], ++m_serial, {}};
-        if (has(tag, Formatting) || (has(tag, Marker) && m_foreign == 0))
-            m_active.push_back({tag, o.serial, has(tag, Marker), false});
+    // The parser keeps three entries alike since the last marker at most (the same tag and
+    // attributes): a fourth takes the place of the earliest. Alike here is written alike.
+    void keepThreeAlike(GumboTag tag, int outAt, int outLength) {
+        const int name = 1 + int(std::strlen(gumbo_normalized_tagname(tag)));
+        const auto alike = [&](const Active& a) {
+            return !a.marker && a.tag == tag && a.outLength == outLength &&
+                   std::memcmp(m_out.bytes.constData() + a.outAt + name,
+                               m_out.bytes.constData() + outAt + name, size_t(outLength - name)) == 0;
+        };
+        int count = 0;
+        int earliest = -1;
+        for (int i = int(m_active.size()) - 1; i >= 0 && !m_active[size_t(i)].marker; --i)
+            if (alike(m_active[size_t(i)])) {
+                ++count;
+                earliest = i;
+            }
+        if (count < 3)
+            return;
+        m_held -= m_active[size_t(earliest)].held ? 1 : 0;
+        m_active.erase(m_active.begin() + earliest);
+    }
+
+    // `entry`: a new element, with its entry in the list when it has one; not a copy of one held.
+    void push(GumboTag tag, int nameAt, int nameLength, int outAt, int outLength, bool entry = true) {
+        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], ++m_serial, {}, outAt, outLength, !entry};
+        if (entry && (has(tag, Formatting) || (has(tag, Marker) && m_foreign == 0))) {
+            if (!has(tag, Marker))
+                keepThreeAlike(tag, outAt, outLength);
+            m_active.push_back({tag, o.serial, has(tag, Marker), false, outAt, outLength});
+            m_markers += has(tag, Marker) ? 1 : 0;
+        }
         const int k = m_stack.size();
         const unsigned traits = traitsOf(tag);
         for (int i = 0; i < kScopeKinds; ++i)
@@ -748,24 +918,27 @@ private:
 
     // Pops down to k (kept open below), writing the end tags when asked. Formatting the parser
     // closes by itself stays in its list of active formatting elements and opens again at the next
-    // text, unless the close is a cell's, which clears the list back to the cell (`cell`).
+    // text, unless the close is a cell's, which clears the list back to the cell (`cell`). A copy
+    // the parser opened again above k is left to the parser to close, and held again, as it was
+    // before the pass knew of copies.
     void popTo(int k, bool write, bool cell = false) {
         while (k >= 0 && m_stack.size() > k) {
             const Open o = m_stack.takeLast();
+            const bool written = write && !(o.copy && m_stack.size() > k);
             m_lastOpen[size_t(o.tag)] = o.previousSame;
             m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
             if (has(o.tag, Marker)) {
                 clearToMarkerOf(o.serial);
             } else if (has(o.tag, Formatting)) {
                 const int entry = activeIndex(o.tag, o.serial);
-                if (write && entry >= 0)
+                if (written && entry >= 0)
                     m_active.erase(m_active.begin() + entry);
                 else if (entry >= 0)
-                    m_active[size_t(entry)].held = true;
+                    hold(m_active[size_t(entry)]);
             }
-            if (!write && !cell && has(o.tag, Formatting))
+            if (!written && !cell && has(o.tag, Formatting))
                 m_formattingHeld = true;
-            if (!write)
+            if (!written)
                 continue;
             m_out.bytes.append("</", 2);
             if (o.tag == GUMBO_TAG_UNKNOWN)
@@ -789,8 +962,10 @@ private:
             popTo(nearest({GUMBO_TAG_LI}, ItemStop), false);
         else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT)
             popTo(nearest({GUMBO_TAG_DD, GUMBO_TAG_DT}, ItemStop), false);
-        if (has(tag, ClosesP) && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_P)
-            popTo(m_stack.size() - 1, false);
+        // A paragraph in button scope, with whatever is open inside it, as the parser closes it
+        // (formatting among it held, and opened again at the next text).
+        if (has(tag, ClosesP))
+            popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), false);
         if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_TR)
             popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false, true);
         if (tag == GUMBO_TAG_TR)
@@ -805,7 +980,7 @@ private:
             copyUpTo(m_n);
             return m_n;
         }
-        markPieceStart(at);
+        markPieceStart(at, true);
         // A table closes an open paragraph as a page with a doctype reads it (the mail frame has
         // one); written out before the table, so that the parser's own reading cannot differ.
         // After the table's tag, the end tag would be read inside it as an empty paragraph.
@@ -817,29 +992,36 @@ private:
             m_copied = t.end;
             return t.end;
         }
+        const int outAt = m_out.bytes.size();
         if (t.cutAt >= 0) {
             m_out.bytes.append(m_s + at, t.cutAt - at);
             m_out.bytes.append('>');
         } else {
             m_out.bytes.append(m_s + at, t.end - at);
         }
+        const int outLength = m_out.bytes.size() - outAt;
         m_copied = t.end;
-        if (has(t.tag, NeverOpen))
-            return t.end;
+        if (has(t.tag, NeverOpen)) {
+            if (reopensFormatting(t.tag))
+                reopenFormatting();
+            return m_out.tooDeep ? m_n : t.end;
+        }
         // A row, cell or section outside any table (and template) is dropped by the parser, but
         // not inside SVG or MathML.
         if (has(t.tag, TablePart) && t.tag != GUMBO_TAG_TABLE && m_foreign == 0 &&
             m_lastOpen[size_t(GUMBO_TAG_TABLE)] < 0 && m_lastOpen[size_t(GUMBO_TAG_TEMPLATE)] < 0)
             return t.end;
         implicitCloses(t.tag);
-        if (m_stack.size() >= kDeepestNesting) {
+        if (reopensFormatting(t.tag))
+            reopenFormatting();
+        if (m_out.tooDeep || m_stack.size() >= kDeepestNesting) {
             m_out.tooDeep = true;
             return m_n;
         }
         // Inside SVG and MathML these are ordinary elements; the pass then reads their content
         // as tags, which can only make it count deeper than the parser.
         const bool foreign = m_foreign > 0;
-        push(t.tag, t.nameAt, t.nameLength);
+        push(t.tag, t.nameAt, t.nameLength, outAt, outLength);
         if (t.tag == GUMBO_TAG_PLAINTEXT && !foreign) {
             copyUpTo(m_n);
             return m_n;
@@ -883,7 +1065,8 @@ private:
         // "</br>" is a line break and "</p>" without a paragraph an empty one: kept as written.
         if (tag == GUMBO_TAG_BR) {
             m_out.bytes.append("</br>");
-            return t.end;
+            reopenFormatting();
+            return m_out.tooDeep ? m_n : t.end;
         }
         // The end tag of a formatting element left out goes with it: the one left out last, when
         // no element of its tag opened since and the element it was in is still open (its close
@@ -919,8 +1102,10 @@ private:
             else if (m_formattingHeld && has(tag, Formatting)) {
                 m_out.bytes.append(m_s + at, t.end - at);
                 const int entry = activeIndex(tag, -1);
-                if (entry >= 0 && m_active[size_t(entry)].held)
+                if (entry >= 0 && m_active[size_t(entry)].held) {
+                    --m_held;
                     m_active.erase(m_active.begin() + entry);
+                }
             }
             return t.end;
         }
@@ -930,13 +1115,16 @@ private:
 
     const char* m_s;
     const int m_n;
-    const bool m_wantPieces;
+    const int m_pieceBytes; // zero: no pieces
     int m_copied = 0;
     int m_foreign = 0;
     // The pass popped formatting without its end tag, which the parser keeps to open again.
     bool m_formattingHeld = false;
     int m_serial = 0;
     std::vector<Active> m_active;
+    int m_held = 0;            // entries of m_active held
+    int m_markers = 0;         // entries of m_active that are markers
+    bool m_unmodelled = false; // the parser opened again more than the pass follows
     // Per tag, where formatting was left out: its depth and the serial of the element it was in.
     struct Dropped {
         int depth;
@@ -1054,6 +1242,13 @@ size_t parseBudget(int length) { return size_t(length) * 128 + 64 * 1024; }
 // the whole budget would let grow far beyond the body first.
 size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 
+// What the parser's blocks may hold at once: what the parse of one body costs the process, beside
+// the prepared body and the cut (UTF-16, twice a body of markup), under ten times the body and a
+// megabyte. A body cut in pieces holds one small tree a thread; one parsed whole (one the pieces'
+// parses did not read as the whole) holds its tree, some twenty to seventy times a body of small
+// elements, and past it the body is cut to its text. The megabyte keeps the form of a short body.
+size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
+
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.
 GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
@@ -1062,16 +1257,45 @@ GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int len
         arena->limit(0, 0, nullptr);
         return nullptr;
     }
-    arena->limit(parseBudget(length), longBlocksBudget(length), &over);
+    arena->limit(parseBudget(length), longBlocksBudget(length), &over, heldBudget(length));
     GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
     arena->limit(0, 0, nullptr);
     return out;
 }
 
+// A piece parsed after the start tags open where it begins (its prefix), which the walk reads as
+// the elements they are but does not write, and whose elements still open at its end the walk does
+// not close: joined, the pieces' cuts are the cut of the whole. The walk checks that the parser read
+// the piece as the first pass modelled it, and says so when it did not: the prefix opened again as
+// a chain of elements before anything of the piece, nothing put before or beside it (text fostered
+// out of a table, an adoption of formatting), and open at the end exactly the elements the next
+// piece's prefix opens.
+struct PieceFrame {
+    int prefixLength = 0;
+    QVector<int> prefixAt;     // each prefix tag in the parsed bytes
+    QVector<int> prefixOrigin; // ... and in the prepared body
+    int origin = 0;            // the piece's first byte in the prepared body
+    bool last = true;
+    QVector<int> openAtEnd; // the start tags open at its end in the prepared body, outermost first
+    QVector<int> openAtEndSorted;
+
+    // Where the tag at `offset` of the parsed bytes is in the prepared body.
+    int originOf(unsigned offset) const {
+        if (offset >= unsigned(prefixLength))
+            return origin + int(offset) - prefixLength;
+        const auto at = std::upper_bound(prefixAt.cbegin(), prefixAt.cend(), int(offset));
+        return prefixOrigin.at(int(at - prefixAt.cbegin()) - 1);
+    }
+    bool openAtEndHas(int origin) const {
+        return std::binary_search(openAtEndSorted.cbegin(), openAtEndSorted.cend(), origin);
+    }
+};
+
 // Null when the written nesting went past kDeepestWritten or the parser's blocks past their
-// budget. `input`, when given, holds the bytes and is let go once they are parsed: the tree
-// keeps copies of all the walk reads.
-QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr) {
+// budget; null with `*unsound` when a piece was not read as its frame says. `input`, when given,
+// holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
+QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
+                 const PieceFrame* frame = nullptr, bool* unsound = nullptr) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -1101,11 +1325,27 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
         unsigned next;
         bool open;                // the element's tag was written and must be closed
         int formattingAround = 0; // `formatting` outside it, for a cell or caption written
+        bool prefix = false;      // opened by the piece's prefix
+        bool keepOpen = false;    // open at the piece's end: its end tag is the next piece's
     };
     QVector<Frame> stack;
     stack.reserve(64);
     if (body)
         stack.append({body, 0, false, 0});
+    // The walk of a piece with a frame: prefix elements met and elements left open, whether
+    // anything of the piece itself was met, how many of its elements enclose the walk, and whether
+    // an element was left open (only the end tags of others so may follow).
+    int prefixSeen = 0;
+    int openSeen = 0;
+    bool seenContent = false;
+    int contentOpen = 0;
+    bool ended = false;
+    const auto notAsModelled = [&] {
+        gumbo_destroy_output(&options, out);
+        if (unsound)
+            *unsound = true;
+        return QString();
+    };
     int written = 0; // open elements whose tags were written
     // Formatting elements written and open since the last cell or caption written: past
     // kMostWrittenFormatting the cut keeps their content only. The tree nests more of them than the
@@ -1117,10 +1357,18 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
         Frame& top = stack.last();
         const GumboVector& children = top.node->v.element.children;
         if (top.next >= children.length) {
+            if (frame && stack.size() > 1) {
+                if (ended && !top.keepOpen)
+                    return notAsModelled();
+                ended = ended || top.keepOpen;
+                contentOpen -= top.prefix ? 0 : 1;
+            }
             if (top.open) {
-                result += QLatin1String("</");
-                result += tagName(top.node->v.element);
-                result += QLatin1Char('>');
+                if (!top.keepOpen) {
+                    result += QLatin1String("</");
+                    result += tagName(top.node->v.element);
+                    result += QLatin1Char('>');
+                }
                 --written;
                 if (has(top.node->v.element.tag, Marker))
                     formatting = top.formattingAround;
@@ -1131,24 +1379,56 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             continue;
         }
         auto* child = static_cast<GumboNode*>(children.data[top.next++]);
+        if (frame && ended)
+            return notAsModelled();
         switch (child->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
+            seenContent = true;
             appendText(result, child->v.text.text);
             break;
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& e = child->v.element;
+            bool fromPrefix = false;
+            bool keepOpen = false;
+            if (frame) {
+                const bool copy = (child->parse_flags & (GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT |
+                                                         GUMBO_INSERTION_ADOPTION_AGENCY_CLONED)) != 0;
+                const bool implied = (child->parse_flags & GUMBO_INSERTION_IMPLIED) != 0;
+                fromPrefix = !copy && e.start_pos.offset < unsigned(frame->prefixLength);
+                if (fromPrefix) {
+                    if (seenContent || contentOpen > 0 || e.end_pos.offset < unsigned(frame->prefixLength))
+                        return notAsModelled();
+                    prefixSeen += implied ? 0 : 1;
+                } else {
+                    seenContent = true;
+                }
+                keepOpen = !frame->last && !isVoid(e.tag) && e.end_pos.offset >= unsigned(length);
+                if (keepOpen) {
+                    // A section or row the parser implied for an earlier row outlives it; the
+                    // next prefix's cell implies them again.
+                    // The others are the next prefix's elements, nested in its order (an element
+                    // the parser implied goes with the one it was implied for).
+                    const bool section = implied && (e.tag == GUMBO_TAG_TBODY || e.tag == GUMBO_TAG_TR);
+                    const int origin = frame->originOf(e.start_pos.offset);
+                    if (implied
+                            ? !section && !frame->openAtEndHas(origin)
+                            : openSeen >= frame->openAtEnd.size() || frame->openAtEnd.at(openSeen) != origin)
+                        return notAsModelled();
+                    openSeen += implied ? 0 : 1;
+                }
+            }
             if (e.tag_namespace != GUMBO_NAMESPACE_HTML || child->type == GUMBO_NODE_TEMPLATE)
                 break;
             const Rule rule = ruleFor(e.tag);
             if (rule == Rule::Drop)
                 break;
             bool open = false;
+            // Written in place and taken back when the element is not kept, or opened by the prefix.
+            const int tagStart = result.size();
             if (rule == Rule::Keep && !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting)) {
-                // Written in place and taken back when the element is not kept.
-                const int tagStart = result.size();
                 result += QLatin1Char('<');
                 result += tagName(e);
                 bool hasSrc = false;
@@ -1187,8 +1467,11 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                     result.truncate(tagStart);
                 }
             }
+            if (fromPrefix)
+                result.truncate(tagStart);
             if (!isVoid(e.tag)) {
-                stack.append({child, 0, open, formatting});
+                stack.append({child, 0, open, formatting, fromPrefix, keepOpen});
+                contentOpen += frame && !fromPrefix ? 1 : 0;
                 if (open && has(e.tag, Marker))
                     formatting = 0;
                 else if (open && has(e.tag, Formatting))
@@ -1204,35 +1487,76 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             break;
         }
     }
+    if (frame &&
+        (prefixSeen != frame->prefixAt.size() || (!frame->last && openSeen != frame->openAtEnd.size())))
+        return notAsModelled();
     gumbo_destroy_output(&options, out);
     if (result.isNull())
         result = QLatin1String("");
     return result;
 }
 
-// A large body whose top level falls into pieces is cut piece by piece, so that only one
-// piece's parse tree is in memory at a time (the tree of a body full of small elements is some
-// forty times its size), and the runs of pieces on several threads; each piece parses as it does
-// in the whole.
+// A large body is cut piece by piece where the first pass found it may begin one (see
+// PieceStart), so that only one piece's parse tree is in memory at a time (the tree of a body full
+// of small elements is some forty times its size), and the runs of pieces on several threads; each
+// piece parses as it does in the whole.
 constexpr int kPieceBytes = 2 * 1024;
 // A thread of its own for every 64 KB, up to four.
 constexpr int kThreadBytes = 64 * 1024;
 constexpr int kMostThreads = 4;
 
-// Null when a piece nests too deep.
-QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int to, Target target) {
-    QString out;
+// The cut of a run of pieces: null when a piece nests too deep, and `unsound` when one was not
+// read as the first pass modelled it.
+struct RunCut {
+    QString cut;
+    bool unsound = false;
+};
+
+// Piece k runs from bounds[k] to bounds[k + 1].
+RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to,
+                 Target target) {
+    RunCut run;
+    QString& out = run.cut;
+    const int pieces = bounds.size() - 1;
+    QByteArray parsed;
     for (int k = from; k < to; ++k) {
-        const QString piece = cutPiece(bytes + starts.at(k), starts.at(k + 1) - starts.at(k), target);
-        if (piece.isNull())
-            return QString();
-        out += piece;
+        const PieceStart& start = *bounds.at(k);
+        const PieceStart& end = *bounds.at(k + 1);
+        PieceFrame frame;
+        frame.origin = start.at;
+        frame.last = k + 1 == pieces;
+        for (const auto& open : end.open)
+            frame.openAtEnd.append(open.first);
+        // Copies of held formatting repeat the start tags of earlier elements.
+        frame.openAtEndSorted = frame.openAtEnd;
+        std::sort(frame.openAtEndSorted.begin(), frame.openAtEndSorted.end());
+        const int length = end.at - start.at;
+        const char* piece = bytes + start.at;
+        if (!start.open.isEmpty()) {
+            parsed.clear();
+            for (const auto& open : start.open) {
+                frame.prefixAt.append(parsed.size());
+                frame.prefixOrigin.append(open.first);
+                parsed.append(bytes + open.first, open.second);
+            }
+            frame.prefixLength = parsed.size();
+            parsed.append(piece, length);
+        }
+        const QString cut =
+            start.open.isEmpty()
+                ? cutPiece(piece, length, target, nullptr, &frame, &run.unsound)
+                : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, &run.unsound);
+        if (cut.isNull()) {
+            out = QString();
+            return run;
+        }
+        out += cut;
     }
     if (out.isNull())
         out = QLatin1String("");
     // Grown a piece at a time; a whole body's cut is kept as long as its mail is listed.
     out.squeeze();
-    return out;
+    return run;
 }
 
 // A body in which no tag, comment or character reference can begin: the parser would read it
@@ -1344,61 +1668,75 @@ QString cutToAllowList(const QString& html, Target target) {
         return QString();
     if (isTextOnly(html))
         return cutTextOnly(html, true);
-    Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
+    Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes ? kPieceBytes : 0).run();
     if (body.tooDeep)
         return textOnly(html);
     const int size = body.bytes.size();
-    QVector<int> starts{0};
-    for (const int at : body.topLevel)
-        if (at - starts.last() >= kPieceBytes && size - at >= kPieceBytes / 2)
-            starts.append(at);
-    starts.append(size);
+    const PieceStart first{0, {}};
+    const PieceStart end{size, {}};
+    QVector<const PieceStart*> bounds{&first};
+    for (const PieceStart& start : body.starts)
+        if (size - start.at >= kPieceBytes / 2)
+            bounds.append(&start);
+    bounds.append(&end);
     const char* bytes = body.bytes.constData();
-    const int pieces = starts.size() - 1;
+    const int pieces = bounds.size() - 1;
     const int threads = qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / kThreadBytes));
-    if (pieces == 1) {
-        // One tree of the whole body (a table that never closes, say): the prepared copy goes
-        // once it is parsed, before the cut is written beside the tree.
+    // One tree of the whole body (a table that never closes, say, or pieces the parser did not
+    // read as the first pass modelled them): the prepared copy goes once it is parsed, before the
+    // cut is written beside the tree.
+    const auto cutWhole = [&] {
         QString whole = cutPiece(bytes, size, target, &body.bytes);
         if (whole.isNull())
             return textOnly(html);
         whole.squeeze();
         return whole;
-    }
+    };
+    if (pieces == 1)
+        return cutWhole();
     if (threads == 1) {
-        const QString whole = cutPieces(bytes, starts, 0, pieces, target);
-        return whole.isNull() ? textOnly(html) : whole;
+        const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target);
+        if (whole.unsound)
+            return cutWhole();
+        return whole.cut.isNull() ? textOnly(html) : whole.cut;
     }
     // Runs of consecutive pieces of about equal length, the first on this thread.
     QVector<int> runs{0};
     for (int k = 1, t = 1; k < pieces && t < threads; ++k)
-        if (starts.at(k) >= qint64(size) * t / threads) {
+        if (bounds.at(k)->at >= qint64(size) * t / threads) {
             runs.append(k);
             ++t;
         }
     runs.append(pieces);
-    std::vector<std::future<QString>> rest;
+    std::vector<std::future<RunCut>> rest;
     for (int r = 1; r + 1 < runs.size(); ++r)
-        rest.push_back(std::async(std::launch::async, [bytes, &starts, &runs, r, target] {
-            return cutPieces(bytes, starts, runs.at(r), runs.at(r + 1), target);
+        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target] {
+            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target);
         }));
-    QVector<QString> parts{cutPieces(bytes, starts, runs.at(0), runs.at(1), target)};
+    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target)};
     for (auto& run : rest)
         parts.append(run.get());
+    bool unsound = false;
+    for (const RunCut& part : parts)
+        unsound = unsound || part.unsound;
+    if (unsound) {
+        parts.clear();
+        return cutWhole();
+    }
     // The prepared copy goes before the whole is written, and the whole is sized once: grown a
     // part at a time it reached twice its length, beside the parts.
     QByteArray().swap(body.bytes);
     qint64 whole = 0;
-    for (const QString& part : parts) {
-        if (part.isNull())
+    for (const RunCut& part : parts) {
+        if (part.cut.isNull())
             return textOnly(html);
-        whole += part.size();
+        whole += part.cut.size();
     }
     QString result;
     result.reserve(int(whole));
-    for (QString& part : parts) {
-        result += part;
-        QString().swap(part);
+    for (RunCut& part : parts) {
+        result += part.cut;
+        QString().swap(part.cut);
     }
     return result;
 }

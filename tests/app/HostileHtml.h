@@ -97,3 +97,50 @@ inline const QVector<HostileShape>& hostileShapes() {
     };
     return shapes;
 }
+
+// Dense bodies of small elements as ordinary mail has them, at the top or inside elements that
+// never close, each with a tag the cut must keep every one of.
+struct DenseBody {
+    const char* name;
+    QString (*make)(int chars);
+    const char* tag;
+};
+
+inline const QVector<DenseBody>& denseBodies() {
+    static const QVector<DenseBody> bodies{
+        {"bold letters", [](int n) { return repeatedTo(QStringLiteral("<b>x</b>"), n); }, "<b>"},
+        {"bold letters in a block",
+         [](int n) { return QStringLiteral("<div>") + repeatedTo(QStringLiteral("<b>x</b>"), n); }, "<b>"},
+        {"list",
+         [](int n) { return QStringLiteral("<ul>") + repeatedTo(QStringLiteral("<li>item text</li>"), n); },
+         "<li>"},
+        {"list of open items",
+         [](int n) { return QStringLiteral("<ul>") + repeatedTo(QStringLiteral("<li>item"), n); }, "<li>"},
+        {"paragraphs of words",
+         [](int n) {
+             return QStringLiteral("<div>") + repeatedTo(QStringLiteral("<p>a<b>b</b> <i>c</i></p>"), n);
+         },
+         "<i>"},
+        {"line breaks", [](int n) { return QStringLiteral("<div>") + repeatedTo(QStringLiteral("<br>"), n); },
+         "<br>"},
+        {"table cells",
+         [](int n) {
+             return QStringLiteral("<table>") +
+                    repeatedTo(QStringLiteral("<tr><td>a</td><td><b>b</b></td></tr>"), n);
+         },
+         "<td>"},
+        {"rows of plain cells",
+         [](int n) {
+             return QStringLiteral("<table>") +
+                    repeatedTo(QStringLiteral("<tr><td>a</td><td>b</td></tr>"), n);
+         },
+         "<td>"},
+        {"mail in a layout table",
+         [](int n) {
+             return QStringLiteral("<table width=\"600\"><tr><td><div style=\"font-family: Arial\">") +
+                    repeatedTo(QStringLiteral("<p>a <b>b</b> <a href=\"http://h/\">c</a></p>"), n);
+         },
+         "<b>"},
+    };
+    return bodies;
+}

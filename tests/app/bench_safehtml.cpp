@@ -2,8 +2,9 @@
 // of the same length. Prints the median time of the runs, milliseconds a megabyte, the ratio to
 // plain text and the growth of resident memory over the body's UTF-8 size.
 //   build/tests/bench_safehtml [runs, default 5]
-// One shape at one length through one cutter, in a process of its own so that no earlier case
-// leaves its peak: wall and processor time (all threads) and the growth of the resident peak.
+// One shape (or dense body of tests/app/HostileHtml.h) at one length through one cutter, in a
+// process of its own so that no earlier case leaves its peak: wall and processor time (all
+// threads) and the growth of the resident peak.
 //   build/tests/bench_safehtml -case "SHAPE" CHARS mail|task|chat
 
 #include <QCoreApplication>
@@ -51,19 +52,22 @@ double processCpuMs() {
 }
 
 int runCase(const char* name, int chars, const QByteArray& cutter) {
-    const HostileShape* shape = nullptr;
+    QString (*make)(int) = nullptr;
     for (const HostileShape& s : hostileShapes())
         if (qstrcmp(s.name, name) == 0)
-            shape = &s;
+            make = s.make;
+    for (const DenseBody& b : denseBodies())
+        if (qstrcmp(b.name, name) == 0)
+            make = b.make;
     QString (*cut)(const QString&) = cutter == "mail"   ? &cutToMailHtml
                                      : cutter == "task" ? &cutToEditorHtml
                                      : cutter == "chat" ? &cutToAllowedHtml
                                                         : nullptr;
-    if (!shape || !cut) {
+    if (!make || !cut) {
         std::fprintf(stderr, "no shape \"%s\" or cutter %s\n", name, cutter.constData());
         return 2;
     }
-    const QString body = shape->make(chars);
+    const QString body = make(chars);
     const qint64 before = residentKb("VmRSS:");
     resetResidentPeak();
     QElapsedTimer t;

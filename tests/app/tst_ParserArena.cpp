@@ -124,6 +124,40 @@ private slots:
         QCOMPARE(int(handedOut), 32);
         QVERIFY(arena.largeInUse() <= (1u << 20));
     }
+
+    // What the blocks hold at once has a limit too, small and large together: a block freed and
+    // handed out again holds nothing more, a block kept holds its slab's size.
+    void heldLimitCountsWhatIsKept_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<int>("handedOut"); // -1: no jump
+        QTest::newRow("small, kept") << 33 << false << (1 << 20) / 40;
+        QTest::newRow("small, freed at once") << 33 << true << -1;
+        QTest::newRow("large, kept") << 32 * 1024 << false << 32;
+        QTest::newRow("large, freed at once") << 32 * 1024 << true << -1;
+    }
+    void heldLimitCountsWhatIsKept() {
+        QFETCH(int, size);
+        QFETCH(bool, released);
+        QFETCH(int, handedOut);
+        ParserArena arena;
+        std::jmp_buf over;
+        volatile int count = 0;
+        volatile bool jumped = true;
+        if (setjmp(over) == 0) {
+            arena.limit(0, 0, &over, 1 << 20);
+            for (int i = 0; i < 200000; ++i) {
+                void* block = arena.allocate(size_t(size));
+                if (released)
+                    arena.release(block);
+                count = count + 1;
+            }
+            jumped = false;
+        }
+        arena.limit(0, 0, nullptr);
+        QCOMPARE(int(jumped ? count : -1), handedOut);
+        QVERIFY(arena.held() <= (1u << 20));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ParserArena)

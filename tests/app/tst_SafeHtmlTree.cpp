@@ -113,6 +113,120 @@ private slots:
         QCOMPARE(cutToMailHtml(body(40000)), expected);
     }
 
+    // A long body is cut in pieces inside elements that stay open too (a list, a table, a
+    // wrapper of the whole mail): each piece parsed after the start tags open where it begins,
+    // its cut joined to the others' as the parse of the whole body reads it. The same bodies with
+    // short runs of text are parsed whole; their runs, made long, give what the pieces must.
+    void piecesInsideOpenElementsReadAsTheWhole_data() {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("list") << "<ul>"
+                              << "<li>T<b>T</b>T</li>"
+                              << "</ul>T";
+        QTest::newRow("open list items") << "<ul>"
+                                         << "<li>T<i>T</i>"
+                                         << "";
+        QTest::newRow("nested lists") << "<ol>"
+                                      << "<li>T<ul><li>T</li><li><b>T</b>T</li></ul></li>"
+                                      << "</ol>";
+        QTest::newRow("table") << "<table>"
+                               << "<tr><td>T<b>T</b></td><td><p>T</p>T</td></tr>"
+                               << "</table>T";
+        QTest::newRow("cells left open") << "<table>"
+                                         << "<tr><td>T<b>T</b><td><span>T</span>"
+                                         << "";
+        QTest::newRow("rows of plain cells") << "<table>"
+                                             << "<tr><td>T</td><td>T</td></tr>"
+                                             << "</table>";
+        QTest::newRow("rows of a section") << "<table><tbody>"
+                                           << "<tr><td>T</td></tr>\n"
+                                           << "</tbody></table>";
+        QTest::newRow("text beside rows") << "<div><table>"
+                                          << "<tr><td>T</td></tr>T"
+                                          << "</table></div>";
+        QTest::newRow("nested formatting")
+            << "<div>"
+            << "<b>T<i>T<u>T</u>T</i></b><span style=\"color: red\">T<em>T</em></span>"
+            << "</div>";
+        QTest::newRow("open paragraphs") << "<div>"
+                                         << "<p>T<br>T<p><b>T</b>T"
+                                         << "";
+        QTest::newRow("mail in a layout table")
+            << "<div style=\"font-family: Arial\"><table width=\"600\"><tr><td><div>"
+            << "<p><font color=\"red\">T</font> <a href=\"http://example.com/\">T</a></p>"
+               "<blockquote>T<pre>T</pre></blockquote><h2>T</h2><img src=\"http://example.com/a.png\">"
+            << "</div></td></tr></table></div>";
+        QTest::newRow("quotes in quotes") << "<div>"
+                                          << "<blockquote><div>T<blockquote><p>T</p>"
+                                          << "";
+        QTest::newRow("tables in a cell") << "<table><tr><td>"
+                                          << "<table><tr><td>T<b>T</b></td></tr></table>T<i>T</i>"
+                                          << "";
+        QTest::newRow("definitions") << "<dl>"
+                                     << "<dt>T<dd><b>T</b>T"
+                                     << "";
+        QTest::newRow("bold left open over paragraphs") << "<p><b>T"
+                                                        << "<p>T<i>T</i>T"
+                                                        << "";
+        // Found by a run of random bodies: held formatting opened again inside quotes, where the
+        // pass had the open elements right but nested otherwise than the parser.
+        QTest::newRow("quotes closing held formatting")
+            << "<i><caption></sub>"
+            << "\n</li></u><blockquote>T<pre><tbody></ol><p><hr></strong><b></h2><dl><pre></tbody>"
+            << "";
+        QTest::newRow("formatting held by a paragraph") << "<div>"
+                                                        << "<p><b>T<p>T</b><i>T</i>"
+                                                        << "";
+        QTest::newRow("paragraph in a span") << "<span>"
+                                             << "<p>T<span><div>T</div></span>"
+                                             << "";
+        QTest::newRow("table left open in a block") << "<div><table>"
+                                                    << "<p>T</p><b>T</b>"
+                                                    << "";
+    }
+    void piecesInsideOpenElementsReadAsTheWhole() {
+        QFETCH(QString, head);
+        QFETCH(QString, unit);
+        QFETCH(QString, tail);
+        // Run i of text is (i % 5 + 1) times `scale` letters, v and w by turns.
+        const auto body = [&](int scale) {
+            QString html = head;
+            int run = 0;
+            for (int k = 0; k < 12; ++k)
+                html += unit;
+            html += tail;
+            QString out;
+            for (const QChar c : html) {
+                if (c != QLatin1Char('T')) {
+                    out += c;
+                    continue;
+                }
+                out += QString((run % 5 + 1) * scale, run % 2 ? QLatin1Char('v') : QLatin1Char('w'));
+                ++run;
+            }
+            return out;
+        };
+        // Every run of text of the short cut `scale` times as long.
+        const auto longer = [](const QString& cut, int scale) {
+            QString out;
+            bool inTag = false;
+            for (const QChar c : cut) {
+                inTag = c == QLatin1Char('<') || (inTag && c != QLatin1Char('>'));
+                out += !inTag && (c == QLatin1Char('v') || c == QLatin1Char('w')) ? QString(scale, c)
+                                                                                  : QString(c);
+            }
+            return out;
+        };
+        const QString short_ = body(1);
+        QVERIFY(short_.size() < 4096);
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml}) {
+            const QString whole = cut(short_);
+            QVERIFY2(whole.contains(QLatin1Char('<')), qPrintable(whole));
+            QCOMPARE(cut(body(500)), longer(whole, 500));
+        }
+    }
+
     // The parser reads a fragment's document mode from memory it never wrote; what an earlier
     // parse left there decided whether a table closes the paragraph before it, so the same body
     // cut differently from one call to the next. The pages are in standards mode: it closes.
@@ -214,30 +328,30 @@ private slots:
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 
-    // A dense body of small elements, a megabyte of them, parsed in pieces or whole inside an
+    // A dense body of small elements, a megabyte of them, parsed in pieces at the top or inside an
     // element that never closes, keeps every element: within the parser's budget.
     void denseBodiesKeepTheirForm_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("tag");
-        const int n = 1 << 20;
-        QTest::newRow("bold letters") << repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
-        QTest::newRow("bold letters in a block")
-            << "<div>" + repeatedTo(QStringLiteral("<b>x</b>"), n) << "<b>";
-        QTest::newRow("list") << "<ul>" + repeatedTo(QStringLiteral("<li>item text</li>"), n) << "<li>";
-        QTest::newRow("list of open items") << "<ul>" + repeatedTo(QStringLiteral("<li>item"), n) << "<li>";
-        QTest::newRow("paragraphs of words")
-            << "<div>" + repeatedTo(QStringLiteral("<p>a<b>b</b> <i>c</i></p>"), n) << "<i>";
-        QTest::newRow("line breaks") << "<div>" + repeatedTo(QStringLiteral("<br>"), n) << "<br>";
-        QTest::newRow("table cells") << "<table>" +
-                                            repeatedTo(QStringLiteral("<tr><td>a</td><td><b>b</b></td></tr>"),
-                                                       n)
-                                     << "<td>";
+        for (const int n : {100 * 1024, 1 << 20})
+            for (const DenseBody& b : denseBodies())
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 KB").arg(b.name).arg(n / 1024)))
+                    << b.make(n) << b.tag;
     }
     void denseBodiesKeepTheirForm() {
         QFETCH(QString, html);
         QFETCH(QString, tag);
+        const qint64 bodyKb = html.toUtf8().size() / 1024;
+        const qint64 before = residentKb("VmRSS:");
+        const bool peakReset = resetResidentPeak();
         const QString cut = cutToMailHtml(html);
         QCOMPARE(cut.count(tag), html.count(tag));
+        // Cut in pieces, inside an element that never closes as well: under ten times the body.
+        if (peakReset) {
+            const qint64 grown = residentKb("VmHWM:") - before;
+            const qint64 bound = 10 * bodyKb + (bodyKb < 512 ? 1024 : 0);
+            QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+        }
     }
 
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
@@ -295,46 +409,47 @@ private slots:
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 
-    // Any body costs time and memory in proportion to its length: mostly ten times the body's
-    // size at most beside it, and far less time than the square of a megabyte would take (the parser
-    // alone needs some 150-400 ms for a megabyte of small elements on a loaded machine).
+    // Any body costs time and memory in proportion to its length: under ten times the body's size
+    // beside it (and a megabyte, which a body of 100 KB may take), through each of the three
+    // cutters, and far less time than the square of a megabyte would take (the parser alone needs
+    // some 150-400 ms for a megabyte of small elements on a loaded machine). A body inside
+    // elements that never close is cut in pieces as well; one the pieces do not read as the whole
+    // (text the parser puts before a table) is parsed whole until its tree holds five times the
+    // body, and then cut to its text.
     void hostileBodiesCostLittle_data() {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<int>("memoryTimes");
-        // A body inside one element that never closes is parsed whole: its tree, some twenty
-        // to forty times a body of small elements, is in memory at once. Formatting with a long
-        // attribute, opened again after every block, is parsed until the parser's copies of it
-        // reach a few times the body, and then cut to its text; formatting opened again with
-        // short ones until the parser's blocks reach its budget of 128 times the body.
-        const QHash<QString, int> parsedWhole{
-            {QStringLiteral("cells out of tables"), 28},
-            {QStringLiteral("table left open"), 40},
-            {QStringLiteral("text fostered out of tables"), 40},
-            {QStringLiteral("formatting opened at every item"), 140},
-            {QStringLiteral("distinct formatting before blocks"), 140},
-            {QStringLiteral("formatting with attributes before paragraphs"), 140},
-            {QStringLiteral("formatting open at a table"), 140}};
-        for (const HostileShape& s : hostileShapes())
-            QTest::newRow(s.name) << s.make(1 << 20) << parsedWhole.value(QLatin1String(s.name), 10);
+        QTest::addColumn<QString>("cutter");
+        for (const HostileShape& s : hostileShapes()) {
+            const QString big = s.make(1 << 20);
+            for (const char* cutter : {"mail", "task", "chat"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, 1 MB, %2").arg(s.name, cutter)))
+                    << big << cutter;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 100 KB, mail").arg(s.name)))
+                << s.make(100 * 1024) << "mail";
+        }
     }
     void hostileBodiesCostLittle() {
         QFETCH(QString, body);
-        QFETCH(int, memoryTimes);
+        QFETCH(QString, cutter);
+        const auto cutOf = cutter == QLatin1String("mail")   ? &cutToMailHtml
+                           : cutter == QLatin1String("task") ? &cutToEditorHtml
+                                                             : &cutToAllowedHtml;
         const qint64 bodyKb = body.toUtf8().size() / 1024;
         const qint64 before = residentKb("VmRSS:");
         const bool peakReset = resetResidentPeak();
         // The process's processor time, all its threads: the wall clock of a loaded machine
         // says more about the other builds than about the cut.
         const qint64 cpu = cpuMs();
-        const QString cut = cutToMailHtml(body);
+        const QString cut = cutOf(body);
         const qint64 spent = cpuMs() - cpu;
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
         if (peakReset) {
             const qint64 grown = residentKb("VmHWM:") - before;
-            QVERIFY2(grown < memoryTimes * bodyKb,
-                     qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+            const qint64 bound = 10 * bodyKb + (bodyKb < 512 ? 1024 : 0);
+            QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
         }
-        QCOMPARE(cutToMailHtml(cut), cut);
+        if (cutOf != &cutToAllowedHtml)
+            QCOMPARE(cutOf(cut), cut);
     }
 };
 

@@ -177,12 +177,13 @@ double reference(qint64 bytes, bool again) {
 }
 
 // The cutter's bound for a body of `bytes`, over all its threads: three times what the dense
-// bodies take (the parser's budget lets a hostile one build about twice their tree), and 160 times
-// the body in memory (that budget of 128 times, the cut beside it).
+// bodies take (the parser's budget lets a hostile one build about twice their tree), and ten times
+// the body in memory (a piece's tree a thread, or a tree parsed whole of six times the body, the
+// prepared body and the cut beside it), with room for the threads' own heaps.
 qint64 timeBoundMs(qint64 bytes, bool again) {
     return qint64(3 * reference(bytes, again) * double(bytes)) + 200;
 }
-qint64 memoryBoundBytes(qint64 bytes) { return 160 * bytes + (16 << 20); }
+qint64 memoryBoundBytes(qint64 bytes) { return 10 * bytes + (4 << 20); }
 
 } // namespace
 
