@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
             std::sort(byChars.begin(), byChars.end(),
                       [](const auto& a, const auto& b) { return a.first > b.first; });
             std::printf("signed in: %d widgets with a sheet of their own\n", widgets);
-            for (int k = 0; k < byChars.size() && k < 40; ++k)
+            for (int k = 0; k < byChars.size() && k < 80; ++k)
                 std::printf("  %7lld %s\n", byChars.at(k).first, qPrintable(byChars.at(k).second));
         }
         std::printf("store key derivations in this process: %d\n", SqlCipherDriver::keyDerivations());
