@@ -115,6 +115,8 @@ private slots:
     void columnsTakeThePanelSheet_data();
     void columnsTakeThePanelSheet();
     void rowPartsTakeTheTreeSheet();
+    void collapsedButtonsTakeOneSheet_data();
+    void collapsedButtonsTakeOneSheet();
 };
 
 void tst_OperatePanel::storedOrder_data() {
@@ -454,6 +456,40 @@ void tst_OperatePanel::rowPartsTakeTheTreeSheet() {
     const QColor dot = rows.first()->unreadLabel()->grab().toImage().pixelColor(5, 5);
     QVERIFY2(dot.red() > 200 && dot.green() < 120, qPrintable(dot.name()));
     QCOMPARE(rows.first()->dropLine()->grab().toImage().pixelColor(0, 0), QColor(0x0a, 0xa8, 0xe3));
+}
+
+void tst_OperatePanel::collapsedButtonsTakeOneSheet_data() {
+    QTest::addColumn<QList<int>>("highlights");
+    QTest::newRow("none") << QList<int>{};
+    QTest::newRow("a module") << QList<int>{CheckEmailBox};
+    QTest::newRow("moved on") << QList<int>{CheckEmailBox, CheckTask};
+}
+
+// The collapsed column's buttons, their highlight and drop line are styled by one sheet on the
+// column: they look exactly as when every button and line carried a sheet of its own.
+void tst_OperatePanel::collapsedButtonsTakeOneSheet() {
+    QFETCH(QList<int>, highlights);
+    Panels p;
+    DragDropWidget* column = p.collapsed->dragDropWidget();
+    for (int type : highlights)
+        column->setSelectItem(CheckType(type));
+    column->button(CheckProject)->line()->setGeometry(0, 20, 40, 2);
+    column->button(CheckProject)->line()->show();
+    p.collapsed->setFixedSize(60, 520);
+    p.collapsed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.collapsed.get()));
+    const QImage shared = p.collapsed->grab().toImage();
+    const QString sheet = column->styleSheet();
+    column->setStyleSheet(QString());
+    for (PushButtonItem* b : column->findChildren<PushButtonItem*>()) {
+        b->setStyleSheet(b == column->selectedItem()
+                             ? QStringLiteral("QLabel{ border: none; background: #f3f7fa}")
+                             : QStringLiteral("QLabel{ border: none; background: transparent}"));
+        b->line()->setStyleSheet(QStringLiteral("QLabel#line{border: none; background: #0aa8e3}"));
+    }
+    QApplication::processEvents();
+    QCOMPARE(p.collapsed->grab().toImage(), shared);
+    QVERIFY(!sheet.isEmpty());
 }
 
 QTEST_MAIN(tst_OperatePanel)
