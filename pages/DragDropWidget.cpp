@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,8 +18,20 @@
 
 namespace {
 const char kDragFormat[] = "image/x-puzzle-piece";
-const QString kNormalStyle = QStringLiteral("QLabel{ border: none; background: transparent}");
-const QString kHighlightStyle = QStringLiteral("QLabel{ border: none; background: #f3f7fa}");
+// One sheet for the column's buttons, the highlighted one by its property (a sheet on every
+// button was parsed and kept apart, and again at every highlight).
+const QString kButtonsStyle =
+    QStringLiteral("PushButtonItem{ border: none; background: transparent}"
+                   "PushButtonItem[highlighted=\"true\"]{ border: none; background: #f3f7fa}"
+                   "PushButtonItem QLabel#line{border: none; background: #0aa8e3}");
+
+void showHighlighted(PushButtonItem* item, bool on) {
+    item->setProperty("highlighted", on);
+    // The sheet's rules are chosen again only when the button is polished again.
+    item->style()->unpolish(item);
+    item->style()->polish(item);
+    item->update();
+}
 } // namespace
 
 DragDropWidget::DragDropWidget(QWidget* parent) : QWidget(parent) {
@@ -30,6 +43,7 @@ DragDropWidget::DragDropWidget(QWidget* parent) : QWidget(parent) {
     m_layout->setObjectName(QStringLiteral("listLayout"));
     m_layout->setSpacing(2);
     m_layout->setContentsMargins(0, 6, 0, 0);
+    setStyleSheet(kButtonsStyle);
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &DragDropWidget::slotShowTooltipWidget);
     if (OperatePanelWidget* panel = OperatePanelWidget::instance())
@@ -79,7 +93,6 @@ void DragDropWidget::initItems() {
         m_buttons << b;
     }
     for (PushButtonItem* b : m_buttons) {
-        b->setStyleSheet(kNormalStyle);
         b->installEventFilter(this);
         connect(b, &PushButtonItem::sigClicked, this, &DragDropWidget::slotSelectItem);
         connect(b, &PushButtonItem::sigTooltipShow, this, &DragDropWidget::slotOpenShowTimer);
@@ -110,12 +123,12 @@ void DragDropWidget::setItemVisible(CheckType type, bool visible) {
 
 void DragDropWidget::setHighlight(PushButtonItem* item) {
     if (m_selected) {
-        m_selected->setStyleSheet(kNormalStyle);
+        showHighlighted(m_selected, false);
         m_selected->setItemStyle(1);
     }
     m_selected = item;
     if (item) {
-        item->setStyleSheet(kHighlightStyle);
+        showHighlighted(item, true);
         item->setItemStyle(0);
     }
 }

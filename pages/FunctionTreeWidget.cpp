@@ -18,7 +18,9 @@ FunctionTreeWidget::FunctionTreeWidget(FunctionTreeItem* root, QWidget* parent)
     setObjectName(QStringLiteral("FunctionTreeWidget"));
     setFrameShape(QFrame::NoFrame);
     setHeaderHidden(true);
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
+    // The rest of the look comes from the operate panel's sheet (the only parent): a copy here
+    // would be parsed and kept once more.
+    setStyleSheet(IndexWidgetItem::rowsStyleSheet());
     setFocusPolicy(Qt::NoFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &FunctionTreeWidget::slotCreateMenu);

@@ -121,24 +121,26 @@ IndexWidgetItem::IndexWidgetItem(NavigationRecord* record, QWidget* parent)
     m_expand->installEventFilter(this);
     m_expand->setStyleSheet(
         QStringLiteral("QPushButton#expand{border: none;border-image: url(:/public/treemoren.png);}"));
-    m_viewed->setStyleSheet(QStringLiteral("font: 13px \"Microsoft YaHei\";color: #647092;"));
-    m_subordinates->setStyleSheet(QStringLiteral(
-        "QPushButton#SubordinatespushButton{border:none;image:url(:/public/switchicon.png);}"));
     m_expand->setCheckable(true);
     m_expand->setChecked(true);
     m_line = new QLabel(this);
     m_line->setObjectName(QStringLiteral("line"));
-    m_line->setStyleSheet(QStringLiteral("QLabel#line{border: none; background: #0aa8e3}"));
     m_line->setFixedWidth(1);
     m_line->hide();
-    m_unread->setStyleSheet(
-        QStringLiteral("QLabel{background-color: rgba(247,90,80,90%);border-radius:5px;}"));
     m_unread->hide();
     m_append->setVisible(type == 13);
     m_append->setStyleSheet(kNormalAppend);
 }
 
 IndexWidgetItem::~IndexWidgetItem() { delete m_loading; }
+
+QString IndexWidgetItem::rowsStyleSheet() {
+    return QStringLiteral(
+        "IndexWidgetItem QLabel#notfinishlabel{font: 13px \"Microsoft YaHei\";color: #647092;}"
+        "IndexWidgetItem QPushButton#SubordinatespushButton{border:none;image:url(:/public/switchicon.png);}"
+        "IndexWidgetItem QLabel#line{border: none; background: #0aa8e3}"
+        "IndexWidgetItem QLabel#unreadflaglabel{background-color: rgba(247,90,80,90%);border-radius:5px;}");
+}
 
 QString IndexWidgetItem::iconStyle(int type, int state) {
     struct Icon {

@@ -42,6 +42,9 @@ public:
     QLabel* dropLine() const { return m_line; }
     // The icon style of a module in the normal (1) or selected look; empty for other types.
     static QString iconStyle(int type, int state);
+    // The look of the rows' parts that does not change, set once on the view that shows the rows
+    // (a sheet on every part of every row was parsed and kept apart).
+    static QString rowsStyleSheet();
 
 public slots:
     void slotShowSubordinatesList();

@@ -26,7 +26,8 @@ MainIM::MainIM(QWidget* parent) : QWidget(parent) {
     m_prompt->showLoading();
     connect(m_prompt, &OrgTreeErrorPromptFrame::sigReLoadClick, this, &MainIM::slotReload);
     m_latelyLayout->addWidget(m_prompt);
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
+    // The look comes from the operate panel's sheet (the only parent): a copy here would be
+    // parsed and kept once more.
 }
 
 MainIM::~MainIM() = default;

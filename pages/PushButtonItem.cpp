@@ -50,7 +50,7 @@ PushButtonItem::PushButtonItem(CheckType type, QWidget* parent)
     setFixedHeight(26);
     m_line = new QLabel(this);
     m_line->setObjectName(QStringLiteral("line"));
-    m_line->setStyleSheet(QStringLiteral("QLabel#line{border: none; background: #0aa8e3}"));
+    // Its colour comes from the column's sheet.
     m_line->hide();
     setItemStyle(1);
 }

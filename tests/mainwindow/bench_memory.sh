@@ -7,7 +7,8 @@
 # OTHER-BUILD (the code before a change) runs in every round too, the order turned each round.
 # QV_BENCH_SETTLE (seconds after the last module, default 15) and QV_BENCH_IDLE (seconds of idle
 # CPU measured after that, default 0) go to the benchmark. Prints one line per run (with the heap in
-# use and the downloads not ended yet when the benchmark prints them), then medians,
+# use, the downloads not ended yet and the widgets with a style sheet of their own, counted after
+# the memory was read, when the benchmark prints them), then medians,
 # and with two builds the median of the rounds' ratios (first build / second).
 set -u
 builds=("$(cd "$1" && pwd)")
@@ -30,7 +31,7 @@ for r in $(seq "$rounds"); do
     out="$work/out"
     # What the program sets on itself at start (a benchmark built before it did so gets it here).
     QT_XCB_GL_INTEGRATION=none QT_BEARER_POLL_TIMEOUT=2147483647 TZ=:/etc/localtime \
-      QV_BENCH_MODULES=${QV_BENCH_MODULES:-1} QV_BENCH_SETTLE=${QV_BENCH_SETTLE:-15} \
+      QV_BENCH_MODULES=${QV_BENCH_MODULES:-1} QV_BENCH_SETTLE=${QV_BENCH_SETTLE:-15} QV_BENCH_SHEETS=1 \
       QV_BENCH_IDLE=${QV_BENCH_IDLE:-0} xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
       "$b/tests/bench_signin" "$home" "$org" >"$out" 2>&1
     # QV_BENCH_KEEP=FOLDER keeps each run's whole output (the per-mapping and per-thread lines).
@@ -41,7 +42,8 @@ for r in $(seq "$rounds"); do
     idle=$(sed -n 's/^idle.*, \([0-9.]*\) % of a core/\1/p' "$out")
     heap=$(sed -n 's/^signed in: heap in use: \([0-9]*\) kB/\1/p' "$out")
     queued=$(sed -n 's/^signed in: downloads not ended: \([0-9]*\)/\1/p' "$out")
-    echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${heap:+, heap in use $heap kB}${queued:+, $queued downloads not ended}${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
+    sheets=$(sed -n 's/^signed in: \([0-9]*\) widgets with a sheet of their own/\1/p' "$out")
+    echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${heap:+, heap in use $heap kB}${queued:+, $queued downloads not ended}${sheets:+, $sheets widgets with sheets of their own}${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
     # A run that did not sign in counts in no median.
     [ -n "$rss" ] && echo "$b $rss ${anon:-0} ${idle:-0}" >>"$work/all" && echo "$r $b $rss" >>"$work/rounds"
     rm -rf "$home"

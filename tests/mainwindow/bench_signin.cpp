@@ -11,6 +11,7 @@
 // prints how many, how long from the hub's load until the last one ended, and the process's CPU
 // time over that stretch. With the memory it prints the heap in use (every arena) and how many
 // downloads have not ended yet.
+// QV_BENCH_SHEETS=1 prints the widgets that carry a style sheet of their own.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -221,6 +222,46 @@ int main(int argc, char** argv) {
                       [](const auto& a, const auto& b) { return a.first > b.first; });
             for (int k = 0; k < sorted.size() && k < 30; ++k)
                 std::printf("  %7lld kB %s\n", sorted.at(k).first, qPrintable(sorted.at(k).second));
+        }
+        // QV_BENCH_SHEETS=1: the widgets that carry a style sheet of their own (each parsed and kept
+        // apart), by class, window and sheet length, the most characters first.
+        if (qEnvironmentVariableIntValue("QV_BENCH_SHEETS") > 0) {
+            QMap<QString, QPair<int, qint64>> sheets;
+            for (QWidget* w : QApplication::allWidgets()) {
+                const QString sheet = w->styleSheet();
+                if (sheet.isEmpty())
+                    continue;
+                // The nearest widget above with a sheet of its own: the same sheet there again is
+                // parsed twice for nothing.
+                QWidget* above = w->parentWidget();
+                while (above && above->styleSheet().isEmpty())
+                    above = above->parentWidget();
+                const QString key =
+                    QStringLiteral("%1 in %2, %3 characters, under %4")
+                        .arg(QString::fromLatin1(w->metaObject()->className()),
+                             QString::fromLatin1(w->window()->metaObject()->className()))
+                        .arg(sheet.size())
+                        .arg(above ? QStringLiteral("%1 (%2%3)")
+                                         .arg(QString::fromLatin1(above->metaObject()->className()))
+                                         .arg(above->styleSheet().size())
+                                         .arg(above->styleSheet() == sheet ? QStringLiteral(", the same")
+                                                                           : QString())
+                                   : QStringLiteral("none"));
+                sheets[key].first += 1;
+                sheets[key].second += sheet.size();
+            }
+            QList<QPair<qint64, QString>> byChars;
+            int widgets = 0;
+            for (auto it = sheets.cbegin(); it != sheets.cend(); ++it) {
+                byChars << qMakePair(it.value().second,
+                                     QStringLiteral("%1 x %2").arg(it.value().first).arg(it.key()));
+                widgets += it.value().first;
+            }
+            std::sort(byChars.begin(), byChars.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::printf("signed in: %d widgets with a sheet of their own\n", widgets);
+            for (int k = 0; k < byChars.size() && k < 80; ++k)
+                std::printf("  %7lld %s\n", byChars.at(k).first, qPrintable(byChars.at(k).second));
         }
         std::printf("store key derivations in this process: %d\n", SqlCipherDriver::keyDerivations());
         // CPU used while left alone for QV_BENCH_IDLE seconds. A plain event loop waits here:

@@ -40,6 +40,9 @@ std::unique_ptr<DragDropWidget> column(const QString& stored, bool show = true) 
     return w;
 }
 
+// The colour a button paints in its corner, away from its icon: its background.
+QColor backgroundOf(PushButtonItem* button) { return button->grab().toImage().pixelColor(1, 1); }
+
 // Press on the button of `from`, drag over the button of `to` and drop there.
 bool dragOnto(DragDropWidget& w, CheckType from, CheckType to,
               const QString& format = QStringLiteral("image/x-puzzle-piece")) {
@@ -167,7 +170,7 @@ void tst_DragDropColumn::clicksAndHighlight() {
     auto w = column(QString());
     QTest::mouseClick(w->button(CheckEmailBox), Qt::LeftButton);
     QCOMPARE(w->selectedItem(), w->button(CheckEmailBox));
-    QVERIFY(w->button(CheckEmailBox)->styleSheet().contains(QStringLiteral("#f3f7fa")));
+    QCOMPARE(backgroundOf(w->button(CheckEmailBox)), QColor(0xf3, 0xf7, 0xfa));
     QCOMPARE(w->button(CheckEmailBox)->state(), 0);
     // Contacts keep the highlight where it was.
     QTest::mouseClick(w->button(CheckContacts), Qt::LeftButton);
@@ -176,7 +179,8 @@ void tst_DragDropColumn::clicksAndHighlight() {
     QTest::mouseClick(w->button(CheckNewTask), Qt::LeftButton);
     QCOMPARE(w->selectedItem(), w->button(CheckNewTask));
     QCOMPARE(w->button(CheckEmailBox)->state(), 1);
-    QVERIFY(w->button(CheckEmailBox)->styleSheet().contains(QStringLiteral("transparent")));
+    QCOMPARE(backgroundOf(w->button(CheckEmailBox)).alpha(), 0);
+    QCOMPARE(backgroundOf(w->button(CheckNewTask)), QColor(0xf3, 0xf7, 0xfa));
     // Highlight by code, contacts included.
     w->setSelectItem(CheckContacts);
     QCOMPARE(w->selectedItem(), w->button(CheckContacts));

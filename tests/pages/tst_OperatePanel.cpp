@@ -2,6 +2,7 @@
 // and by the administration authority, the tree frame's height, clicks and selection, the
 // synchronisation marks, and the order written when the panel goes (only while the user is
 // signed in).
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 #include <memory>
 
+#include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -24,6 +26,7 @@
 #include "pages/FunctionTreeItem.h"
 #include "pages/FunctionTreeWidget.h"
 #include "pages/IndexWidgetItem.h"
+#include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
 
@@ -109,6 +112,11 @@ private slots:
     void orderNotWrittenAfterSignOut();
     void moveFollowsOtherForm();
     void collapsedPrompt();
+    void columnsTakeThePanelSheet_data();
+    void columnsTakeThePanelSheet();
+    void rowPartsTakeTheTreeSheet();
+    void collapsedButtonsTakeOneSheet_data();
+    void collapsedButtonsTakeOneSheet();
 };
 
 void tst_OperatePanel::storedOrder_data() {
@@ -372,6 +380,116 @@ void tst_OperatePanel::collapsedPrompt() {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(mail, &leave);
     QVERIFY(!prompt->isVisible());
+}
+
+void tst_OperatePanel::columnsTakeThePanelSheet_data() {
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("subordinates");
+    QTest::newRow("nothing selected") << 0 << false;
+    QTest::newRow("a module selected") << int(CheckEmailBox) << false;
+    QTest::newRow("the subordinates' tree shown") << 0 << true;
+}
+
+// The module trees and the contacts column carry no copy of the panel's sheet (each copy was
+// parsed and kept once more): they look exactly as if they did, the rows' selected colours with them.
+void tst_OperatePanel::columnsTakeThePanelSheet() {
+    QFETCH(int, selected);
+    QFETCH(bool, subordinates);
+    Panels p;
+    if (selected != 0)
+        p.panel->slotCheck(p.own()->indexOfType(CheckType(selected)));
+    p.own()->setVisible(!subordinates);
+    p.panel->subordinateList()->setVisible(subordinates);
+    p.panel->setFixedSize(240, 640);
+    p.panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.panel.get()));
+    const QString sheet = readTextFile(QStringLiteral(":/qss/qss/desktop.qss"));
+    QVERIFY(!sheet.isEmpty());
+    for (QWidget* column : std::initializer_list<QWidget*>{
+             subordinates ? p.panel->subordinateList() : static_cast<QWidget*>(p.own()), p.panel->mainIM()}) {
+        const QString own = column->styleSheet();
+        const QImage before = p.panel->grab().toImage();
+        const QImage alone = column->grab().toImage();
+        column->setStyleSheet(sheet + own);
+        QApplication::processEvents();
+        QCOMPARE(p.panel->grab().toImage(), before);
+        QCOMPARE(column->grab().toImage(), alone);
+        column->setStyleSheet(own);
+    }
+}
+
+// The parts of a row that never change their look (the unread dot, the drop line, the
+// subordinates' button, the viewed person's name) are styled by one sheet on the tree: the rows
+// look exactly as when each part carried a sheet of its own.
+void tst_OperatePanel::rowPartsTakeTheTreeSheet() {
+    Panels p;
+    p.panel->slotCheck(p.own()->indexOfType(CheckEmailBox));
+    p.panel->setFixedSize(240, 640);
+    p.panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.panel.get()));
+    QList<IndexWidgetItem*> rows;
+    for (FunctionTreeItem* c : p.own()->root()->childItems())
+        if (IndexWidgetItem* row = c->itemWidget()) {
+            row->setUnreadFlagVisible(true);
+            row->setLineVisible(true);
+            row->setSubordinatesButtonVisible(true);
+            row->viewedUserLabel()->setText(QStringLiteral("王五"));
+            row->viewedUserLabel()->show();
+            rows << row;
+        }
+    QVERIFY(rows.size() > 3);
+    QApplication::processEvents();
+    const QImage shared = p.panel->grab().toImage();
+    for (IndexWidgetItem* row : rows) {
+        row->viewedUserLabel()->setStyleSheet(
+            QStringLiteral("font: 13px \"Microsoft YaHei\";color: #647092;"));
+        row->findChild<QPushButton*>(QStringLiteral("SubordinatespushButton"))
+            ->setStyleSheet(QStringLiteral(
+                "QPushButton#SubordinatespushButton{border:none;image:url(:/public/switchicon.png);}"));
+        row->dropLine()->setStyleSheet(QStringLiteral("QLabel#line{border: none; background: #0aa8e3}"));
+        row->unreadLabel()->setStyleSheet(
+            QStringLiteral("QLabel{background-color: rgba(247,90,80,90%);border-radius:5px;}"));
+    }
+    QApplication::processEvents();
+    QCOMPARE(p.panel->grab().toImage(), shared);
+    // Shown at all: the dot and the line are painted in their colours.
+    const QColor dot = rows.first()->unreadLabel()->grab().toImage().pixelColor(5, 5);
+    QVERIFY2(dot.red() > 200 && dot.green() < 120, qPrintable(dot.name()));
+    QCOMPARE(rows.first()->dropLine()->grab().toImage().pixelColor(0, 0), QColor(0x0a, 0xa8, 0xe3));
+}
+
+void tst_OperatePanel::collapsedButtonsTakeOneSheet_data() {
+    QTest::addColumn<QList<int>>("highlights");
+    QTest::newRow("none") << QList<int>{};
+    QTest::newRow("a module") << QList<int>{CheckEmailBox};
+    QTest::newRow("moved on") << QList<int>{CheckEmailBox, CheckTask};
+}
+
+// The collapsed column's buttons, their highlight and drop line are styled by one sheet on the
+// column: they look exactly as when every button and line carried a sheet of its own.
+void tst_OperatePanel::collapsedButtonsTakeOneSheet() {
+    QFETCH(QList<int>, highlights);
+    Panels p;
+    DragDropWidget* column = p.collapsed->dragDropWidget();
+    for (int type : highlights)
+        column->setSelectItem(CheckType(type));
+    column->button(CheckProject)->line()->setGeometry(0, 20, 40, 2);
+    column->button(CheckProject)->line()->show();
+    p.collapsed->setFixedSize(60, 520);
+    p.collapsed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.collapsed.get()));
+    const QImage shared = p.collapsed->grab().toImage();
+    const QString sheet = column->styleSheet();
+    column->setStyleSheet(QString());
+    for (PushButtonItem* b : column->findChildren<PushButtonItem*>()) {
+        b->setStyleSheet(b == column->selectedItem()
+                             ? QStringLiteral("QLabel{ border: none; background: #f3f7fa}")
+                             : QStringLiteral("QLabel{ border: none; background: transparent}"));
+        b->line()->setStyleSheet(QStringLiteral("QLabel#line{border: none; background: #0aa8e3}"));
+    }
+    QApplication::processEvents();
+    QCOMPARE(p.collapsed->grab().toImage(), shared);
+    QVERIFY(!sheet.isEmpty());
 }
 
 QTEST_MAIN(tst_OperatePanel)
