@@ -477,7 +477,7 @@ private slots:
     }
 
     // A description still on the worker when its request was cancelled, asked again, or its
-    // builder went, is reported never, or once for the request still running.
+    // builder went, is reported never; only the request still running is reported, once.
     void staleModificationCutsAreDropped_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<int>("reports");
@@ -502,8 +502,12 @@ private slots:
             builder.reset();
         } else {
             builder->cancel();
-            if (meanwhile == "cancel, ask")
+            if (meanwhile == "cancel, ask") {
+                QVERIFY(addModifiedTask(*m_env, QStringLiteral("M3"),
+                                        QStringLiteral("<p>newer words</p>").repeated(1000)));
                 builder->viewTaskModifyDetail(&ModifyReports::take, &got);
+                QTest::qWait(300);
+            }
         }
         busy.release();
         TaskBodyCuts::worker().waitForDone();
@@ -512,8 +516,11 @@ private slots:
         QTRY_COMPARE(got.json.size(), reports);
         QTest::qWait(100);
         QCOMPARE(got.json.size(), reports);
-        for (const QString& j : qAsConst(got.json))
-            QVERIFY(j.contains(QLatin1String("new words")));
+        // The description of the request still running, not the one cancelled.
+        for (const QString& j : qAsConst(got.json)) {
+            QVERIFY(j.contains(QLatin1String("newer words")));
+            QVERIFY(!j.contains(QLatin1String("new words")));
+        }
     }
 
     // The search preview shows the task's fields at once and its description and comments once
