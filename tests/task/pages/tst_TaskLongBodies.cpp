@@ -323,6 +323,63 @@ private slots:
             QVERIFY2(edited < 1000, qPrintable(QString::number(edited) + " ms"));
     }
 
+    // A task of 50 long comments of one hostile shape, each 100 KB: every comment's first part is
+    // laid out at once, and the first screen stays within its bound. All shapes with QV_BODY_BENCH.
+    void manyLongCommentsOpenAtOnce_data() {
+        QTest::addColumn<QString>("body");
+        const QStringList quick{QStringLiteral("tables"), QStringLiteral("crossed formatting"),
+                                QStringLiteral("formatting open at a table")};
+        for (const HostileShape& shape : hostileShapes()) {
+            const QString name = QString::fromLatin1(shape.name);
+            if (hostilebodies::benchMode() || quick.contains(name))
+                QTest::newRow(qPrintable(name))
+                    << QStringLiteral("<p>%1</p>").arg(hostilebodies::kMarker) + shape.make(100 * 1024 - 14);
+        }
+    }
+    void manyLongCommentsOpenAtOnce() {
+        QFETCH(QString, body);
+        constexpr int kComments = 50;
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("C50");
+        t.detail = QStringLiteral("<p>短描述</p>");
+        t.commentTimes = kComments;
+        QVERIFY(m_env->add(t));
+        QList<TaskCmmtInfo> comments;
+        for (int i = 0; i < kComments; ++i) {
+            TaskCmmtInfo c = longBodyComment("C50", body);
+            c.uuid = QStringLiteral("C50-m%1").arg(i);
+            c.createDate = QDateTime::currentDateTime().addSecs(-i * 60);
+            c.version = i + 1;
+            comments << c;
+        }
+        QVERIFY(m_env->store->addTaskComments(comments));
+
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        page.resize(900, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.loadPage(2, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
+        FuzzCpuTimer opening;
+        QElapsedTimer wall;
+        wall.start();
+        page.showTask(QStringLiteral("C50"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page.pendingQueryCount() == 0 && count(page, "#comments .comment") == kComments; },
+            120000));
+        page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
+        page.repaint();
+        const qint64 opened = opening.elapsed();
+        hostilebodies::report("task 50 comments", QTest::currentDataTag(), int(body.size()) * kComments, -1,
+                              opened, wall.elapsed(), residentKb("VmHWM:") - before);
+        QVERIFY(textOf(page, "#comments .comment .body").contains(hostilebodies::kMarker));
+        if (!hostilebodies::benchMode())
+            QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
+    }
+
     // The description and the comments are cut on the worker: while it is busy the page has the
     // task's other fields and no body, and gets both once they are cut, in parts.
     void bodiesAreCutOffTheGuiThread() {
