@@ -7,6 +7,8 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <limits>
+
 #include "app/HeapTrim.h"
 #include "app/LongBody.h"
 #include "app/SafeHtml.h"
@@ -47,10 +49,26 @@ QThreadPool& TaskBodyCuts::worker() {
 TaskBodyCuts::Cut TaskBodyCuts::cutNow(const Body& body) {
     // The description and comments are written by colleagues: only the editor's formatting
     // survives.
+    const QString editor = cutToEditorHtml(body.html);
+    switch (body.form) {
+    case Form::Editor:
+        return {editor, QString()};
+    case Form::Whole:
+        return {LongBody::prepare(editor, std::numeric_limits<int>::max()).shown, QString()};
+    case Form::Parts:
+        break;
+    }
     const LongBody::Parts parts =
-        LongBody::prepare(cutToEditorHtml(body.html), body.shown, LongBody::kRunChars,
-                          body.shown * LongBody::kMarkupPerChar, body.shown / LongBody::kCharsPerTag);
+        LongBody::prepare(editor, body.shown, LongBody::kRunChars, body.shown * LongBody::kMarkupPerChar,
+                          body.shown / LongBody::kCharsPerTag);
     return {parts.shown, parts.rest};
+}
+
+bool TaskBodyCuts::isShort(const QVector<Body>& bodies) {
+    qint64 chars = 0;
+    for (const Body& b : bodies)
+        chars += b.html.size();
+    return chars <= kCutHereUpTo;
 }
 
 void TaskBodyCuts::start(const QVector<Body>& bodies, Done done) {

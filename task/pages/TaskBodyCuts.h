@@ -18,9 +18,14 @@ class QThreadPool;
 class TaskBodyCuts : public QObject {
     Q_OBJECT
 public:
+    // What a view makes of a body: its first part and rest (the detail page), the whole with
+    // line breaks in its long runs (the search preview, which has no control for a rest), or
+    // the whole as the editor takes it, without breaks (the modification's fields).
+    enum class Form { Parts, Whole, Editor };
     struct Body {
         QString html;  // as the colleague wrote it
-        int shown = 0; // text of the first part (code units)
+        int shown = 0; // text of the first part (code units), for Parts
+        Form form = Form::Parts;
     };
     struct Cut {
         QString first; // for the page
@@ -39,6 +44,10 @@ public:
 
     // The cut of one body on the calling thread, the same as the worker's.
     static Cut cutNow(const Body& body);
+    // Bodies this short in all cost little to cut whatever their shape: a view may cut them on
+    // its own thread and show them with the rest of their object at once.
+    static constexpr int kCutHereUpTo = 1024;
+    static bool isShort(const QVector<Body>& bodies);
     // The worker every page's cuts run on (one thread).
     static QThreadPool& worker();
 

@@ -7,15 +7,18 @@
 #include "app/SafeHtml.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/actions/ActTaskGetSimple.h"
+#include "task/pages/TaskBodyCuts.h"
 #include "task/pages/TaskDetailJson.h"
 
 TaskMakeModifyInfoJson::TaskMakeModifyInfoJson(const QString& taskid, const QString& version,
                                                const QString& pId, const QString& page, QObject* parent)
-    : QObject(parent), m_taskid(taskid), m_version(version), m_pId(pId), m_page(page) {}
+    : QObject(parent), m_taskid(taskid), m_version(version), m_pId(pId), m_page(page),
+      m_cuts(new TaskBodyCuts(this)) {}
 
 TaskMakeModifyInfoJson::~TaskMakeModifyInfoJson() { cancel(); }
 
 void TaskMakeModifyInfoJson::cancel() {
+    ++m_ticket;
     m_callback = nullptr;
     if (m_detail) {
         m_detail->cancel();
@@ -32,6 +35,7 @@ void TaskMakeModifyInfoJson::cancel() {
 void TaskMakeModifyInfoJson::viewTaskModifyDetail(Callback callback, void* userData) {
     if (m_detail)
         return;
+    ++m_ticket;
     m_callback = callback;
     m_userData = userData;
     m_task = TaskDetailInfo();
@@ -85,10 +89,7 @@ void TaskMakeModifyInfoJson::onModifiedDetailFinished(const ActTaskGetDetailRsp&
         m_simple->startAsync(m_copy.parentUuid, 2, &TaskMakeModifyInfoJson::parentCallback, this);
         return;
     }
-    reportResult(true, QString(),
-                 QString::fromUtf8(QJsonDocument(makeModifyJson(m_taskid, m_version, m_pId, m_page, m_task,
-                                                                m_copy, m_parent))
-                                       .toJson(QJsonDocument::Compact)));
+    reportChanges();
 }
 
 void TaskMakeModifyInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp) {
@@ -97,10 +98,38 @@ void TaskMakeModifyInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp) {
         return;
     }
     m_parent = TaskBrief{rsp.id.isEmpty() ? rsp.taskId : rsp.id, rsp.showId, rsp.name, rsp.groupType};
-    reportResult(true, QString(),
-                 QString::fromUtf8(QJsonDocument(makeModifyJson(m_taskid, m_version, m_pId, m_page, m_task,
-                                                                m_copy, m_parent))
-                                       .toJson(QJsonDocument::Compact)));
+    reportChanges();
+}
+
+void TaskMakeModifyInfoJson::reportChanges() {
+    const bool detailChanged = m_task.detail != m_copy.detail;
+    const QVector<TaskBodyCuts::Body> bodies{{m_copy.detail, 0, TaskBodyCuts::Form::Editor}};
+    // The fields but the description, which is added once cut.
+    TaskDetailInfo task = m_task;
+    TaskDetailInfo copy = m_copy;
+    task.detail.clear();
+    copy.detail.clear();
+    const QJsonObject fields = makeModifyJson(m_taskid, m_version, m_pId, m_page, task, copy, m_parent);
+    const auto report = [this, fields, detailChanged](const QString& detail) {
+        QJsonObject json = fields;
+        if (detailChanged) {
+            QJsonObject changed = json.value(QStringLiteral("task")).toObject();
+            changed.insert(QStringLiteral("detail"), detail);
+            json.insert(QStringLiteral("task"), changed);
+        }
+        reportResult(true, QString(), QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+    };
+    if (!detailChanged || TaskBodyCuts::isShort(bodies)) {
+        report(detailChanged ? TaskBodyCuts::cutNow(bodies.first()).first : QString());
+        return;
+    }
+    m_task = TaskDetailInfo();
+    m_copy = TaskDetailInfo();
+    const quint64 asked = m_ticket;
+    m_cuts->start(bodies, [this, asked, report](const QVector<TaskBodyCuts::Cut>& cuts) {
+        if (m_ticket == asked)
+            report(cuts.value(0).first);
+    });
 }
 
 void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QString& json) {

@@ -2,7 +2,9 @@
 // The fields a task's pending modified copy changes, as compact JSON for the page that shows the
 // modification: the task, then its copy (the task's modify-to id), then, when the copy moves the
 // task under another parent, that parent's brief. One request at a time; a start while one runs
-// is ignored. The report may come before viewTaskModifyDetail() returns.
+// is ignored. The report may come before viewTaskModifyDetail() returns. A changed description
+// longer than a few lines is cut on the task pages' worker (TaskBodyCuts) and the report waits for
+// it; a cut that comes after a cancel, or for an earlier request, is dropped.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +14,7 @@
 
 class ActTaskGetDetail;
 class ActTaskGetSimple;
+class TaskBodyCuts;
 
 struct TaskModifyInfoResult {
     bool isSucced = false;
@@ -47,6 +50,8 @@ private:
     void onTaskDetailFinished(const ActTaskGetDetailRsp& rsp);
     void onModifiedDetailFinished(const ActTaskGetDetailRsp& rsp);
     void onParentFinished(const ActTaskGetSimpleRsp& rsp);
+    // The changed fields, the description once cut.
+    void reportChanges();
     void reportResult(bool ok, const QString& msg, const QString& json);
 
     QString m_taskid;
@@ -61,4 +66,6 @@ private:
     ActTaskGetDetail* m_detail = nullptr;
     ActTaskGetSimple* m_simple = nullptr;
     TaskModifyInfoResult m_result;
+    TaskBodyCuts* m_cuts = nullptr;
+    quint64 m_ticket = 0; // moves at every request and cancel
 };

@@ -3,11 +3,10 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 
-#include <limits>
 #include <utility>
 
-#include "app/LongBody.h"
 #include "task/dialogs/CycleRule.h"
+#include "task/pages/TaskBodyCuts.h"
 #include "task/pages/TaskDetailJson.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskWorkSearchPage.h"
@@ -23,20 +22,23 @@ void openFullSearch(const WebViewDeps& webViews, ContactPersons& people, const Q
     w->show();
 }
 
-// A body of the preview with line breaks in its long runs, whole: the preview has nothing to
-// show a rest with, and it shows one task.
-QString withBreaks(const QJsonValue& html) {
-    return LongBody::prepare(html.toString(), std::numeric_limits<int>::max()).shown;
-}
-
-// The preview of the title strip's search: the objects the detail page takes.
-void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
+// The preview of the title strip's search: the objects the detail page takes, its bodies whole
+// with line breaks in their long runs (it has nothing to show a rest with, and it shows one
+// task). Bodies longer than a few lines are cut on the task pages' worker: the preview shows the
+// task's other fields at once and gets the description and the comments once cut.
+void fillPreview(TaskBodyCuts& cuts, const TaskPreviewRecords& records, TaskPreviewJson* json) {
     if (!json)
         return;
-    QJsonObject task = TaskMakeDetailInfoJson::taskInfoToJson(&records.task);
+    TaskDetailInfo bare = records.task;
+    bare.detail.clear();
+    QVector<TaskBodyCuts::Body> bodies{{records.task.detail, 0, TaskBodyCuts::Form::Whole}};
+    QList<TaskCmmtInfo> comments = records.comments.comments;
+    for (TaskCmmtInfo& c : comments) {
+        bodies.append({c.content, 0, TaskBodyCuts::Form::Whole});
+        c.content.clear();
+    }
+    QJsonObject task = TaskMakeDetailInfoJson::taskInfoToJson(&bare);
     task.insert(QStringLiteral("parent"), QJsonObject());
-    task.insert(QStringLiteral("detail"), withBreaks(task.value(QStringLiteral("detail"))));
-    json->taskInfo.insert(QStringLiteral("task"), task);
     json->taskInfo.insert(QStringLiteral("mgrsLeader"),
                           TaskMakeDetailInfoJson::idNameMapToJson(records.managerLeaders));
     json->taskInfo.insert(QStringLiteral("ctorLeader"),
@@ -45,20 +47,45 @@ void fillPreview(const TaskPreviewRecords& records, TaskPreviewJson* json) {
     if (!describeCronExpression(records.task.cronExpression, cron, records.task.lifecycle))
         cron.clear();
     json->taskInfo.insert(QStringLiteral("cronExpression"), cron);
-    json->commentInfo = commentListToJson(records.comments.total, records.comments.start,
-                                          records.comments.comments, QStringLiteral("change"));
-    QJsonArray logs = json->commentInfo.value(QStringLiteral("logs")).toArray();
-    for (int i = 0; i < logs.size(); ++i) {
-        QJsonObject c = logs.at(i).toObject();
-        c.insert(QStringLiteral("content"), withBreaks(c.value(QStringLiteral("content"))));
-        logs[i] = c;
-    }
-    json->commentInfo.insert(QStringLiteral("logs"), logs);
+    const QJsonObject commentInfo =
+        commentListToJson(records.comments.total, records.comments.start, comments, QStringLiteral("change"));
     json->childTaskInfo = childTaskListToJson(records.children, QStringLiteral("load"));
+
+    const auto withBodies = [task, commentInfo](TaskPreviewJson& out, const QVector<TaskBodyCuts::Cut>& cut) {
+        QJsonObject shown = task;
+        shown.insert(QStringLiteral("detail"), cut.value(0).first);
+        out.taskInfo.insert(QStringLiteral("task"), shown);
+        out.commentInfo = commentInfo;
+        QJsonArray logs = commentInfo.value(QStringLiteral("logs")).toArray();
+        for (int i = 0; i < logs.size(); ++i) {
+            QJsonObject c = logs.at(i).toObject();
+            c.insert(QStringLiteral("content"), cut.value(i + 1).first);
+            logs[i] = c;
+        }
+        out.commentInfo.insert(QStringLiteral("logs"), logs);
+    };
+    if (TaskBodyCuts::isShort(bodies) || !json->withBodies) {
+        QVector<TaskBodyCuts::Cut> cut;
+        cut.reserve(bodies.size());
+        for (const TaskBodyCuts::Body& b : qAsConst(bodies))
+            cut.append(TaskBodyCuts::cutNow(b));
+        withBodies(*json, cut);
+        return;
+    }
+    QJsonObject without = task;
+    without.insert(QStringLiteral("detail"), QString());
+    json->taskInfo.insert(QStringLiteral("task"), without);
+    const TaskPreviewJson atOnce = *json;
+    cuts.start(bodies, [atOnce, withBodies](const QVector<TaskBodyCuts::Cut>& cut) {
+        TaskPreviewJson whole = atOnce;
+        withBodies(whole, cut);
+        atOnce.withBodies(whole);
+    });
 }
 } // namespace
 
-TaskPagesSetup::TaskPagesSetup(ContactPersons& people) : m_people(people) {
+TaskPagesSetup::TaskPagesSetup(ContactPersons& people)
+    : m_people(people), m_cuts(std::make_unique<TaskBodyCuts>()) {
     // A diagram loader still writing its file is waited for before the program goes.
     if (QCoreApplication* app = QCoreApplication::instance())
         m_connections << QObject::connect(app, &QCoreApplication::aboutToQuit, app,
@@ -69,8 +96,13 @@ void TaskPagesSetup::answer(TaskSearchRelay* relay, const WebViewDeps& webViews)
     m_connections << QObject::connect(
         relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay,
         [this, webViews](const QString& keyword) { openFullSearch(webViews, m_people, keyword); });
-    m_connections << QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
-                                      Qt::DirectConnection);
+    TaskBodyCuts* cuts = m_cuts.get();
+    m_connections << QObject::connect(
+        relay, &TaskSearchRelay::sigMakePreviewJson, relay,
+        [cuts](const TaskPreviewRecords& records, TaskPreviewJson* json) {
+            fillPreview(*cuts, records, json);
+        },
+        Qt::DirectConnection);
 }
 
 TaskPagesSetup::~TaskPagesSetup() {

@@ -1,11 +1,15 @@
 #pragma once
 // While it lives, the task pages are wired to the program: the title strip's search relay it is
-// given to answer and the wait for the diagram loaders at quit.
+// given to answer (the search preview, its long bodies cut on the task pages' worker) and the wait
+// for the diagram loaders at quit.
 
 #include <QList>
 #include <QMetaObject>
 
+#include <memory>
+
 class ContactPersons;
+class TaskBodyCuts;
 class TaskSearchRelay;
 struct WebViewDeps;
 
@@ -23,4 +27,5 @@ public:
 private:
     ContactPersons& m_people;
     QList<QMetaObject::Connection> m_connections;
+    std::unique_ptr<TaskBodyCuts> m_cuts; // the preview's; a cut still on its way goes with it
 };

@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -365,12 +366,23 @@ QJsonObject AdvancedSearchWidget::previewTaskJson(const TaskPreviewRecords& reco
 void AdvancedSearchWidget::slotGetDataFromThread(QString taskId, TaskPreviewRecords records) {
     records.managerLeaders = leaderChain(records.task.managerId);
     records.creatorLeaders = leaderChain(records.task.creatorId);
+    auto* preview = new TaskDetailPreViewWidget(m_webViews, nullptr);
     TaskPreviewJson json;
     json.taskInfo = previewTaskJson(records);
+    // The bodies cut later reach this preview while it is the one shown for its task: not once it
+    // was dismissed, replaced or the popup went.
+    const std::weak_ptr<int> alive = m_liveToken;
+    const QPointer<TaskDetailPreViewWidget> asked(preview);
+    json.withBodies = [this, alive, asked, taskId](const TaskPreviewJson& whole) {
+        if (!alive.lock() || !asked || m_previews.value(taskId) != asked)
+            return;
+        asked->callJs(QStringLiteral("updateTaskInfo"), whole.taskInfo);
+        if (!whole.commentInfo.isEmpty())
+            asked->callJs(QStringLiteral("updateCommentList"), whole.commentInfo);
+    };
     if (TaskSearchRelay* relay = TaskSearchRelay::instance())
         relay->makePreviewJson(records, json);
 
-    auto* preview = new TaskDetailPreViewWidget(m_webViews, nullptr);
     const QSize main = hostSize();
     preview->setGeometry(x() + width(), y(), main.width() / 2, main.height() - 80);
     preview->callJs(QStringLiteral("updateTaskInfo"), json.taskInfo);

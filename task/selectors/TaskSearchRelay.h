@@ -11,6 +11,8 @@
 #include <QMetaType>
 #include <QObject>
 
+#include <functional>
+
 #include "api/TaskRecords.h"
 #include "task/store/TaskStoreRecords.h"
 
@@ -30,6 +32,11 @@ struct TaskPreviewJson {
     QJsonObject taskInfo;      // "updateTaskInfo"
     QJsonObject commentInfo;   // "updateCommentList"
     QJsonObject childTaskInfo; // "updateMultiTask"
+    // Set by the asker. A receiver whose bodies take long to make fills the objects without them
+    // at once (the description empty, no comment object) and calls this later, at most once, on
+    // the GUI thread, with the task and comment objects whole; the asker decides whether the
+    // preview is still there to take them.
+    std::function<void(const TaskPreviewJson& whole)> withBodies;
 };
 
 class TaskSearchRelay : public QObject {

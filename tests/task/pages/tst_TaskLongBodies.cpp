@@ -11,10 +11,16 @@
 #include <QtTest>
 
 #include "app/LongBody.h"
+#include "app/SafeHtml.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "task/pages/TaskBodyCuts.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskLongBodies.h"
+#include "task/pages/TaskMakeModifyInfoJson.h"
+#include "task/pages/TaskPagesSetup.h"
+#include "task/selectors/AdvancedSearchWidget.h"
+#include "task/selectors/TaskDetailPreViewWidget.h"
+#include "task/selectors/TaskSearchRelay.h"
 #include "task/store/DBTask.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakeContactPersons.h"
@@ -57,6 +63,54 @@ TaskCmmtInfo longBodyComment(const QString& task, const QString& content) {
     c.version = 1;
     return c;
 }
+
+// A task with a pending modified copy ("<id>2") whose description is `detail`.
+bool addModifiedTask(TaskPagesEnv& env, const QString& id, const QString& detail) {
+    TaskDetailInfo t = TaskPagesEnv::task(id.toUtf8().constData());
+    t.modifyTo = id + QStringLiteral("2");
+    TaskDetailInfo copy = TaskPagesEnv::task((id + QStringLiteral("2")).toUtf8().constData());
+    copy.name = QStringLiteral("改后的名字");
+    copy.detail = detail;
+    return env.add(t) && env.add(copy);
+}
+
+// The reports of a modification builder.
+struct ModifyReports {
+    QStringList json;
+    static void take(TaskModifyInfoResult* r, void* self) {
+        static_cast<ModifyReports*>(self)->json << (r->isSucced ? r->json : QStringLiteral("failed"));
+    }
+};
+
+// The title strip's search popup with the task pages answering its preview.
+struct PreviewRig {
+    TaskSearchRelay relay;
+    TaskPagesSetup setup;
+    std::unique_ptr<AdvancedSearchWidget> popup;
+    PreviewRig(ContactPersons& people, const WebViewDeps& deps)
+        : setup(people), popup(std::make_unique<AdvancedSearchWidget>(deps)) {
+        setup.answer(&relay, deps);
+        popup->setHostSize(QSize(1600, 1000));
+    }
+    TaskDetailPreViewWidget* preview(const QString& id) const { return popup->previews().value(id); }
+    static QString text(TaskDetailPreViewWidget* p, const char* selector) {
+        return p->webView()
+            ->evaluateJs(QStringLiteral("(function(){var e=document.querySelector('%1');"
+                                        "return e?e.textContent:'';})()")
+                             .arg(QLatin1String(selector)))
+            .toString();
+    }
+    static int count(TaskDetailPreViewWidget* p, const char* selector) {
+        return p->webView()
+            ->evaluateJs(
+                QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
+            .toInt();
+    }
+    // The preview is shown with its page loaded and its queued calls made.
+    static bool ready(TaskDetailPreViewWidget* p) {
+        return p && p->isVisible() && p->webView()->isLoaded() && p->webView()->queuedScripts().isEmpty();
+    }
+};
 } // namespace
 
 class tst_TaskLongBodies : public QObject {
@@ -204,6 +258,128 @@ private slots:
             QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
     }
 
+    // The hostile bodies as a task's modified description, through the detail page's
+    // modification view, and as the description and newest comment of a task in the search
+    // preview: the time to the view's first screen, and the GUI thread's share of it.
+    void hostileBodiesInTheEditViewAndPreview_data() {
+        hostilebodies::addRows({QStringLiteral("formatting with attributes before paragraphs"),
+                                QStringLiteral("formatting open at a table")});
+    }
+    void hostileBodiesInTheEditViewAndPreview() {
+        QFETCH(QString, body);
+        m_env->reset();
+        setViewedUserId("u-me");
+        QVERIFY(addModifiedTask(*m_env, QStringLiteral("E1"), body));
+        TaskDetailInfo t = TaskPagesEnv::task("V1");
+        t.detail = body;
+        t.commentTimes = 1;
+        QVERIFY(m_env->add(t));
+        TaskCmmtInfo c = longBodyComment("V1", body);
+        QVERIFY(m_env->store->addTaskComments({c}));
+
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        view.resize(900, 1000);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.loadPage(2, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 10000);
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
+        FuzzCpuTimer editing;
+        QElapsedTimer wall;
+        wall.start();
+        view.slotViewTaskModifyDetail("E1", "3", "", "detail");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return view.pendingBuilderCount() == 0 &&
+                       view.evaluateJs(QStringLiteral("document.getElementById('modify').style.display"))
+                               .toString() == QLatin1String("block");
+            },
+            120000));
+        view.repaint();
+        const qint64 edited = editing.elapsed();
+        hostilebodies::report("task edit", QTest::currentDataTag(), int(body.size()), -1, edited,
+                              wall.elapsed(), residentKb("VmHWM:") - before);
+
+        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers});
+        const qint64 before2 = residentKb("VmRSS:");
+        resetResidentPeak();
+        FuzzCpuTimer previewing;
+        wall.restart();
+        rig.popup->slotResponseTaskPreViewShow("V1");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                TaskDetailPreViewWidget* p = rig.preview("V1");
+                return PreviewRig::ready(p) &&
+                       PreviewRig::text(p, "#desc").contains(hostilebodies::kMarker) &&
+                       PreviewRig::text(p, "#comments .comment .body").contains(hostilebodies::kMarker);
+            },
+            120000));
+        rig.preview("V1")->repaint();
+        const qint64 previewed = previewing.elapsed();
+        hostilebodies::report("task preview", QTest::currentDataTag(), int(body.size()), -1, previewed,
+                              wall.elapsed(), residentKb("VmHWM:") - before2);
+        if (!hostilebodies::benchMode())
+            QVERIFY2(edited < 1000, qPrintable(QString::number(edited) + " ms"));
+    }
+
+    // A task of 50 long comments of one hostile shape, each 100 KB: every comment's first part is
+    // laid out at once, and the first screen stays within its bound. All shapes with QV_BODY_BENCH.
+    void manyLongCommentsOpenAtOnce_data() {
+        QTest::addColumn<QString>("body");
+        const QStringList quick{QStringLiteral("tables"), QStringLiteral("crossed formatting"),
+                                QStringLiteral("formatting open at a table")};
+        for (const HostileShape& shape : hostileShapes()) {
+            const QString name = QString::fromLatin1(shape.name);
+            if (hostilebodies::benchMode() || quick.contains(name))
+                QTest::newRow(qPrintable(name))
+                    << QStringLiteral("<p>%1</p>").arg(hostilebodies::kMarker) + shape.make(100 * 1024 - 14);
+        }
+    }
+    void manyLongCommentsOpenAtOnce() {
+        QFETCH(QString, body);
+        constexpr int kComments = 50;
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("C50");
+        t.detail = QStringLiteral("<p>短描述</p>");
+        t.commentTimes = kComments;
+        QVERIFY(m_env->add(t));
+        QList<TaskCmmtInfo> comments;
+        for (int i = 0; i < kComments; ++i) {
+            TaskCmmtInfo c = longBodyComment("C50", body);
+            c.uuid = QStringLiteral("C50-m%1").arg(i);
+            c.createDate = QDateTime::currentDateTime().addSecs(-i * 60);
+            c.version = i + 1;
+            comments << c;
+        }
+        QVERIFY(m_env->store->addTaskComments(comments));
+
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        page.resize(900, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.loadPage(2, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
+        FuzzCpuTimer opening;
+        QElapsedTimer wall;
+        wall.start();
+        page.showTask(QStringLiteral("C50"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page.pendingQueryCount() == 0 && count(page, "#comments .comment") == kComments; },
+            120000));
+        page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
+        page.repaint();
+        const qint64 opened = opening.elapsed();
+        hostilebodies::report("task 50 comments", QTest::currentDataTag(), int(body.size()) * kComments, -1,
+                              opened, wall.elapsed(), residentKb("VmHWM:") - before);
+        QVERIFY(textOf(page, "#comments .comment .body").contains(hostilebodies::kMarker));
+        if (!hostilebodies::benchMode())
+            QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
+    }
+
     // The description and the comments are cut on the worker: while it is busy the page has the
     // task's other fields and no body, and gets both once they are cut, in parts.
     void bodiesAreCutOffTheGuiThread() {
@@ -316,6 +492,183 @@ private slots:
         QCOMPARE(shown.contains(QLatin1String("newdesc")), !description.isEmpty());
         if (page)
             QCOMPARE(page->longBodies()->count(), lists + (description.isEmpty() ? 0 : 1));
+    }
+
+    // The modification's changed description is cut on the worker: while it is busy nothing is
+    // shown of a long one, and the fields arrive with the description as the editor takes it. A
+    // short or an unchanged one is shown at once.
+    void modificationDescriptionIsCutOffTheGuiThread_data() {
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("long description")
+            << QStringLiteral("<p>long <b>body</b> <span onclick=\"x()\">words</span></p>").repeated(1000)
+            << true;
+        QTest::newRow("short description")
+            << QStringLiteral("<p>short <script>x()</script>words</p>") << false;
+        QTest::newRow("unchanged description") << QString() << false;
+    }
+    void modificationDescriptionIsCutOffTheGuiThread() {
+        QFETCH(QString, detail);
+        QFETCH(bool, waits);
+        m_env->reset();
+        setViewedUserId("u-me");
+        QVERIFY(addModifiedTask(*m_env, QStringLiteral("M1"), detail));
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        FakePage fake;
+        fake.attach(&view);
+        BusyCutWorker busy;
+        view.slotViewTaskModifyDetail("M1", "3", "", "detail");
+        if (waits) {
+            QTest::qWait(300);
+            QCOMPARE(fake.count("showModifyDetail"), 0);
+            QCOMPARE(view.pendingBuilderCount(), 1);
+            busy.release();
+        }
+        QTRY_COMPARE(fake.count("showModifyDetail"), 1);
+        QCOMPARE(view.pendingBuilderCount(), 0);
+        const QJsonObject task = fake.last("showModifyDetail").object().value("task").toObject();
+        QCOMPARE(task.value("name").toString(), QStringLiteral("改后的名字"));
+        QCOMPARE(task.contains("detail"), !detail.isEmpty());
+        QCOMPARE(task.value("detail").toString(), cutToEditorHtml(detail));
+        QVERIFY(!task.value("detail").toString().contains(QLatin1String("onclick")));
+    }
+
+    // A description still on the worker when its request was cancelled, asked again, or its
+    // builder went, is reported never; only the request still running is reported, once.
+    void staleModificationCutsAreDropped_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("cancelled") << "cancel" << 0;
+        QTest::newRow("cancelled and asked again") << "cancel, ask" << 1;
+        QTest::newRow("builder gone") << "delete" << 0;
+    }
+    void staleModificationCutsAreDropped() {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, reports);
+        m_env->reset();
+        setViewedUserId("u-me");
+        QVERIFY(
+            addModifiedTask(*m_env, QStringLiteral("M3"), QStringLiteral("<p>new words</p>").repeated(1000)));
+        ModifyReports got;
+        auto builder = std::make_unique<TaskMakeModifyInfoJson>("M3", "3", "", "detail");
+        BusyCutWorker busy;
+        builder->viewTaskModifyDetail(&ModifyReports::take, &got);
+        QTest::qWait(300); // both queries answered: the cut waits behind the busy worker
+        QVERIFY(got.json.isEmpty());
+        if (meanwhile == "delete") {
+            builder.reset();
+        } else {
+            builder->cancel();
+            if (meanwhile == "cancel, ask") {
+                QVERIFY(addModifiedTask(*m_env, QStringLiteral("M3"),
+                                        QStringLiteral("<p>newer words</p>").repeated(1000)));
+                builder->viewTaskModifyDetail(&ModifyReports::take, &got);
+                QTest::qWait(300);
+            }
+        }
+        busy.release();
+        TaskBodyCuts::worker().waitForDone();
+        QTest::qWait(50);
+        TaskBodyCuts::worker().waitForDone();
+        QTRY_COMPARE(got.json.size(), reports);
+        QTest::qWait(100);
+        QCOMPARE(got.json.size(), reports);
+        // The description of the request still running, not the one cancelled.
+        for (const QString& j : qAsConst(got.json)) {
+            QVERIFY(j.contains(QLatin1String("newer words")));
+            QVERIFY(!j.contains(QLatin1String("new words")));
+        }
+    }
+
+    // The search preview shows the task's fields at once and its description and comments once
+    // cut on the worker, whole, with line breaks in their long runs.
+    void previewBodiesAreCutOffTheGuiThread() {
+        m_env->reset();
+        setViewedUserId("u-me");
+        const QString body = QStringLiteral("<p>long <b>body</b> words</p>").repeated(1000) +
+                             QStringLiteral("<p>%1</p>").arg(QString(300, QLatin1Char('{')));
+        TaskDetailInfo t = TaskPagesEnv::task("P1");
+        t.detail = body;
+        t.commentTimes = 1;
+        QVERIFY(m_env->add(t));
+        QVERIFY(m_env->store->addTaskComments({longBodyComment("P1", body)}));
+        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers});
+        BusyCutWorker busy;
+        rig.popup->slotResponseTaskPreViewShow("P1");
+        QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::ready(rig.preview("P1")), 15000);
+        TaskDetailPreViewWidget* preview = rig.preview("P1");
+        QCOMPARE(PreviewRig::text(preview, "#name"), QStringLiteral("任务 P1"));
+        QCOMPARE(PreviewRig::text(preview, "#desc"), QString());
+        QCOMPARE(PreviewRig::count(preview, "#comments .comment"), 0);
+
+        busy.release();
+        QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::count(preview, "#comments .comment") == 1, 15000);
+        const QString text =
+            QStringLiteral("long body words").repeated(1000) + QString(300, QLatin1Char('{'));
+        QCOMPARE(PreviewRig::text(preview, "#desc"), text);
+        QCOMPARE(PreviewRig::text(preview, "#comments .comment .body"), text);
+        QCOMPARE(PreviewRig::count(preview, "#desc br"), 2); // the run of 300 broken
+        QCOMPARE(PreviewRig::count(preview, ".showrest"), 0);
+        QCOMPARE(PreviewRig::text(preview, "#name"), QStringLiteral("任务 P1"));
+    }
+
+    // A preview's bodies still on the worker when it was dismissed, replaced by another, or its
+    // popup went, reach no window; the preview shown at the end has its own.
+    void stalePreviewCutsAreDropped_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("shown"); // the task whose preview is there at the end
+        QTest::newRow("dismissed") << "dismiss"
+                                   << "";
+        QTest::newRow("shown again") << "show P1"
+                                     << "P1";
+        QTest::newRow("another task shown") << "show P2"
+                                            << "P2";
+        QTest::newRow("popup closed") << "close"
+                                      << "";
+    }
+    void stalePreviewCutsAreDropped() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, shown);
+        m_env->reset();
+        setViewedUserId("u-me");
+        const auto body = [](const char* word) {
+            return QStringLiteral("<p>%1 words</p>").arg(QLatin1String(word)).repeated(1000);
+        };
+        TaskDetailInfo p1 = TaskPagesEnv::task("P1");
+        p1.detail = body("firstdesc");
+        TaskDetailInfo p2 = TaskPagesEnv::task("P2");
+        p2.detail = body("seconddesc");
+        QVERIFY(m_env->add(p1) && m_env->add(p2));
+        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers});
+        BusyCutWorker busy;
+        rig.popup->slotResponseTaskPreViewShow("P1");
+        QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::ready(rig.preview("P1")), 15000);
+        QPointer<TaskDetailPreViewWidget> first(rig.preview("P1"));
+        if (meanwhile == "dismiss") {
+            rig.popup->slotResponseTaskPreViewShowDismiss("P1");
+        } else if (meanwhile == "close") {
+            rig.popup.reset();
+        } else {
+            const QString id = meanwhile.mid(5);
+            if (id == "P2")
+                rig.popup->slotResponseTaskPreViewShowDismiss("P1");
+            rig.popup->slotResponseTaskPreViewShow(id);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.preview(id) && rig.preview(id) != first, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::ready(rig.preview(id)), 15000);
+        }
+        QTRY_VERIFY(!first);
+        busy.release();
+        TaskBodyCuts::worker().waitForDone();
+        if (shown.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(!rig.popup || rig.popup->previews().isEmpty());
+            return;
+        }
+        TaskDetailPreViewWidget* last = rig.preview(shown);
+        const QString word = shown == "P1" ? QStringLiteral("firstdesc") : QStringLiteral("seconddesc");
+        QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::text(last, "#desc").contains(word), 15000);
+        QCOMPARE(PreviewRig::text(last, "#desc"), (word + QStringLiteral(" words")).repeated(1000));
+        QCOMPARE(rig.popup->previews().size(), 1);
     }
 
     // Another task shown forgets the rests of the one before; a control of a rest not held
