@@ -12,9 +12,10 @@ namespace {
 HotKeyManager* g_instance = nullptr;
 }
 
-HotKeyManager::HotKeyManager(quintptr windowHandle, QObject* parent, GlobalHotKey* backend)
+HotKeyManager::HotKeyManager(quintptr windowHandle, QObject* parent, GlobalHotKey* backend,
+                             CaptureStarter startCapture)
     : QObject(parent), m_backend(backend ? backend : globalHotKey()), m_window(windowHandle),
-      m_startCapture(&ScreenshotService::start) {
+      m_startCapture(startCapture ? std::move(startCapture) : CaptureStarter(&ScreenshotService::start)) {
     g_instance = this;
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     HotKeyInfo info;

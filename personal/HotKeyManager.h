@@ -28,7 +28,9 @@ public:
     using CaptureStarter = std::function<bool(std::function<void(bool ok)> done)>;
 
     // `backend` null means the system's (globalHotKey()).
-    explicit HotKeyManager(quintptr windowHandle, QObject* parent = nullptr, GlobalHotKey* backend = nullptr);
+    // `startCapture` is the program's screenshot tool when empty; tests record instead.
+    explicit HotKeyManager(quintptr windowHandle, QObject* parent = nullptr, GlobalHotKey* backend = nullptr,
+                           CaptureStarter startCapture = {});
     ~HotKeyManager() override;
 
     static HotKeyManager* instance();
@@ -41,8 +43,6 @@ public:
     bool captureRunning() const { return m_capturing; }
     // Registration flags of a modifier set; 0 for any set the table does not name.
     static unsigned modifierFlags(Qt::KeyboardModifiers modifiers);
-    // The program's screenshot tool by default; tests record instead.
-    void setCaptureStarter(CaptureStarter starter) { m_startCapture = std::move(starter); }
 
 public slots:
     void slotShotScreenFinished(bool isok);

@@ -131,8 +131,7 @@ void tst_HotKey::pressStartsOneCapture() {
     FakeHotKeys keys;
     int captures = 0;
     std::function<void(bool)> finish;
-    HotKeyManager manager(0, nullptr, &keys);
-    manager.setCaptureStarter([&](std::function<void(bool)> done) {
+    HotKeyManager manager(0, nullptr, &keys, [&](std::function<void(bool)> done) {
         ++captures;
         finish = done;
         return true;

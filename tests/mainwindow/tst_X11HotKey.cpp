@@ -25,8 +25,7 @@ void tst_X11HotKey::pressReachesTheCapture() {
     setUserId(QStringLiteral("u-x11"));
     int captures = 0;
     QVERIFY(globalHotKey()->isAvailable());
-    HotKeyManager manager(0);
-    manager.setCaptureStarter([&](std::function<void(bool)> done) {
+    HotKeyManager manager(0, nullptr, nullptr, [&](std::function<void(bool)> done) {
         ++captures;
         done(false);
         return true;
