@@ -18,9 +18,10 @@ class QThreadPool;
 class TaskBodyCuts : public QObject {
     Q_OBJECT
 public:
-    // What a view makes of a body: its first part and rest (the detail page), the whole with
-    // line breaks in its long runs (the search preview, which has no control for a rest), or
-    // the whole as the editor takes it, without breaks (the modification's fields).
+    // What a view makes of a body: its first part and rest (the detail page, the search
+    // preview), the whole with line breaks in its long runs (a preview without a page to keep
+    // the rests on), or the whole as the editor takes it, without breaks (the modification's
+    // fields).
     enum class Form { Parts, Whole, Editor };
     struct Body {
         QString html;  // as the colleague wrote it

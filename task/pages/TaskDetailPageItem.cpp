@@ -34,6 +34,10 @@ bool typeHasOwnChildren(int t) { return t == 1 || t == 3 || t == 5 || t == 6; }
 // gets them with the rest of their object, in one call.
 constexpr int kCutHereUpTo = 1024;
 
+// Comments of a list cut and shown ahead of the others: what the first screen holds of long ones
+// (each up to TaskLongBodies::kCommentChars of text).
+constexpr int kFirstScreenComments = 3;
+
 // A query is cancelled before it goes, so that nothing reports into the page after this: its
 // deferred delete comes after the events already queued and waits out a nested event loop (a
 // message box), and the server's answer may arrive in either.
@@ -380,10 +384,7 @@ void TaskDetailPageItem::putInfo(QJsonObject info, const QString& first, const Q
     // With the description's first part only: the whole of a long one would cross into the page's
     // script as Base64 and be decoded there.
     QJsonObject task = info.value(QStringLiteral("task")).toObject();
-    m_longBodies->keep(QStringLiteral("desc"), rest);
-    if (!rest.isEmpty())
-        task.insert(QStringLiteral("detailMore"), true);
-    task.insert(QStringLiteral("detail"), first);
+    m_longBodies->putDescription(task, first, rest);
     info.insert(QStringLiteral("task"), task);
     callPage(QStringLiteral("updateTaskInfo"), info);
 }
@@ -413,23 +414,38 @@ void TaskDetailPageItem::showComments(int total, int start, const QList<TaskCmmt
     QJsonObject list = commentListToJson(total, start, bare, type);
     if (!taskId.isEmpty())
         list.insert(QStringLiteral("taskid"), taskId);
-    cutBodies(bodies, &m_commentsTicket, [this, list, replace](const QVector<TaskBodyCuts::Cut>& cuts) {
-        if (replace)
-            m_longBodies->forget(QStringLiteral("c:"));
-        QJsonObject shown = list;
-        QJsonArray logs = shown.value(QStringLiteral("logs")).toArray();
-        for (int i = 0; i < logs.size() && i < cuts.size(); ++i) {
-            QJsonObject c = logs.at(i).toObject();
-            const TaskBodyCuts::Cut& cut = cuts.at(i);
-            m_longBodies->keep(QStringLiteral("c:") + c.value(QStringLiteral("id")).toString(), cut.rest);
-            if (!cut.rest.isEmpty())
-                c.insert(QStringLiteral("more"), true);
-            c.insert(QStringLiteral("content"), cut.first);
-            logs[i] = c;
-        }
-        shown.insert(QStringLiteral("logs"), logs);
-        callPage(QStringLiteral("updateCommentList"), shown);
-    });
+    const QJsonArray logs = list.value(QStringLiteral("logs")).toArray();
+    // A long list's first screen is cut and shown on its own, the others after it: the reader
+    // does not wait for the cuts of comments far below.
+    const int first = TaskBodyCuts::isShort(bodies) ? int(bodies.size()) : kFirstScreenComments;
+    const auto showFrom = [this, list, logs, replace](int from, int count, bool restFollows) {
+        return [this, list, logs, replace, from, count, restFollows](const QVector<TaskBodyCuts::Cut>& cuts) {
+            if (replace && from == 0)
+                m_longBodies->forget(QStringLiteral("c:"));
+            QJsonObject shown = list;
+            QJsonArray part;
+            for (int i = 0; i < count && from + i < logs.size(); ++i) {
+                QJsonObject c = logs.at(from + i).toObject();
+                const TaskBodyCuts::Cut cut = cuts.value(i);
+                m_longBodies->putComment(c, cut.first, cut.rest);
+                part.append(c);
+            }
+            shown.insert(QStringLiteral("logs"), part);
+            // The comments after the first screen are added to it, not put in its place.
+            if (from > 0)
+                shown.insert(QStringLiteral("type"), QStringLiteral("scroll"));
+            // Meanwhile the page offers no "more" of its own: it would ask for these again.
+            if (restFollows)
+                shown.insert(QStringLiteral("restFollows"), true);
+            callPage(QStringLiteral("updateCommentList"), shown);
+        };
+    };
+    if (first >= bodies.size()) {
+        cutBodies(bodies, &m_commentsTicket, showFrom(0, int(bodies.size()), false));
+        return;
+    }
+    cutBodies(bodies.mid(0, first), &m_commentsTicket, showFrom(0, first, true));
+    cutBodies(bodies.mid(first), &m_commentsTicket, showFrom(first, int(bodies.size()) - first, false));
 }
 
 void TaskDetailPageItem::slotRefreshTask(TaskUpdateType type, QStringList taskids) {

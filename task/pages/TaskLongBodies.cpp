@@ -38,6 +38,20 @@ void TaskLongBodies::forget(const QString& prefix) {
     }
 }
 
+void TaskLongBodies::putDescription(QJsonObject& task, const QString& first, const QString& rest) {
+    keep(QStringLiteral("desc"), rest);
+    if (!rest.isEmpty())
+        task.insert(QStringLiteral("detailMore"), true);
+    task.insert(QStringLiteral("detail"), first);
+}
+
+void TaskLongBodies::putComment(QJsonObject& comment, const QString& first, const QString& rest) {
+    keep(QStringLiteral("c:") + comment.value(QStringLiteral("id")).toString(), rest);
+    if (!rest.isEmpty())
+        comment.insert(QStringLiteral("more"), true);
+    comment.insert(QStringLiteral("content"), first);
+}
+
 bool TaskLongBodies::showRest(const QString& id) {
     const auto rest = m_rests.constFind(id);
     if (!m_frame || !WebOrigin::isTrusted(m_frame->url()) || rest == m_rests.cend())

@@ -8,6 +8,7 @@
 
 #include "web/ScriptPublishedObject.h"
 #include <QHash>
+#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 
@@ -28,6 +29,11 @@ public:
     // Forgets the rests whose id starts so (all with an empty prefix).
     void forget(const QString& prefix);
     int count() const { return m_rests.size(); }
+    // A cut body into its object of the page, its rest kept here: a description into the task
+    // object ("detail", and "detailMore" where a rest is kept), a comment into its object of the
+    // comment list ("content" and "more"). The page adds the control that shows the rest.
+    void putDescription(QJsonObject& task, const QString& first, const QString& rest);
+    void putComment(QJsonObject& comment, const QString& first, const QString& rest);
 
 public slots:
     // Adds the rest kept under `id`, with its line breaks, at the end of the page's element whose

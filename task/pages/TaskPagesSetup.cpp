@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QPointer>
+#include <QWebFrame>
 
 #include <utility>
 
 #include "task/dialogs/CycleRule.h"
 #include "task/pages/TaskBodyCuts.h"
 #include "task/pages/TaskDetailJson.h"
+#include "task/pages/TaskLongBodies.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskWorkSearchPage.h"
 #include "task/pages/diagram/QuorLoadWorker.h"
@@ -22,19 +25,27 @@ void openFullSearch(const WebViewDeps& webViews, ContactPersons& people, const Q
     w->show();
 }
 
-// The preview of the title strip's search: the objects the detail page takes, its bodies whole
-// with line breaks in their long runs (it has nothing to show a rest with, and it shows one
-// task). Bodies longer than a few lines are cut on the task pages' worker: the preview shows the
-// task's other fields at once and gets the description and the comments once cut.
+// The preview of the title strip's search: the objects the detail page takes, on the same page, its
+// long bodies in parts as the detail page gives them, their rests kept on the preview's frame for
+// its control (whole, with line breaks in their long runs, where the asker names no frame).
+// Bodies longer than a few lines are cut on the task pages' worker: the preview shows the task's
+// other fields at once and gets the description and the comments once cut.
 void fillPreview(TaskBodyCuts& cuts, const TaskPreviewRecords& records, TaskPreviewJson* json) {
     if (!json)
         return;
+    // Goes with the preview's page.
+    const QPointer<TaskLongBodies> rests =
+        json->frame ? new TaskLongBodies(json->frame, json->frame) : nullptr;
+    const auto body = [&rests](const QString& html, int shown) {
+        return rests ? TaskBodyCuts::Body{html, shown, TaskBodyCuts::Form::Parts}
+                     : TaskBodyCuts::Body{html, 0, TaskBodyCuts::Form::Whole};
+    };
     TaskDetailInfo bare = records.task;
     bare.detail.clear();
-    QVector<TaskBodyCuts::Body> bodies{{records.task.detail, 0, TaskBodyCuts::Form::Whole}};
+    QVector<TaskBodyCuts::Body> bodies{body(records.task.detail, TaskLongBodies::kDescriptionChars)};
     QList<TaskCmmtInfo> comments = records.comments.comments;
     for (TaskCmmtInfo& c : comments) {
-        bodies.append({c.content, 0, TaskBodyCuts::Form::Whole});
+        bodies.append(body(c.content, TaskLongBodies::kCommentChars));
         c.content.clear();
     }
     QJsonObject task = TaskMakeDetailInfoJson::taskInfoToJson(&bare);
@@ -51,15 +62,24 @@ void fillPreview(TaskBodyCuts& cuts, const TaskPreviewRecords& records, TaskPrev
         commentListToJson(records.comments.total, records.comments.start, comments, QStringLiteral("change"));
     json->childTaskInfo = childTaskListToJson(records.children, QStringLiteral("load"));
 
-    const auto withBodies = [task, commentInfo](TaskPreviewJson& out, const QVector<TaskBodyCuts::Cut>& cut) {
+    const auto withBodies = [task, commentInfo, rests](TaskPreviewJson& out,
+                                                       const QVector<TaskBodyCuts::Cut>& cut) {
         QJsonObject shown = task;
-        shown.insert(QStringLiteral("detail"), cut.value(0).first);
+        const auto put = [&rests](QJsonObject& object, const TaskBodyCuts::Cut& c, bool description) {
+            if (!rests)
+                object.insert(description ? QStringLiteral("detail") : QStringLiteral("content"), c.first);
+            else if (description)
+                rests->putDescription(object, c.first, c.rest);
+            else
+                rests->putComment(object, c.first, c.rest);
+        };
+        put(shown, cut.value(0), true);
         out.taskInfo.insert(QStringLiteral("task"), shown);
         out.commentInfo = commentInfo;
         QJsonArray logs = commentInfo.value(QStringLiteral("logs")).toArray();
         for (int i = 0; i < logs.size(); ++i) {
             QJsonObject c = logs.at(i).toObject();
-            c.insert(QStringLiteral("content"), cut.value(i + 1).first);
+            put(c, cut.value(i + 1), false);
             logs[i] = c;
         }
         out.commentInfo.insert(QStringLiteral("logs"), logs);
@@ -75,12 +95,17 @@ void fillPreview(TaskBodyCuts& cuts, const TaskPreviewRecords& records, TaskPrev
     QJsonObject without = task;
     without.insert(QStringLiteral("detail"), QString());
     json->taskInfo.insert(QStringLiteral("task"), without);
-    const TaskPreviewJson atOnce = *json;
-    cuts.start(bodies, [atOnce, withBodies](const QVector<TaskBodyCuts::Cut>& cut) {
-        TaskPreviewJson whole = atOnce;
-        withBodies(whole, cut);
-        atOnce.withBodies(whole);
-    });
+    TaskPreviewJson atOnce = *json;
+    atOnce.frame = nullptr; // may be gone by the time the cut arrives
+    cuts.start(bodies,
+               [atOnce, withBodies, rests, hadRests = bool(rests)](const QVector<TaskBodyCuts::Cut>& cut) {
+                   // The preview went with its page: nothing to show the bodies in.
+                   if (hadRests && !rests)
+                       return;
+                   TaskPreviewJson whole = atOnce;
+                   withBodies(whole, cut);
+                   atOnce.withBodies(whole);
+               });
 }
 } // namespace
 

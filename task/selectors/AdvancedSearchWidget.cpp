@@ -11,6 +11,7 @@
 #include "task/selectors/TaskDetailPreViewWidget.h"
 #include "task/store/DBTask.h"
 #include "ui_AdvancedSearchWidget.h"
+#include "web/WorkWebView.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -21,6 +22,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+#include <QWebFrame>
+#include <QWebPage>
 
 namespace {
 
@@ -380,6 +383,7 @@ void AdvancedSearchWidget::slotGetDataFromThread(QString taskId, TaskPreviewReco
         if (!whole.commentInfo.isEmpty())
             asked->callJs(QStringLiteral("updateCommentList"), whole.commentInfo);
     };
+    json.frame = preview->webView()->page()->mainFrame();
     if (TaskSearchRelay* relay = TaskSearchRelay::instance())
         relay->makePreviewJson(records, json);
 

@@ -16,6 +16,8 @@
 #include "api/TaskRecords.h"
 #include "task/store/TaskStoreRecords.h"
 
+class QWebFrame;
+
 // What the preview job read from the task store, and the leader chains made on the GUI thread.
 struct TaskPreviewRecords {
     QString taskId;
@@ -37,6 +39,10 @@ struct TaskPreviewJson {
     // the GUI thread, with the task and comment objects whole; the asker decides whether the
     // preview is still there to take them.
     std::function<void(const TaskPreviewJson& whole)> withBodies;
+    // Set by the asker: the main frame of the preview's page, while it loads. A receiver that
+    // gives long bodies in parts keeps their rests there, for the page's control that shows them;
+    // without it the bodies come whole.
+    QWebFrame* frame = nullptr;
 };
 
 class TaskSearchRelay : public QObject {

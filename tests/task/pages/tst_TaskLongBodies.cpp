@@ -8,7 +8,11 @@
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QtTest>
+
+#include <optional>
 
 #include "app/LongBody.h"
 #include "app/SafeHtml.h"
@@ -105,6 +109,12 @@ struct PreviewRig {
             ->evaluateJs(
                 QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
             .toInt();
+    }
+    // The reader asks for every rest shown in parts.
+    static void showRests(TaskDetailPreViewWidget* p) {
+        p->webView()->evaluateJs(
+            QStringLiteral("Array.prototype.slice.call(document.querySelectorAll('.showrest')).forEach("
+                           "function(m){m.onclick();})"));
     }
     // The preview is shown with its page loaded and its queued calls made.
     static bool ready(TaskDetailPreViewWidget* p) {
@@ -367,14 +377,32 @@ private slots:
         QElapsedTimer wall;
         wall.start();
         page.showTask(QStringLiteral("C50"));
+        // The first screen: the first comments shown, the others maybe still on the worker.
+        qint64 firstCpu = -1, firstWall = -1;
+        QString moreMeanwhile;
         QVERIFY(QTest::qWaitFor(
-            [&] { return page.pendingQueryCount() == 0 && count(page, "#comments .comment") == kComments; },
+            [&] {
+                const int shown = count(page, "#comments .comment");
+                if (shown > 0 && firstWall < 0) {
+                    page.repaint();
+                    firstCpu = opening.elapsed();
+                    firstWall = wall.elapsed();
+                }
+                if (shown > 0 && shown < kComments)
+                    moreMeanwhile =
+                        page.evaluateJs(QStringLiteral("byId('moreComments').style.display")).toString();
+                return page.pendingQueryCount() == 0 && shown == kComments;
+            },
             120000));
+        QVERIFY2(moreMeanwhile.isEmpty() || moreMeanwhile == QLatin1String("none"),
+                 qPrintable(moreMeanwhile));
         page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
         page.repaint();
         const qint64 opened = opening.elapsed();
         hostilebodies::report("task 50 comments", QTest::currentDataTag(), int(body.size()) * kComments, -1,
                               opened, wall.elapsed(), residentKb("VmHWM:") - before);
+        hostilebodies::report("task 50 comments, first shown", QTest::currentDataTag(),
+                              int(body.size()) * kComments, -1, firstCpu, firstWall, -1);
         QVERIFY(textOf(page, "#comments .comment .body").contains(hostilebodies::kMarker));
         if (!hostilebodies::benchMode())
             QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
@@ -581,7 +609,8 @@ private slots:
     }
 
     // The search preview shows the task's fields at once and its description and comments once
-    // cut on the worker, whole, with line breaks in their long runs.
+    // cut on the worker, with line breaks in their long runs, in parts as the detail page shows
+    // them: the first part with the control, which adds the rest.
     void previewBodiesAreCutOffTheGuiThread() {
         m_env->reset();
         setViewedUserId("u-me");
@@ -605,6 +634,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::count(preview, "#comments .comment") == 1, 15000);
         const QString text =
             QStringLiteral("long body words").repeated(1000) + QString(300, QLatin1Char('{'));
+        const QString firstDesc = PreviewRig::text(preview, "#desc");
+        const QString firstComment = PreviewRig::text(preview, "#comments .comment .body");
+        QVERIFY(firstDesc.size() >= 1000 && firstDesc.size() < text.size());
+        QVERIFY(text.startsWith(firstDesc));
+        QVERIFY(firstComment.size() >= 1000 && firstComment.size() < firstDesc.size());
+        QVERIFY(text.startsWith(firstComment));
+        QCOMPARE(PreviewRig::count(preview, "#descMore .showrest"), 1);
+        QCOMPARE(PreviewRig::count(preview, "#comments .comment .showrest"), 1);
+        QCOMPARE(PreviewRig::text(preview, ".showrest"), QStringLiteral("……显示全部"));
+
+        PreviewRig::showRests(preview);
         QCOMPARE(PreviewRig::text(preview, "#desc"), text);
         QCOMPARE(PreviewRig::text(preview, "#comments .comment .body"), text);
         QCOMPARE(PreviewRig::count(preview, "#desc br"), 2); // the run of 300 broken
@@ -667,8 +707,140 @@ private slots:
         TaskDetailPreViewWidget* last = rig.preview(shown);
         const QString word = shown == "P1" ? QStringLiteral("firstdesc") : QStringLiteral("seconddesc");
         QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::text(last, "#desc").contains(word), 15000);
+        PreviewRig::showRests(last);
         QCOMPARE(PreviewRig::text(last, "#desc"), (word + QStringLiteral(" words")).repeated(1000));
         QCOMPARE(rig.popup->previews().size(), 1);
+    }
+
+    // What the preview is given for a body: one short enough for its first part is given as it
+    // was before bodies came in parts, whole, with line breaks in its long runs and without a
+    // control; a long one in parts where the asker names the preview's page, whole where not.
+    void previewBodiesShortAsBefore_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("page");
+        QTest::addColumn<bool>("parts");
+        QTest::newRow("short text") << QStringLiteral("<p>短描述 <b>粗</b></p>") << true << false;
+        QTest::newRow("short, a long run")
+            << QStringLiteral("<p>%1</p>").arg(QString(300, QLatin1Char('{'))) << true << false;
+        QTest::newRow("short, unsafe markup")
+            << QStringLiteral("<p onclick=\"x()\">short <script>x()</script>words</p>") << true << false;
+        QTest::newRow("text of a whole first part")
+            << QStringLiteral("<p>%1</p>").arg(QString(TaskLongBodies::kCommentChars - 8, QChar(0x5b57)))
+            << true << false;
+        QTest::newRow("long") << QStringLiteral("<p>long <b>body</b> words</p>").repeated(1000) << true
+                              << true;
+        QTest::newRow("long, no page")
+            << QStringLiteral("<p>long <b>body</b> words</p>").repeated(1000) << false << false;
+    }
+    void previewBodiesShortAsBefore() {
+        QFETCH(QString, body);
+        QFETCH(bool, page);
+        QFETCH(bool, parts);
+        TaskSearchRelay relay;
+        TaskPagesSetup setup(m_people);
+        setup.answer(&relay, WebViewDeps{&m_dispatchers});
+        QWebPage preview;
+        TaskPreviewRecords records;
+        records.taskId = QStringLiteral("B1");
+        records.task = TaskPagesEnv::task("B1");
+        records.task.detail = body;
+        records.comments.total = 1;
+        records.comments.comments << longBodyComment("B1", body);
+        TaskPreviewJson json;
+        std::optional<TaskPreviewJson> later;
+        json.withBodies = [&later](const TaskPreviewJson& whole) { later = whole; };
+        if (page)
+            json.frame = preview.mainFrame();
+        relay.makePreviewJson(records, json);
+        if (body.size() > TaskBodyCuts::kCutHereUpTo / 2) {
+            QTRY_VERIFY_WITH_TIMEOUT(later.has_value(), 15000);
+            json = *later;
+        }
+        const QJsonObject task = json.taskInfo.value("task").toObject();
+        const QJsonObject comment = json.commentInfo.value("logs").toArray().at(0).toObject();
+        const QString whole = TaskBodyCuts::cutNow({body, 0, TaskBodyCuts::Form::Whole}).first;
+        QCOMPARE(task.value("detailMore").toBool(), parts);
+        QCOMPARE(comment.value("more").toBool(), parts);
+        if (parts) {
+            QVERIFY(task.value("detail").toString().size() < whole.size());
+            QVERIFY(comment.value("content").toString().size() < task.value("detail").toString().size());
+        } else {
+            QCOMPARE(task.value("detail").toString(), whole);
+            QCOMPARE(comment.value("content").toString(), whole);
+        }
+    }
+
+    // A list of many long comments shows its first screen's comments as soon as they are cut,
+    // while the others still wait for theirs, and adds those after them in their order; the
+    // page offers no "more" meanwhile. Another task shown in between drops the rest.
+    void longCommentListShowsItsFirstScreenFirst_data() {
+        QTest::addColumn<bool>("anotherTask");
+        QTest::newRow("the rest follows") << false;
+        QTest::newRow("another task shown meanwhile") << true;
+    }
+    void longCommentListShowsItsFirstScreenFirst() {
+        QFETCH(bool, anotherTask);
+        constexpr int kComments = 12;
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("F1");
+        t.commentTimes = kComments;
+        QVERIFY(m_env->add(t));
+        QVERIFY(m_env->add(TaskPagesEnv::task("F2")));
+        QList<TaskCmmtInfo> comments;
+        for (int i = 0; i < kComments; ++i) {
+            TaskCmmtInfo c =
+                longBodyComment("F1", QStringLiteral("<p>comment %1 words</p>").arg(i).repeated(100));
+            c.uuid = QStringLiteral("F1-m%1").arg(i);
+            c.createDate = QDateTime::currentDateTime().addSecs(-i * 60);
+            c.version = i + 1;
+            comments << c;
+        }
+        QVERIFY(m_env->store->addTaskComments(comments));
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        FakePage fake;
+        fake.attach(&page);
+        int waitingAtFirst = -1;
+        fake.during = [&](const QString& fn) {
+            if (fn != QLatin1String("updateCommentList") || waitingAtFirst >= 0)
+                return;
+            waitingAtFirst = page.pendingQueryCount();
+            if (anotherTask)
+                page.showTask(QStringLiteral("F2"));
+        };
+        page.showTask(QStringLiteral("F1"));
+        QTRY_VERIFY_WITH_TIMEOUT(fake.count("updateCommentList") >= 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.pendingQueryCount(), 0, 15000);
+        TaskBodyCuts::worker().waitForDone();
+        QTest::qWait(50);
+
+        QVERIFY2(waitingAtFirst > 0, "the rest's cut was done before the first screen was shown");
+        const QList<PageCall> lists = fake.callsOf("updateCommentList");
+        const QJsonObject first = lists.at(0).object();
+        const QJsonArray head = first.value("logs").toArray();
+        QVERIFY(head.size() > 0 && head.size() < kComments);
+        QCOMPARE(first.value("restFollows").toBool(), true);
+        QCOMPARE(first.value("type").toString(), QStringLiteral("change"));
+        QCOMPARE(first.value("total").toInt(), kComments);
+        QStringList order;
+        for (const QJsonValue& c : head)
+            order << c.toObject().value("content").toString().section(QLatin1Char(' '), 1, 1);
+        if (anotherTask) {
+            // F2's own list replaces the first screen; none of F1's other comments comes.
+            for (const PageCall& c : lists.mid(1))
+                QVERIFY(!c.argument.contains(QLatin1String("comment %1 words").arg(head.size())));
+            return;
+        }
+        QCOMPARE(lists.size(), 2);
+        const QJsonObject rest = lists.at(1).object();
+        QCOMPARE(rest.value("type").toString(), QStringLiteral("scroll"));
+        QCOMPARE(rest.value("restFollows").toBool(), false);
+        for (const QJsonValue& c : rest.value("logs").toArray())
+            order << c.toObject().value("content").toString().section(QLatin1Char(' '), 1, 1);
+        QStringList expected;
+        for (int i = 0; i < kComments; ++i)
+            expected << QString::number(i);
+        QCOMPARE(order, expected);
     }
 
     // Another task shown forgets the rests of the one before; a control of a rest not held
