@@ -1,6 +1,7 @@
 // The editor allow-list: an HTML5 parse of the text and one walk of its body.
 #include "app/SafeHtml.h"
 
+#include "app/HeapTrim.h"
 #include "app/ParserArena.h"
 
 #include <QByteArray>
@@ -11,11 +12,13 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <initializer_list>
+#include <mutex>
 #include <vector>
 
 #include <gumbo.h>
@@ -1525,7 +1528,7 @@ constexpr int kMostThreads = 4;
 // fostered out of a table open across pieces, a form) is parsed again joined with its neighbours,
 // from a start whose prefix is known, and checked again, as long as the joined bytes stay within
 // this: an odd spot costs a few pieces, not the whole body parsed at once.
-constexpr int kMostJoinedBytes = 64 * 1024;
+constexpr int kMostJoinedBytes = 32 * 1024;
 
 // The cut of a run of pieces: null when a piece nests too deep, and `unsound` when one was not
 // read as the first pass modelled it, even joined with its neighbours. `reached` is the piece it
@@ -1534,15 +1537,16 @@ constexpr int kMostJoinedBytes = 64 * 1024;
 struct RunCut {
     QString cut;
     bool unsound = false;
+    bool firstUnsound = false; // a run of several: its first piece, not grown
     int reached = 0;
     QVector<QPair<int, int>> marks;
 };
 
 // Pieces `from` to `to` (exclusive) parsed as one after the prefix of the first; null with
-// `*unsound` when it was not read as the first pass modelled it (or, joined, went past its
-// budget), null alone when it nests too deep or a single piece went past its budget.
+// `*unsound` when it was not read as the first pass modelled it, null with `*over` when the
+// parse went past its budget, null alone when it nests too deep.
 QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to,
-                  Target target, QByteArray& parsed, bool* unsound) {
+                  Target target, QByteArray& parsed, bool* unsound, bool* over) {
     const int pieces = bounds.size() - 1;
     const PieceStart& start = *bounds.at(from);
     const PieceStart& end = *bounds.at(to);
@@ -1566,39 +1570,63 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
         frame.prefixLength = parsed.size();
         parsed.append(piece, length);
     }
-    bool over = false;
-    const QString cut =
-        start.open.isEmpty()
-            ? cutPiece(piece, length, target, nullptr, &frame, unsound, &over)
-            : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, &over);
-    // A tree of several pieces past its budget says nothing of the body: the whole parse decides.
-    if (over && to - from > 1)
-        *unsound = true;
-    return cut;
+    return start.open.isEmpty()
+               ? cutPiece(piece, length, target, nullptr, &frame, unsound, over)
+               : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over);
 }
 
 // Piece k runs from bounds[k] to bounds[k + 1]. A piece not read as modelled grows: joined with
 // the pieces after it, 2, 4, 8 ... of them, and with as many before it less one, back to where
 // this run's cut began a piece, until the joined piece reads as modelled or passes
 // kMostJoinedBytes.
-RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to,
-                 Target target) {
+// The runs of one body on several threads share `runs`: one grows a piece at a time, so that the
+// trees of joined pieces are not held side by side; a run's first piece may begin inside a spot
+// that the run before covers as it grows, and is left to the merge; one that fails past it has
+// the others stop.
+struct RunsShared {
+    std::atomic<bool> failed{false};
+    std::mutex growing;
+};
+
+RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to, Target target,
+                 RunsShared* runs = nullptr) {
     RunCut run;
     QString& out = run.cut;
     const int pieces = bounds.size() - 1;
     QByteArray parsed;
     int k = from;
     while (k < to) {
+        if (runs && runs->failed) {
+            run.unsound = true;
+            out = QString();
+            return run;
+        }
         run.marks.append({k, out.size()});
         bool unsound = false;
-        QString cut = cutJoined(bytes, bounds, k, k + 1, target, parsed, &unsound);
+        bool over = false;
+        // A single piece past its budget is a hostile body's: cut to its text.
+        QString cut = cutJoined(bytes, bounds, k, k + 1, target, parsed, &unsound, &over);
+        over = false;
+        if (unsound && runs && k == from && from > 0) {
+            run.unsound = true;
+            run.firstUnsound = true;
+            out = QString();
+            return run;
+        }
+        std::unique_lock<std::mutex> growing;
+        if (unsound && runs)
+            growing = std::unique_lock<std::mutex>(runs->growing);
         int begin = k;
         int next = k + 1;
-        for (int step = 1; unsound; ++step) {
+        for (int step = 1; unsound || over; ++step) {
             const int mark = qMax(0, run.marks.size() - 1 - ((1 << (step - 1)) - 1));
             const int end = qMin(pieces, k + (1 << step));
-            if (bounds.at(end)->at - bounds.at(run.marks.at(mark).first)->at > kMostJoinedBytes ||
+            // A joined piece past its budget would be past it grown as well: the whole parse,
+            // under the body's own budget, decides.
+            if (over || bounds.at(end)->at - bounds.at(run.marks.at(mark).first)->at > kMostJoinedBytes ||
                 (begin == run.marks.at(mark).first && next == end)) {
+                if (runs)
+                    runs->failed = true;
                 run.unsound = true;
                 out = QString();
                 return run;
@@ -1606,8 +1634,8 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
             begin = run.marks.at(mark).first;
             next = end;
             unsound = false;
-            cut = cutJoined(bytes, bounds, begin, end, target, parsed, &unsound);
-            if (!unsound) {
+            cut = cutJoined(bytes, bounds, begin, end, target, parsed, &unsound, &over);
+            if (!unsound && !over) {
                 out.truncate(run.marks.at(mark).second);
                 run.marks.resize(mark + 1);
             }
@@ -1776,24 +1804,27 @@ QString cutToAllowList(const QString& html, Target target) {
             ++t;
         }
     runs.append(pieces);
+    RunsShared shared;
     std::vector<std::future<RunCut>> rest;
     for (int r = 1; r + 1 < runs.size(); ++r)
-        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target] {
-            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target);
+        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target, &shared] {
+            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target, &shared);
         }));
-    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target)};
+    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, &shared)};
     for (auto& run : rest)
         parts.append(run.get());
     // A run whose joined piece grew past its end covers the next run's first pieces: that run's
     // cut is taken from where it began the piece the grown one ended before, or made again from
-    // there.
+    // there (as is a run whose first piece was not read as modelled).
     QVector<int> skip(parts.size(), 0);
     for (int r = 0, k = 0; r < parts.size(); ++r) {
         if (runs.at(r + 1) <= k) {
             skip[r] = -1;
             continue;
         }
-        if (runs.at(r) < k) {
+        if (runs.at(r) == k && parts.at(r).firstUnsound && !shared.failed) {
+            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target);
+        } else if (runs.at(r) < k) {
             const auto& marks = parts.at(r).marks;
             const auto at = std::find_if(marks.cbegin(), marks.cend(),
                                          [k](const QPair<int, int>& mark) { return mark.first == k; });
@@ -1804,6 +1835,8 @@ QString cutToAllowList(const QString& html, Target target) {
         }
         if (parts.at(r).unsound) {
             parts.clear();
+            // What the runs' trees held stays in their threads' heaps, beside the whole tree.
+            HeapTrim::now();
             return cutWhole();
         }
         k = parts.at(r).reached;
