@@ -1538,6 +1538,7 @@ struct RunCut {
     QString cut;
     bool unsound = false;
     bool firstUnsound = false; // a run of several: its first piece, not grown
+    int began = 0;             // the piece it begins at: before its first where one grew back
     int reached = 0;
     QVector<QPair<int, int>> marks;
 };
@@ -1588,10 +1589,16 @@ struct RunsShared {
     std::mutex growing;
 };
 
+// `before`, when given, are the marks of the cut before this run's, which a piece may grow back to:
+// the run's cut then begins there.
 RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to, Target target,
-                 RunsShared* runs = nullptr) {
+                 RunsShared* runs = nullptr, const QVector<QPair<int, int>>* before = nullptr) {
     RunCut run;
+    run.began = from;
     QString& out = run.cut;
+    if (before)
+        for (const auto& mark : *before)
+            run.marks.append({mark.first, -1});
     const int pieces = bounds.size() - 1;
     QByteArray parsed;
     int k = from;
@@ -1636,6 +1643,11 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
             unsound = false;
             cut = cutJoined(bytes, bounds, begin, end, target, parsed, &unsound, &over);
             if (!unsound && !over) {
+                if (run.marks.at(mark).second < 0) {
+                    out.clear();
+                    run.began = begin;
+                    run.marks[mark].second = 0;
+                }
                 out.truncate(run.marks.at(mark).second);
                 run.marks.resize(mark + 1);
             }
@@ -1816,14 +1828,23 @@ QString cutToAllowList(const QString& html, Target target) {
     // A run whose joined piece grew past its end covers the next run's first pieces: that run's
     // cut is taken from where it began the piece the grown one ended before, or made again from
     // there (as is a run whose first piece was not read as modelled).
+    // A run made again may grow back into the cut of the run before, which then ends there.
     QVector<int> skip(parts.size(), 0);
-    for (int r = 0, k = 0; r < parts.size(); ++r) {
+    QVector<int> ends(parts.size(), -1);
+    for (int r = 0, k = 0, last = -1; r < parts.size(); ++r) {
         if (runs.at(r + 1) <= k) {
             skip[r] = -1;
             continue;
         }
         if (runs.at(r) == k && parts.at(r).firstUnsound && !shared.failed) {
-            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target);
+            QVector<QPair<int, int>> before;
+            for (const auto& mark : parts.at(last).marks)
+                if (mark.second >= skip.at(last))
+                    before.append(mark);
+            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, nullptr, &before);
+            for (const auto& mark : before)
+                if (!parts.at(r).unsound && mark.first == parts.at(r).began && mark.first < k)
+                    ends[last] = mark.second;
         } else if (runs.at(r) < k) {
             const auto& marks = parts.at(r).marks;
             const auto at = std::find_if(marks.cbegin(), marks.cend(),
@@ -1840,6 +1861,7 @@ QString cutToAllowList(const QString& html, Target target) {
             return cutWhole();
         }
         k = parts.at(r).reached;
+        last = r;
     }
     // The prepared copy goes before the whole is written, and the whole is sized once: grown a
     // part at a time it reached twice its length, beside the parts.
@@ -1850,13 +1872,14 @@ QString cutToAllowList(const QString& html, Target target) {
             continue;
         if (parts.at(r).cut.isNull())
             return textOnly(html);
-        whole += parts.at(r).cut.size() - skip.at(r);
+        whole += (ends.at(r) < 0 ? parts.at(r).cut.size() : ends.at(r)) - skip.at(r);
     }
     QString result;
     result.reserve(int(whole));
     for (int r = 0; r < parts.size(); ++r) {
         if (skip.at(r) >= 0)
-            result += QStringView(parts.at(r).cut).mid(skip.at(r));
+            result +=
+                QStringView(parts.at(r).cut).mid(skip.at(r), ends.at(r) < 0 ? -1 : ends.at(r) - skip.at(r));
         QString().swap(parts[r].cut);
     }
     return result;

@@ -247,19 +247,23 @@ private slots:
         const QString unit =
             QStringLiteral("<p>w <b>v</b> <i>w</i> <a href=\"http://example.com/\">v</a><br><span "
                            "style=\"color: red\">w</span></p>");
-        const auto body = [&](int n) {
-            return "<div>" + unit.repeated(n) + spot + unit.repeated(n) + "</div>";
+        // `before` and `after` units around the spot.
+        const auto body = [&](int before, int after) {
+            return "<div>" + unit.repeated(before) + spot + unit.repeated(after) + "</div>";
         };
         const auto inner = [](const QString& cut) { return cut.mid(5, cut.size() - 11); };
         for (const auto cut : {&cutToMailHtml, &cutToEditorHtml}) {
             const QString unitCut = inner(cut("<div>" + unit + "</div>"));
             const QString spotCut = inner(cut("<div>" + spot + "</div>"));
-            const auto expected = [&](int n) {
-                return "<div>" + unitCut.repeated(n) + spotCut + unitCut.repeated(n) + "</div>";
+            const auto expected = [&](int before, int after) {
+                return "<div>" + unitCut.repeated(before) + spotCut + unitCut.repeated(after) + "</div>";
             };
-            QCOMPARE(cut(body(2)), expected(2));
+            QCOMPARE(cut(body(2, 2)), expected(2, 2));
             QVERIFY2(unitCut.contains(QLatin1String("<b>")), qPrintable(unitCut));
-            QCOMPARE(cut(body(800)), expected(800));
+            // The spot before, across and after the middle, where a body cut on two threads is
+            // parted.
+            for (const int shift : {-60, -30, 0, 30})
+                QCOMPARE(cut(body(800 + shift, 800 - shift)), expected(800 + shift, 800 - shift));
         }
     }
 
