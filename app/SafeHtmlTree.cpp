@@ -1576,21 +1576,20 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
                : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over);
 }
 
-// Piece k runs from bounds[k] to bounds[k + 1]. A piece not read as modelled grows: joined with
-// the pieces after it, 2, 4, 8 ... of them, and with as many before it less one, back to where
-// this run's cut began a piece, until the joined piece reads as modelled or passes
-// kMostJoinedBytes.
-// The runs of one body on several threads share `runs`: one grows a piece at a time, so that the
+// What the runs of one body on several threads share: one grows a piece at a time, so that the
 // trees of joined pieces are not held side by side; a run's first piece may begin inside a spot
-// that the run before covers as it grows, and is left to the merge; one that fails past it has
-// the others stop.
+// that the run before covers as it grows, and is left to the merge; a run that gives up has the
+// others stop.
 struct RunsShared {
     std::atomic<bool> failed{false};
     std::mutex growing;
 };
 
-// `before`, when given, are the marks of the cut before this run's, which a piece may grow back to:
-// the run's cut then begins there.
+// Piece k runs from bounds[k] to bounds[k + 1]. A piece not read as modelled grows: joined with
+// the pieces after it, 2, 4, 8 ... of them, and with as many before it less one, back to where
+// this run's cut began a piece, until the joined piece reads as modelled, goes past its budget or
+// passes kMostJoinedBytes. `before`, when given, are the marks of the cut before this run's, which
+// a piece may grow back to: the run's cut then begins there.
 RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to, Target target,
                  RunsShared* runs = nullptr, const QVector<QPair<int, int>>* before = nullptr) {
     RunCut run;
