@@ -1,6 +1,7 @@
 // The editor allow-list: an HTML5 parse of the text and one walk of its body.
 #include "app/SafeHtml.h"
 
+#include "app/HeapTrim.h"
 #include "app/ParserArena.h"
 
 #include <QByteArray>
@@ -11,11 +12,13 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <initializer_list>
+#include <mutex>
 #include <vector>
 
 #include <gumbo.h>
@@ -986,6 +989,16 @@ private:
         // After the table's tag, the end tag would be read inside it as an empty paragraph.
         if (t.tag == GUMBO_TAG_TABLE)
             popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
+        // The parser ignores a form's start tag while it has a form, from the form's start tag to
+        // its end tag (closed by another element's end tag, it still has it): left out, so that
+        // a piece, parsed without that form, reads the body as the whole does.
+        if (t.tag == GUMBO_TAG_FORM && m_foreign == 0 && m_lastOpen[size_t(GUMBO_TAG_TEMPLATE)] < 0) {
+            if (m_hasForm) {
+                m_copied = t.end;
+                return t.end;
+            }
+            m_hasForm = true;
+        }
         if (has(t.tag, Formatting) && activeSinceMarker() >= kMostActiveFormatting) {
             m_dropped[size_t(t.tag)].push_back(
                 {m_stack.size(), m_stack.isEmpty() ? 0 : m_stack.last().serial});
@@ -1062,6 +1075,8 @@ private:
         copyUpTo(at);
         m_copied = t.end;
         const GumboTag tag = t.tag;
+        if (tag == GUMBO_TAG_FORM && m_foreign == 0 && m_lastOpen[size_t(GUMBO_TAG_TEMPLATE)] < 0)
+            m_hasForm = false;
         // "</br>" is a line break and "</p>" without a paragraph an empty one: kept as written.
         if (tag == GUMBO_TAG_BR) {
             m_out.bytes.append("</br>");
@@ -1118,6 +1133,7 @@ private:
     const int m_pieceBytes; // zero: no pieces
     int m_copied = 0;
     int m_foreign = 0;
+    bool m_hasForm = false; // the parser's form, open or not, until its end tag
     // The pass popped formatting without its end tag, which the parser keeps to open again.
     bool m_formattingHeld = false;
     int m_serial = 0;
@@ -1292,10 +1308,10 @@ struct PieceFrame {
 };
 
 // Null when the written nesting went past kDeepestWritten or the parser's blocks past their
-// budget; null with `*unsound` when a piece was not read as its frame says. `input`, when given,
-// holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
+// budget (then with `*over`); null with `*unsound` when a piece was not read as its frame says. `input`, when
+// given, holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
-                 const PieceFrame* frame = nullptr, bool* unsound = nullptr) {
+                 const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -1312,8 +1328,11 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     options.deallocator = &ParserArena::releaseIn;
     options.userdata = &arena;
     GumboOutput* out = parseWithin(&options, bytes, length, &arena);
-    if (!out)
+    if (!out) {
+        if (over)
+            *over = true;
         return QString();
+    }
     if (input)
         QByteArray().swap(*input);
     QString result;
@@ -1505,53 +1524,141 @@ constexpr int kPieceBytes = 2 * 1024;
 constexpr int kThreadBytes = 64 * 1024;
 constexpr int kMostThreads = 4;
 
+// A piece the parser did not read as the first pass modelled it (a link inside a link, text
+// fostered out of a table open across pieces, a form) is parsed again joined with its neighbours,
+// from a start whose prefix is known, and checked again, as long as the joined bytes stay within
+// this: an odd spot costs a few pieces, not the whole body parsed at once.
+constexpr int kMostJoinedBytes = 32 * 1024;
+
 // The cut of a run of pieces: null when a piece nests too deep, and `unsound` when one was not
-// read as the first pass modelled it.
+// read as the first pass modelled it, even joined with its neighbours. `reached` is the piece it
+// ended before: past its last where a joined piece grew beyond it. `marks` holds, for every
+// piece the cut begins one at, the cut's length there.
 struct RunCut {
     QString cut;
     bool unsound = false;
+    bool firstUnsound = false; // a run of several: its first piece, not grown
+    int began = 0;             // the piece it begins at: before its first where one grew back
+    int reached = 0;
+    QVector<QPair<int, int>> marks;
 };
 
-// Piece k runs from bounds[k] to bounds[k + 1].
-RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to,
-                 Target target) {
+// Pieces `from` to `to` (exclusive) parsed as one after the prefix of the first; null with
+// `*unsound` when it was not read as the first pass modelled it, null with `*over` when the
+// parse went past its budget, null alone when it nests too deep.
+QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to,
+                  Target target, QByteArray& parsed, bool* unsound, bool* over) {
+    const int pieces = bounds.size() - 1;
+    const PieceStart& start = *bounds.at(from);
+    const PieceStart& end = *bounds.at(to);
+    PieceFrame frame;
+    frame.origin = start.at;
+    frame.last = to == pieces;
+    for (const auto& open : end.open)
+        frame.openAtEnd.append(open.first);
+    // Copies of held formatting repeat the start tags of earlier elements.
+    frame.openAtEndSorted = frame.openAtEnd;
+    std::sort(frame.openAtEndSorted.begin(), frame.openAtEndSorted.end());
+    const int length = end.at - start.at;
+    const char* piece = bytes + start.at;
+    if (!start.open.isEmpty()) {
+        parsed.clear();
+        for (const auto& open : start.open) {
+            frame.prefixAt.append(parsed.size());
+            frame.prefixOrigin.append(open.first);
+            parsed.append(bytes + open.first, open.second);
+        }
+        frame.prefixLength = parsed.size();
+        parsed.append(piece, length);
+    }
+    return start.open.isEmpty()
+               ? cutPiece(piece, length, target, nullptr, &frame, unsound, over)
+               : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over);
+}
+
+// What the runs of one body on several threads share: one grows a piece at a time, so that the
+// trees of joined pieces are not held side by side; a run's first piece may begin inside a spot
+// that the run before covers as it grows, and is left to the merge; a run that gives up has the
+// others stop.
+struct RunsShared {
+    std::atomic<bool> failed{false};
+    std::mutex growing;
+};
+
+// Piece k runs from bounds[k] to bounds[k + 1]. A piece not read as modelled grows: joined with
+// the pieces after it, 2, 4, 8 ... of them, and with as many before it less one, back to where
+// this run's cut began a piece, until the joined piece reads as modelled, goes past its budget or
+// passes kMostJoinedBytes. `before`, when given, are the marks of the cut before this run's, which
+// a piece may grow back to: the run's cut then begins there.
+RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to, Target target,
+                 RunsShared* runs = nullptr, const QVector<QPair<int, int>>* before = nullptr) {
     RunCut run;
+    run.began = from;
     QString& out = run.cut;
+    if (before)
+        for (const auto& mark : *before)
+            run.marks.append({mark.first, -1});
     const int pieces = bounds.size() - 1;
     QByteArray parsed;
-    for (int k = from; k < to; ++k) {
-        const PieceStart& start = *bounds.at(k);
-        const PieceStart& end = *bounds.at(k + 1);
-        PieceFrame frame;
-        frame.origin = start.at;
-        frame.last = k + 1 == pieces;
-        for (const auto& open : end.open)
-            frame.openAtEnd.append(open.first);
-        // Copies of held formatting repeat the start tags of earlier elements.
-        frame.openAtEndSorted = frame.openAtEnd;
-        std::sort(frame.openAtEndSorted.begin(), frame.openAtEndSorted.end());
-        const int length = end.at - start.at;
-        const char* piece = bytes + start.at;
-        if (!start.open.isEmpty()) {
-            parsed.clear();
-            for (const auto& open : start.open) {
-                frame.prefixAt.append(parsed.size());
-                frame.prefixOrigin.append(open.first);
-                parsed.append(bytes + open.first, open.second);
-            }
-            frame.prefixLength = parsed.size();
-            parsed.append(piece, length);
+    int k = from;
+    while (k < to) {
+        if (runs && runs->failed) {
+            run.unsound = true;
+            out = QString();
+            return run;
         }
-        const QString cut =
-            start.open.isEmpty()
-                ? cutPiece(piece, length, target, nullptr, &frame, &run.unsound)
-                : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, &run.unsound);
+        run.marks.append({k, out.size()});
+        bool unsound = false;
+        bool over = false;
+        // A single piece past its budget is a hostile body's: cut to its text.
+        QString cut = cutJoined(bytes, bounds, k, k + 1, target, parsed, &unsound, &over);
+        over = false;
+        if (unsound && runs && k == from && from > 0) {
+            run.unsound = true;
+            run.firstUnsound = true;
+            out = QString();
+            return run;
+        }
+        std::unique_lock<std::mutex> growing;
+        if (unsound && runs)
+            growing = std::unique_lock<std::mutex>(runs->growing);
+        int begin = k;
+        int next = k + 1;
+        for (int step = 1; unsound || over; ++step) {
+            const int mark = qMax(0, run.marks.size() - 1 - ((1 << (step - 1)) - 1));
+            const int end = qMin(pieces, k + (1 << step));
+            // A joined piece past its budget would be past it grown as well: the whole parse,
+            // under the body's own budget, decides.
+            if (over || bounds.at(end)->at - bounds.at(run.marks.at(mark).first)->at > kMostJoinedBytes ||
+                (begin == run.marks.at(mark).first && next == end)) {
+                if (runs)
+                    runs->failed = true;
+                run.unsound = true;
+                out = QString();
+                return run;
+            }
+            begin = run.marks.at(mark).first;
+            next = end;
+            unsound = false;
+            cut = cutJoined(bytes, bounds, begin, end, target, parsed, &unsound, &over);
+            if (!unsound && !over) {
+                if (run.marks.at(mark).second < 0) {
+                    out.clear();
+                    run.began = begin;
+                    run.marks[mark].second = 0;
+                }
+                out.truncate(run.marks.at(mark).second);
+                run.marks.resize(mark + 1);
+            }
+        }
         if (cut.isNull()) {
             out = QString();
             return run;
         }
         out += cut;
+        k = next;
     }
+    run.reached = k;
     if (out.isNull())
         out = QLatin1String("");
     // Grown a piece at a time; a whole body's cut is kept as long as its mail is listed.
@@ -1708,35 +1815,71 @@ QString cutToAllowList(const QString& html, Target target) {
             ++t;
         }
     runs.append(pieces);
+    RunsShared shared;
     std::vector<std::future<RunCut>> rest;
     for (int r = 1; r + 1 < runs.size(); ++r)
-        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target] {
-            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target);
+        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target, &shared] {
+            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target, &shared);
         }));
-    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target)};
+    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, &shared)};
     for (auto& run : rest)
         parts.append(run.get());
-    bool unsound = false;
-    for (const RunCut& part : parts)
-        unsound = unsound || part.unsound;
-    if (unsound) {
-        parts.clear();
-        return cutWhole();
+    // A run whose joined piece grew past its end covers the next run's first pieces: that run's
+    // cut is taken from where it began the piece the grown one ended before, or made again from
+    // there (as is a run whose first piece was not read as modelled).
+    // A run made again may grow back into the cut of the run before, which then ends there.
+    QVector<int> skip(parts.size(), 0);
+    QVector<int> ends(parts.size(), -1);
+    for (int r = 0, k = 0, last = -1; r < parts.size(); ++r) {
+        if (runs.at(r + 1) <= k) {
+            skip[r] = -1;
+            continue;
+        }
+        if (runs.at(r) == k && parts.at(r).firstUnsound && !shared.failed) {
+            QVector<QPair<int, int>> before;
+            for (const auto& mark : parts.at(last).marks)
+                if (mark.second >= skip.at(last))
+                    before.append(mark);
+            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, nullptr, &before);
+            for (const auto& mark : before)
+                if (!parts.at(r).unsound && mark.first == parts.at(r).began && mark.first < k)
+                    ends[last] = mark.second;
+        } else if (runs.at(r) < k) {
+            const auto& marks = parts.at(r).marks;
+            const auto at = std::find_if(marks.cbegin(), marks.cend(),
+                                         [k](const QPair<int, int>& mark) { return mark.first == k; });
+            if (parts.at(r).unsound || parts.at(r).cut.isNull() || at == marks.cend())
+                parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target);
+            else
+                skip[r] = at->second;
+        }
+        if (parts.at(r).unsound) {
+            parts.clear();
+            // What the runs' trees held stays in their threads' heaps, beside the whole tree.
+            HeapTrim::now();
+            return cutWhole();
+        }
+        k = parts.at(r).reached;
+        last = r;
     }
     // The prepared copy goes before the whole is written, and the whole is sized once: grown a
     // part at a time it reached twice its length, beside the parts.
     QByteArray().swap(body.bytes);
     qint64 whole = 0;
-    for (const RunCut& part : parts) {
-        if (part.cut.isNull())
+    for (int r = 0; r < parts.size(); ++r) {
+        if (skip.at(r) < 0)
+            continue;
+        if (parts.at(r).cut.isNull())
             return textOnly(html);
-        whole += part.cut.size();
+        whole += (ends.at(r) < 0 ? parts.at(r).cut.size() : ends.at(r)) - skip.at(r);
     }
     QString result;
     result.reserve(int(whole));
-    for (RunCut& part : parts) {
-        result += part.cut;
-        QString().swap(part.cut);
+    for (int r = 0; r < parts.size(); ++r) {
+        if (skip.at(r) >= 0)
+            result +=
+                QStringView(parts.at(r).cut).mid(skip.at(r), ends.at(r) < 0 ? -1 : ends.at(r) - skip.at(r));
+        QString().swap(parts[r].cut);
     }
     return result;
 }

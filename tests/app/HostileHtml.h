@@ -141,6 +141,20 @@ inline const QVector<DenseBody>& denseBodies() {
                     repeatedTo(QStringLiteral("<p>a <b>b</b> <a href=\"http://h/\">c</a></p>"), n);
          },
          "<b>"},
+        // Now and then a link inside a link, long enough that a piece begins inside it: the
+        // pieces around it are parsed again as one.
+        {"paragraphs with links inside links",
+         [](int n) {
+             return QStringLiteral("<div>") +
+                    repeatedTo(QStringLiteral("<p>a<b>b</b> <i>c</i></p>").repeated(200) +
+                                   QStringLiteral("<p><a href=\"http://h/1\">") +
+                                   QStringLiteral("<b>b</b> <i>c</i> ").repeated(120) +
+                                   QStringLiteral("<a href=\"http://h/2\">d</a> ") +
+                                   QStringLiteral("<b>b</b> <i>c</i> ").repeated(120) +
+                                   QStringLiteral("</a></p>"),
+                               n);
+         },
+         "<i>"},
     };
     return bodies;
 }

@@ -227,6 +227,46 @@ private slots:
         }
     }
 
+    // One spot the first pass reads otherwise than the parser, inside a long and dense ordinary
+    // body, costs the pieces around it (parsed again as one), not the form of the whole: the body
+    // parsed at once would hold a tree past its bound and be cut to its text. Each unit and the
+    // spot closes what it opens, so the cut of the long body is the cuts of its parts in a row;
+    // the short body, parsed whole, shows they are.
+    void oddSpotsInLongBodiesKeepTheirForm_data() {
+        QTest::addColumn<QString>("spot");
+        // F: a run of inline formatting long enough that a piece may begin inside the spot.
+        QTest::newRow("link inside a link")
+            << "<p>w <a href=\"http://example.com/1\">vF<a href=\"http://example.com/2\">w</a>F v</a> w</p>";
+        QTest::newRow("text fostered out of a table")
+            << "<table><tr><td>vF</td></tr>w<tr><td>vF</td></tr></table>";
+        QTest::newRow("form inside a form") << "<form><p>wF<form>F v</p></form>";
+    }
+    void oddSpotsInLongBodiesKeepTheirForm() {
+        QFETCH(QString, spot);
+        spot.replace(QLatin1Char('F'), QStringLiteral(" <b>v</b> <i>w</i> <u>v</u>").repeated(150));
+        const QString unit =
+            QStringLiteral("<p>w <b>v</b> <i>w</i> <a href=\"http://example.com/\">v</a><br><span "
+                           "style=\"color: red\">w</span></p>");
+        // `before` and `after` units around the spot.
+        const auto body = [&](int before, int after) {
+            return "<div>" + unit.repeated(before) + spot + unit.repeated(after) + "</div>";
+        };
+        const auto inner = [](const QString& cut) { return cut.mid(5, cut.size() - 11); };
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml}) {
+            const QString unitCut = inner(cut("<div>" + unit + "</div>"));
+            const QString spotCut = inner(cut("<div>" + spot + "</div>"));
+            const auto expected = [&](int before, int after) {
+                return "<div>" + unitCut.repeated(before) + spotCut + unitCut.repeated(after) + "</div>";
+            };
+            QCOMPARE(cut(body(2, 2)), expected(2, 2));
+            QVERIFY2(unitCut.contains(QLatin1String("<b>")), qPrintable(unitCut));
+            // The spot before, across and after the middle, where a body cut on two threads is
+            // parted.
+            for (const int shift : {-60, -30, 0, 30})
+                QCOMPARE(cut(body(800 + shift, 800 - shift)), expected(800 + shift, 800 - shift));
+        }
+    }
+
     // The parser reads a fragment's document mode from memory it never wrote; what an earlier
     // parse left there decided whether a table closes the paragraph before it, so the same body
     // cut differently from one call to the next. The pages are in standards mode: it closes.
