@@ -675,8 +675,9 @@ private:
             prefix += o.outLength;
         }
         // Not while formatting is open that has left the parser's list (three alike came after
-        // it): after the prefix it would be in the list again, and opened again later.
-        if (int(m_active.size()) - m_markers != formatting)
+        // it), unless the prefix leaves the same list: after the prefix it would be in the list
+        // again, and opened again later.
+        if (int(m_active.size()) - m_markers != formatting && !listIsWhatPrefixMakes())
             return;
         // Not where the parser may have implied a section the prefix would not open again (a row
         // right in a table), nor among columns.
@@ -689,6 +690,42 @@ private:
         for (const Open& o : m_stack)
             start.open.append({o.outAt, o.outLength});
         m_out.starts.append(start);
+    }
+
+    // The parser's list as the start tags of what is open make it again: the open markers and
+    // formatting in order, three alike at most since a marker (as `keepThreeAlike` keeps them).
+    // Identical formatting nested four deep leaves its outermost out of the list both ways.
+    bool listIsWhatPrefixMakes() const {
+        std::vector<const Open*> list;
+        const char* bytes = m_out.bytes.constData();
+        for (const Open& o : m_stack) {
+            const bool marker = has(o.tag, Marker);
+            if (!marker && !has(o.tag, Formatting))
+                continue;
+            if (!marker) {
+                const int name = 1 + int(std::strlen(gumbo_normalized_tagname(o.tag)));
+                int count = 0;
+                int earliest = -1;
+                for (int i = int(list.size()) - 1; i >= 0 && !has(list[size_t(i)]->tag, Marker); --i) {
+                    const Open* a = list[size_t(i)];
+                    if (a->tag == o.tag && a->outLength == o.outLength &&
+                        std::memcmp(bytes + a->outAt + name, bytes + o.outAt + name,
+                                    size_t(o.outLength - name)) == 0) {
+                        ++count;
+                        earliest = i;
+                    }
+                }
+                if (count >= 3)
+                    list.erase(list.begin() + earliest);
+            }
+            list.push_back(&o);
+        }
+        if (list.size() != m_active.size())
+            return false;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]->serial != m_active[i].serial || has(list[i]->tag, Marker) != m_active[i].marker)
+                return false;
+        return true;
     }
 
     void copyUpTo(int end) {
@@ -1262,8 +1299,10 @@ size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 // the prepared body and the cut (UTF-16, twice a body of markup), under ten times the body and a
 // megabyte. A body cut in pieces holds one small tree a thread; one parsed whole (one the pieces'
 // parses did not read as the whole) holds its tree, some twenty to seventy times a body of small
-// elements, and past it the body is cut to its text. The megabyte keeps the form of a short body.
-size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
+// elements, and past it the body is cut to its text. Never less than 6 MB: ordinary bodies of up to
+// a hundred kilobytes or so that the pieces cannot take (identical formatting nested four deep
+// around blocks, text fostered out of a table) keep their form, and so does the cut of such a cut.
+size_t heldBudget(int length) { return std::max(size_t(length) * 5 + 1024 * 1024, size_t(6) << 20); }
 
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.

@@ -123,6 +123,13 @@ inline const QVector<DenseBody>& denseBodies() {
          "<i>"},
         {"line breaks", [](int n) { return QStringLiteral("<div>") + repeatedTo(QStringLiteral("<br>"), n); },
          "<br>"},
+        // The parser keeps three alike in its list of formatting: the fourth leaves the first out.
+        {"identical fonts nested four deep around blocks",
+         [](int n) {
+             return QStringLiteral("<font face=\"Arial\">").repeated(4) +
+                    repeatedTo(QStringLiteral("<div>a <i>b</i> c</div>"), n);
+         },
+         "<i>"},
         {"table cells",
          [](int n) {
              return QStringLiteral("<table>") +
