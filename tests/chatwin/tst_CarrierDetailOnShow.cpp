@@ -60,12 +60,22 @@ void tst_CarrierDetailOnShow::init() {
 
 void tst_CarrierDetailOnShow::cleanup() { m_world.reset(); }
 
-enum Ask { NothingAsked, Restored, RecentTab, PersonPicked, GroupChanged, GroupsTab, ContactsTab, OrgTab, StackTurned };
+enum Ask {
+    NothingAsked,
+    Restored,
+    RecentTab,
+    PersonPicked,
+    GroupChanged,
+    GroupsTab,
+    ContactsTab,
+    OrgTab,
+    StackTurned
+};
 
 void tst_CarrierDetailOnShow::madeWhenAskedFor_data() {
     QTest::addColumn<int>("ask");
     QTest::addColumn<bool>("made");
-    QTest::addColumn<int>("page");     // the detail page's stack index once made
+    QTest::addColumn<int>("page");      // the detail page's stack index once made
     QTest::addColumn<QString>("label"); // an object name and the text it then shows
     QTest::addColumn<QString>("text");
     QTest::newRow("minimised, nothing asked") << int(NothingAsked) << false << -1 << QString() << QString();
@@ -75,8 +85,10 @@ void tst_CarrierDetailOnShow::madeWhenAskedFor_data() {
     QTest::newRow("a person picked") << int(PersonPicked) << true << 0 << QString() << QString();
     QTest::newRow("a group changed meanwhile") << int(GroupChanged) << true << 2 << "mudi_groupnamelabel"
                                                << "项目群";
-    QTest::newRow("groups tab") << int(GroupsTab) << true << 3 << "mudi_nulllabel" << "目前无群组";
-    QTest::newRow("contacts tab") << int(ContactsTab) << true << 3 << "mudi_nulllabel" << "目前无外部联系人";
+    QTest::newRow("groups tab") << int(GroupsTab) << true << 3 << "mudi_nulllabel"
+                                << "目前无群组";
+    QTest::newRow("contacts tab") << int(ContactsTab) << true << 3 << "mudi_nulllabel"
+                                  << "目前无外部联系人";
     QTest::newRow("organisation tab") << int(OrgTab) << true << 1 << QString() << QString();
     QTest::newRow("subject turned to it") << int(StackTurned) << true << 0 << QString() << QString();
 }
