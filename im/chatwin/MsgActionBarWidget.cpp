@@ -3,6 +3,7 @@
 #include "app/CommonUtils.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/chatwin/ChatWinSheet.h"
 #include "im/chatwin/SimpleHead.h"
 
 #include <QFrame>
@@ -44,7 +45,7 @@ MsgActionBarWidget::MsgActionBarWidget(QWidget* parent) : QWidget(parent) {
     bottom->addWidget(m_moreactPb);
     column->addLayout(bottom);
 
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
+    setChatWinSheet(this);
     m_head = new SimpleHead(frame);
     headLayout->addWidget(m_head);
     for (QPushButton* b : {m_latelyPb, m_orgPb, m_groupPb, m_contactPb})

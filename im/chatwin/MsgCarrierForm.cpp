@@ -76,8 +76,11 @@ MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, C
     m_platform = new MsgImPlatformWidget(this);
     m_leftLayout->addWidget(m_platform);
     m_leftLayout->addWidget(searchFrame);
-    m_detailInfo = new MsgUnitDetailInfo(m_requests, this);
-    m_objInfoLayout->addWidget(m_detailInfo);
+    // The detail page is made when it is first shown or asked for: nothing of it is seen before.
+    connect(m_subjectStack, &QStackedWidget::currentChanged, this, [this] {
+        if (m_subjectStack->currentWidget() == m_objInfoPage)
+            detailInfo();
+    });
     m_rightLayout->addWidget(m_pageStack);
     m_fileFrame->hide();
     initShakeTimer();
@@ -654,6 +657,14 @@ bool MsgCarrierForm::currentChatObj(int& chatType, QString& chatId) const {
     chatType = m_currentEntry->chatType;
     chatId = m_currentEntry->chatId;
     return true;
+}
+
+MsgUnitDetailInfo* MsgCarrierForm::detailInfo() {
+    if (!m_detailInfo) {
+        m_detailInfo = new MsgUnitDetailInfo(m_requests, this);
+        m_objInfoLayout->addWidget(m_detailInfo);
+    }
+    return m_detailInfo;
 }
 
 bool MsgCarrierForm::isChatPageShown() const { return m_subjectStack->currentWidget() == m_chatPage; }

@@ -106,7 +106,8 @@ public:
     QStackedWidget* subjectStack() const { return m_subjectStack; }
     MsgActionBarWidget* actionBar() const { return m_actionBar; }
     MsgImPlatformWidget* platform() const { return m_platform; }
-    MsgUnitDetailInfo* detailInfo() const { return m_detailInfo; }
+    // Made on first use.
+    MsgUnitDetailInfo* detailInfo();
     LayTitleButtonWidget* titleButtons() const { return m_titleButtons; }
     QFrame* fileFrame() const { return m_fileFrame; }
     MsgEditorFaceWidget* emoticonPopup() const { return m_emoticonPopup; }

@@ -136,20 +136,20 @@ void MsgCarrierForm::clearAppointWinChatRecord(QString uid) {
 
 void MsgCarrierForm::slotImChatObjInfo(QString id, ImChatUnitInfoOperType type) {
     m_subjectStack->setCurrentWidget(m_objInfoPage);
-    m_detailInfo->showUnitInfo(id, type);
+    detailInfo()->showUnitInfo(id, type);
 }
 
 void MsgCarrierForm::slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType type) {
     switch (type) {
     case IM_UNIT_GROUP_CHANGED:
-        m_detailInfo->showUnitInfo(id, IM_UNIT_GROUP);
+        detailInfo()->showUnitInfo(id, IM_UNIT_GROUP);
         break;
     case IM_UNIT_NO_GROUP_LEFT:
-        m_detailInfo->showNoGroup();
+        detailInfo()->showNoGroup();
         break;
     case IM_UNIT_NO_RECENT_CHAT_LEFT:
         if (isChatPageShown()) {
-            m_detailInfo->showNullPage(tr("目前无最近联系人"));
+            detailInfo()->showNullPage(tr("目前无最近联系人"));
             m_subjectStack->setCurrentWidget(m_objInfoPage);
         }
         break;
@@ -160,29 +160,27 @@ void MsgCarrierForm::slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType typ
 
 void MsgCarrierForm::slotMsgActBarSwitch(ImChat_ActBarType type) {
     m_platform->actBarSwitch(type);
-    if (!m_detailInfo)
-        return;
     Im_UserListManager* hub = Im_UserListManager::instance();
     switch (type) {
     case ACTBAR_CONTACTS:
-        m_detailInfo->showNullPage(tr("目前无外部联系人"));
+        detailInfo()->showNullPage(tr("目前无外部联系人"));
         m_subjectStack->setCurrentWidget(m_objInfoPage);
         break;
     case ACTBAR_GROUPS:
-        if (m_detailInfo->testAnyFlag({MsgUnitDetailInfo::FlagGroup})) {
-            m_detailInfo->switchPage(IM_UNIT_GROUP);
+        if (detailInfo()->testAnyFlag({MsgUnitDetailInfo::FlagGroup})) {
+            detailInfo()->switchPage(IM_UNIT_GROUP);
         } else if (Im_GroupItem* first = hub ? hub->firstGroupItem() : nullptr) {
             const QString id = first->id();
-            m_detailInfo->showUnitInfo(id, IM_UNIT_GROUP);
+            detailInfo()->showUnitInfo(id, IM_UNIT_GROUP);
             hub->selectGroup(id);
         } else {
-            m_detailInfo->showNullPage(tr("目前无群组"));
+            detailInfo()->showNullPage(tr("目前无群组"));
         }
         m_subjectStack->setCurrentWidget(m_objInfoPage);
         break;
     case ACTBAR_LATELY:
         if (!hub || hub->latelyCount() == 0) {
-            m_detailInfo->showNullPage(tr("目前无最近联系人"));
+            detailInfo()->showNullPage(tr("目前无最近联系人"));
             m_subjectStack->setCurrentWidget(m_objInfoPage);
             break;
         }
@@ -216,11 +214,11 @@ void MsgCarrierForm::slotMsgActBarSwitch(ImChat_ActBarType type) {
         }
         break;
     case ACTBAR_ORG:
-        if (m_detailInfo->testAnyFlag({MsgUnitDetailInfo::FlagPerson, MsgUnitDetailInfo::FlagDept,
+        if (detailInfo()->testAnyFlag({MsgUnitDetailInfo::FlagPerson, MsgUnitDetailInfo::FlagDept,
                                        MsgUnitDetailInfo::FlagCompany})) {
-            m_detailInfo->switchPage(IM_UNIT_LAST_ORG_PICK);
+            detailInfo()->switchPage(IM_UNIT_LAST_ORG_PICK);
         } else {
-            m_detailInfo->showUnitInfo(QString(), IM_UNIT_COMPANY);
+            detailInfo()->showUnitInfo(QString(), IM_UNIT_COMPANY);
             if (hub)
                 hub->selectUserOrDept(getCompanyId(), 3);
         }

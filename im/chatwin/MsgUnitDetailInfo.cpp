@@ -8,6 +8,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/ChatWinRequests.h"
+#include "im/chatwin/ChatWinSheet.h"
 #include "im/chatwin/MsgUnitDetailInfoGroupItem.h"
 #include "im/groupacts/EngineGroupOpMaker.h"
 #include "im/groupacts/GroupActionRecords.h"
@@ -61,7 +62,7 @@ QFrame* headFrame(const char* name, const char* layoutName, QVBoxLayout** layout
 MsgUnitDetailInfo::MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent, GroupOpMaker* groupOps)
     : QWidget(parent), m_requests(requests), m_groupOps(groupOps) {
     buildForm();
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
+    setChatWinSheet(this);
     m_dragStrip->installEventFilter(this);
     connect(button("mudi_sendpermsgPb"), &QPushButton::clicked, this, &MsgUnitDetailInfo::slotSendPerMsg);
     connect(button("mudi_sendgroupmsgPb"), &QPushButton::clicked, this, &MsgUnitDetailInfo::slotSendGroupMsg);

@@ -129,6 +129,8 @@ private slots:
         QVERIFY(form->findChildren<QWebView*>().isEmpty());
         for (MsgChatEntry* e : form->entries())
             QVERIFY(!e->made && !e->link);
+        // Nor the detail page: the restored window shows the conversation, not it.
+        QVERIFY(form->findChildren<MsgUnitDetailInfo*>().isEmpty());
         MsgChatEntry* shown = form->currentEntry();
         QStringList waiting;
         for (const auto& w : shown->waiting)
@@ -139,6 +141,7 @@ private slots:
         auto* page = qobject_cast<MsgChatBaseControl*>(shown->page.data());
         QVERIFY(page);
         QCOMPARE(form->findChildren<QWebView*>().size(), 1);
+        QVERIFY(form->findChildren<MsgUnitDetailInfo*>().isEmpty());
         const auto drawnIds = [page] {
             QStringList ids;
             for (const MsgInformation& m : page->contentWidget()->records())
