@@ -425,6 +425,7 @@ constexpr int kMostActiveFormatting = 64;
 // at least twice as long, so that the parser reads each byte of the body three times at most.
 constexpr int kMostPrefixBytes = 4 * 1024;
 constexpr int kMostReopened = 8;
+constexpr int kListCheckBytes = 1024;
 
 // Where a piece may begin, and the start tags open there (offsets and lengths into the prepared
 // bytes, outermost first).
@@ -674,17 +675,23 @@ private:
             formatting += has(o.tag, Formatting) ? 1 : 0;
             prefix += o.outLength;
         }
-        // Not while formatting is open that has left the parser's list (three alike came after
-        // it), unless the prefix leaves the same list: after the prefix it would be in the list
-        // again, and opened again later.
-        if (int(m_active.size()) - m_markers != formatting && !listIsWhatPrefixMakes())
-            return;
         // Not where the parser may have implied a section the prefix would not open again (a row
         // right in a table), nor among columns.
         if (tablePart == GUMBO_TAG_TABLE || tablePart == GUMBO_TAG_COLGROUP)
             return;
         if (prefix > kMostPrefixBytes || here - last < 2 * prefix)
             return;
+        // Not while formatting is open that has left the parser's list (three alike came after
+        // it), unless the prefix leaves the same list: after the prefix it would be in the list
+        // again, and opened again later. The check walks the stack and the list, so it is made
+        // once in kListCheckBytes at most.
+        if (int(m_active.size()) - m_markers != formatting) {
+            if (here - m_listCheckedAt < kListCheckBytes)
+                return;
+            m_listCheckedAt = here;
+            if (!listIsWhatPrefixMakes())
+                return;
+        }
         PieceStart start{here, {}};
         start.open.reserve(m_stack.size());
         for (const Open& o : m_stack)
@@ -1175,6 +1182,7 @@ private:
     bool m_formattingHeld = false;
     int m_serial = 0;
     std::vector<Active> m_active;
+    int m_listCheckedAt = -kListCheckBytes;
     int m_held = 0;            // entries of m_active held
     int m_markers = 0;         // entries of m_active that are markers
     bool m_unmodelled = false; // the parser opened again more than the pass follows
@@ -1299,10 +1307,8 @@ size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 // the prepared body and the cut (UTF-16, twice a body of markup), under ten times the body and a
 // megabyte. A body cut in pieces holds one small tree a thread; one parsed whole (one the pieces'
 // parses did not read as the whole) holds its tree, some twenty to seventy times a body of small
-// elements, and past it the body is cut to its text. Never less than 6 MB: ordinary bodies of up to
-// a hundred kilobytes or so that the pieces cannot take (identical formatting nested four deep
-// around blocks, text fostered out of a table) keep their form, and so does the cut of such a cut.
-size_t heldBudget(int length) { return std::max(size_t(length) * 5 + 1024 * 1024, size_t(6) << 20); }
+// elements, and past it the body is cut to its text. The megabyte keeps the form of a short body.
+size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
 
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.
