@@ -41,6 +41,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakePageServices.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoTaskApi.h"
@@ -71,10 +72,13 @@ QString pageText(QWebView* view) {
 struct TaskSyncWiring {
     SyncManager sync;
     ScopedInstall<SyncManager> installed{&sync};
+    // The session's syncs the task page is given.
+    FakeSessionSyncs syncs;
     FakePageServices services;
     AlonePageManager pages{&services};
 
     TaskSyncWiring() {
+        syncs.tasks = &sync;
         services.taskSync = [](bool comments, bool unread) {
             SyncManager::instance()->startSync(comments, unread);
         };
@@ -180,7 +184,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
-    TaskWorkForm form(WebViewDeps{&m_dispatchers}, people);
+    TaskWorkForm form(WebViewDeps{&m_dispatchers}, people, &wiring.syncs);
     form.resize(1280, 800);
     form.show();
     form.initTaskPage();
