@@ -117,7 +117,8 @@ void Workplace::build() {
     const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get()};
     m_historyHost = std::make_unique<HistoryWindowHost>(chatViews, m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
-                                   m_chatMenuOps.get(), m_historyOps.get(), m_signIn->downloader());
+                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this), m_historyOps.get(),
+                                   m_signIn->downloader());
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();

@@ -20,8 +20,9 @@ void syncTasksOnly() {
 }
 } // namespace
 
-TaskApplyModify::TaskApplyModify(const QString& taskId, const WebViewDeps& deps, QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_webViews(deps) {
+TaskApplyModify::TaskApplyModify(const QString& taskId, const WebViewDeps& deps, const SessionSyncs* syncs,
+                                 QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_webViews(deps), m_syncs(syncs) {
     connect(this, &TaskApplyModify::sigCloseTaskModify, windowNotifier(), &StandaloneWindowNotifier::closed);
     liveModifies().insert(this);
     m_lock.startAsync(taskId, &TaskApplyModify::lockDone, this);
@@ -110,7 +111,8 @@ void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp) {
 }
 
 void TaskApplyModify::openWindow() {
-    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, m_webViews, nullptr);
+    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, m_webViews, m_syncs,
+                                   nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &TaskApplyModify::closeModifyTask);
     m_window->setDescription(m_task.detail);
     m_window->setSummary(m_task.summary);

@@ -16,12 +16,15 @@
 #include "web/WebViewDeps.h"
 
 class CreateNewTaskEx;
+class SessionSyncs;
 
 class TaskApplyModify : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    explicit TaskApplyModify(const QString& taskId, const WebViewDeps& deps, QObject* parent = nullptr);
+    // Its window is given `syncs` (null: none), which outlives it.
+    TaskApplyModify(const QString& taskId, const WebViewDeps& deps, const SessionSyncs* syncs,
+                    QObject* parent = nullptr);
     ~TaskApplyModify() override;
 
     QString taskId() const { return m_taskId; }
@@ -57,4 +60,5 @@ private:
     QPointer<CreateNewTaskEx> m_window;
     // What the web views it makes are given.
     WebViewDeps m_webViews;
+    const SessionSyncs* m_syncs = nullptr;
 };

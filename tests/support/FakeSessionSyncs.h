@@ -5,6 +5,9 @@
 
 class FakeSessionSyncs : public SessionSyncs {
 public:
+    FakeSessionSyncs() = default;
+    explicit FakeSessionSyncs(SyncManager* taskSync, SyncInBoxManager* mailSync = nullptr)
+        : tasks(taskSync), mail(mailSync) {}
     SyncManager* taskSync() const override { return tasks; }
     SyncInBoxManager* mailSync() const override { return mail; }
 

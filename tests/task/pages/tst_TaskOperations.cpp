@@ -454,7 +454,7 @@ private slots:
         });
         qint64 releaseToEnd = -1;
         OpBoxes boxes;
-        TaskApplyModify op("L1", WebViewDeps{&m_dispatchers});
+        TaskApplyModify op("L1", WebViewDeps{&m_dispatchers}, nullptr);
         QSignalSpy ended(&op, &TaskApplyModify::sigCloseTaskModify);
         connect(&op, &TaskApplyModify::sigCloseTaskModify, this,
                 [&] { releaseToEnd = sinceRelease.isValid() ? sinceRelease.elapsed() : -1; });

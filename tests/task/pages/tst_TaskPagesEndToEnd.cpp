@@ -392,7 +392,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The edit lock opens the modify window; closing it gives the lock back.
     {
-        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{&m_dispatchers});
+        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{&m_dispatchers}, &wiring.syncs);
         QTRY_VERIFY_WITH_TIMEOUT(modify.modifyWindow() != nullptr, 5000);
         shoot(modify.modifyWindow(), "modify-under-lock");
         QSignalSpy ended(&modify, &TaskApplyModify::sigCloseTaskModify);

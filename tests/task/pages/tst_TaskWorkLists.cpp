@@ -350,7 +350,7 @@ private slots:
                         [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
                             ++made; // the manager disposes of it
                             return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(),
-                                                       WebViewDeps{&m_dispatchers}, nullptr);
+                                                       WebViewDeps{&m_dispatchers}, nullptr, nullptr);
                         });
         makers.setMaker(StandaloneWindowKind::TaskTargets,
                         [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
