@@ -69,8 +69,8 @@ StandaloneWindow* profile(IconDownloads* icons) {
     return w;
 }
 
-StandaloneWindow* taskDiagram(Request) {
-    auto* page = new QuorWidget(nullptr);
+StandaloneWindow* taskDiagram(const SessionSyncs& syncs) {
+    auto* page = new QuorWidget(&syncs, nullptr);
     QObject::connect(page, &QuorWidget::childTaskAsked, page,
                      [](const QString& parentTaskId, const QString& parentName, const QString& parentShowId) {
                          if (AlonePageManager* pages = AlonePageManager::instance())
@@ -130,5 +130,5 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
         return new TaskApplyModify(r.key.id(), webViews, &syncs, nullptr);
     });
     registry.setMaker(Kind::TaskTargets, &taskTargets);
-    registry.setMaker(Kind::TaskDiagram, &taskDiagram);
+    registry.setMaker(Kind::TaskDiagram, [&syncs](Request) { return taskDiagram(syncs); });
 }

@@ -498,7 +498,7 @@ private slots:
     }
 
     void diagramPageRanges() {
-        QuorWidget page;
+        QuorWidget page(nullptr);
         QCOMPARE(page.startDate(), QDate(QDate::currentDate().year(), 1, 1));
         QCOMPARE(page.endLabelText(), QStringLiteral("现在"));
         QVERIFY(page.rangeButtonStyle(2).startsWith("QPushButton{background: #3cb879"));
@@ -517,7 +517,7 @@ private slots:
     // The range's two calendars (some hundred widgets each) are made when a caption is first
     // pressed, then shown on the date they pick; a day picked sets the range and hides them.
     void diagramCalendarsAreMadeOnFirstPress() {
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -595,7 +595,7 @@ private slots:
                     return HttpTestReply::json(++n == failing ? R"({"result":-1,"msg":"不行"})"
                                                               : R"({"result":0})");
                 });
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();
@@ -652,7 +652,7 @@ private slots:
         }
         const QString path = QStringLiteral("/qtask/api/task/change_parent/d1.json");
         m_env->server.script(path, HttpTestReply::json(R"({"result":0})"));
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();
@@ -743,7 +743,7 @@ private slots:
         child.planEndDate = now;
         child.parentUuid = QStringLiteral("hp");
         QVERIFY(m_env->add(parent) && m_env->add(child));
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();

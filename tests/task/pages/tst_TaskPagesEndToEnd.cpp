@@ -323,7 +323,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The diagram over the demo dates: T101 over T111 to T113.
     {
-        QuorWidget diagram;
+        QuorWidget diagram(&wiring.syncs);
         diagram.resize(1280, 800);
         diagram.show();
         diagram.initLoad();
