@@ -114,17 +114,17 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
     registry.setMaker(Kind::CloneTask, [webViews, &syncs](Request r) -> StandaloneWindow* {
         return new CloneNewTask(r.key.id(), r.number, webViews, &syncs);
     });
-    registry.setMaker(Kind::TaskMembers, [](Request r) -> StandaloneWindow* {
-        return new TaskModifyTaskMems(r.key.id(), nullptr);
+    registry.setMaker(Kind::TaskMembers, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskModifyTaskMems(r.key.id(), &syncs, nullptr);
     });
-    registry.setMaker(Kind::ChangeParentTask, [](Request r) -> StandaloneWindow* {
-        return new TaskChangeParentTask(r.key.id(), r.secondId, nullptr);
+    registry.setMaker(Kind::ChangeParentTask, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskChangeParentTask(r.key.id(), r.secondId, &syncs, nullptr);
     });
-    registry.setMaker(Kind::ChangePlanEndDate, [](Request r) -> StandaloneWindow* {
-        return new TaskChangePlanEndDate(r.key.id(), r.dateTime, nullptr);
+    registry.setMaker(Kind::ChangePlanEndDate, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskChangePlanEndDate(r.key.id(), r.dateTime, &syncs, nullptr);
     });
-    registry.setMaker(Kind::TaskTransfer, [](Request r) -> StandaloneWindow* {
-        return new TaskTransferManger(r.key.id(), r.secondId, nullptr);
+    registry.setMaker(Kind::TaskTransfer, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskTransferManger(r.key.id(), r.secondId, &syncs, nullptr);
     });
     registry.setMaker(Kind::TaskModify, [webViews, &syncs](Request r) -> StandaloneWindow* {
         return new TaskApplyModify(r.key.id(), webViews, &syncs, nullptr);

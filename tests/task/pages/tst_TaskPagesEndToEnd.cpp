@@ -354,7 +354,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     // A new end date, T113 under T110 and new members, each on the service and back by sync.
     const TaskDetailInfo before = serverDetail(QStringLiteral("t-0001"));
     {
-        TaskChangePlanEndDate dates(QStringLiteral("t-0001"), double(before.planEndDate.toMSecsSinceEpoch()));
+        TaskChangePlanEndDate dates(QStringLiteral("t-0001"), double(before.planEndDate.toMSecsSinceEpoch()),
+                                    &wiring.syncs);
         dates.show();
         shoot(&dates, "change-end-date");
         looksRight(&dates);
@@ -363,7 +364,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
     }
     {
-        TaskChangeParentTask parent(QStringLiteral("t-0013"), QStringLiteral("t-0001"));
+        TaskChangeParentTask parent(QStringLiteral("t-0013"), QStringLiteral("t-0001"), &wiring.syncs);
         QTRY_VERIFY(parent.dialog() != nullptr);
         shoot(parent.dialog(), "change-parent");
         QSignalSpy ended(&parent, &TaskChangeParentTask::sigChangeParentTaskEnd);
@@ -371,7 +372,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
     }
     {
-        TaskModifyTaskMems members(QStringLiteral("t-0001"));
+        TaskModifyTaskMems members(QStringLiteral("t-0001"), &wiring.syncs);
         QTRY_VERIFY_WITH_TIMEOUT(!members.selectors().isEmpty(), 5000);
         shoot(members.selectors().first(), "change-members");
         QSignalSpy ended(&members, &TaskModifyTaskMems::sigCloseTaskModifyMems);
