@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "app/AttachItemInfo.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "ui/frame/MessageBoxes.h"
@@ -12,11 +13,6 @@ namespace {
 QSet<const void*>& liveModifies() {
     static QSet<const void*> set;
     return set;
-}
-
-void syncTasksOnly() {
-    if (SyncManager* sync = SyncManager::instance())
-        sync->startSync(false, false);
 }
 } // namespace
 
@@ -76,10 +72,18 @@ void TaskApplyModify::parentDone(ActTaskGetSimpleRsp* rsp, void* self) {
 }
 
 void TaskApplyModify::releaseDone(ActTaskReleaseLockRsp* rsp, void* self) {
+    // The operation cancels its release when it goes, so the answer finds it alive.
+    if (!liveModifies().contains(self))
+        return;
+    auto* op = static_cast<TaskApplyModify*>(self);
     if (rsp && rsp->isSucced)
-        syncTasksOnly();
-    if (liveModifies().contains(self))
-        static_cast<TaskApplyModify*>(self)->onReleased();
+        op->syncTasksOnly();
+    op->onReleased();
+}
+
+void TaskApplyModify::syncTasksOnly() const {
+    if (SyncManager* sync = m_syncs ? m_syncs->taskSync() : nullptr)
+        sync->startSync(false, false);
 }
 
 void TaskApplyModify::onReleased() {

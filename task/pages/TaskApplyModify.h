@@ -22,7 +22,8 @@ class TaskApplyModify : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    // Its window is given `syncs` (null: none), which outlives it.
+    // It and its window start the task sync `syncs` answers at the time (null: none), which
+    // outlives it.
     TaskApplyModify(const QString& taskId, const WebViewDeps& deps, const SessionSyncs* syncs,
                     QObject* parent = nullptr);
     ~TaskApplyModify() override;
@@ -39,6 +40,7 @@ public slots:
     void closeModifyTask();
 
 private:
+    void syncTasksOnly() const;
     static void lockDone(ActTaskGetLockDetailRsp* rsp, void* self);
     static void parentDone(ActTaskGetSimpleRsp* rsp, void* self);
     static void releaseDone(ActTaskReleaseLockRsp* rsp, void* self);
