@@ -308,7 +308,7 @@ void MainWindow::showTaskPage() {
         m_login = nullptr;
     }
     // The stores catch up with what changed while the client was away.
-    SyncStartup::afterLogin(m_msgManager);
+    SyncStartup::afterLogin(m_msgManager, session.taskSync());
     showMaximized();
     activateWindow();
 

@@ -44,7 +44,7 @@ UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Dire
     m_mailSync = std::make_unique<SyncInBoxManager>();
     m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
     m_mailCuts = std::make_unique<MailBodyCuts>();
-    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory);
+    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory, m_mailSync.get());
     if (transfers == Transfers::Start) {
         m_transferChats = std::make_unique<ChatManagerTransferOps>();
         m_transfers = new FileTransferManager(*m_transferChats, nullptr);

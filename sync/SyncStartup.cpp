@@ -25,11 +25,10 @@ void syncInBox() {
         sync->syncInBox();
 }
 
-void afterLogin(ZulMsgManager* engine) {
+void afterLogin(ZulMsgManager* engine, SyncManager* tasks) {
     StoreDamage::setListener(&storeSetAside);
     ImSyncMngr* chat = ImSyncMngr::instance();
     // Each sign-in's session brings a task manager of its own; the chat manager stays.
-    SyncManager* tasks = SyncManager::instance();
     if (engine) {
         if (chat)
             QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin,

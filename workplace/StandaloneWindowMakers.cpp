@@ -69,8 +69,8 @@ StandaloneWindow* profile(IconDownloads* icons) {
     return w;
 }
 
-StandaloneWindow* taskDiagram(Request) {
-    auto* page = new QuorWidget(nullptr);
+StandaloneWindow* taskDiagram(const SessionSyncs& syncs) {
+    auto* page = new QuorWidget(&syncs, nullptr);
     QObject::connect(page, &QuorWidget::childTaskAsked, page,
                      [](const QString& parentTaskId, const QString& parentName, const QString& parentShowId) {
                          if (AlonePageManager* pages = AlonePageManager::instance())
@@ -84,7 +84,8 @@ StandaloneWindow* taskDiagram(Request) {
 
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    ChatMenuOps* menuOps, HistoryOps* history, IconDownloads* icons) {
+                                    ChatMenuOps* menuOps, const SessionSyncs& syncs, HistoryOps* history,
+                                    IconDownloads* icons) {
     registry.setMaker(Kind::Profile, [icons](Request) { return profile(icons); });
     registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
@@ -107,27 +108,27 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
     registry.setMaker(Kind::NewCircle, [webViews](Request r) -> StandaloneWindow* {
         return new CreateColleagueCircle(r.number, webViews);
     });
-    registry.setMaker(Kind::NewTask, [webViews](Request) -> StandaloneWindow* {
-        return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), webViews, nullptr);
+    registry.setMaker(Kind::NewTask, [webViews, &syncs](Request) -> StandaloneWindow* {
+        return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), webViews, &syncs, nullptr);
     });
-    registry.setMaker(Kind::CloneTask, [webViews](Request r) -> StandaloneWindow* {
-        return new CloneNewTask(r.key.id(), r.number, webViews);
+    registry.setMaker(Kind::CloneTask, [webViews, &syncs](Request r) -> StandaloneWindow* {
+        return new CloneNewTask(r.key.id(), r.number, webViews, &syncs);
     });
-    registry.setMaker(Kind::TaskMembers, [](Request r) -> StandaloneWindow* {
-        return new TaskModifyTaskMems(r.key.id(), nullptr);
+    registry.setMaker(Kind::TaskMembers, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskModifyTaskMems(r.key.id(), &syncs, nullptr);
     });
-    registry.setMaker(Kind::ChangeParentTask, [](Request r) -> StandaloneWindow* {
-        return new TaskChangeParentTask(r.key.id(), r.secondId, nullptr);
+    registry.setMaker(Kind::ChangeParentTask, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskChangeParentTask(r.key.id(), r.secondId, &syncs, nullptr);
     });
-    registry.setMaker(Kind::ChangePlanEndDate, [](Request r) -> StandaloneWindow* {
-        return new TaskChangePlanEndDate(r.key.id(), r.dateTime, nullptr);
+    registry.setMaker(Kind::ChangePlanEndDate, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskChangePlanEndDate(r.key.id(), r.dateTime, &syncs, nullptr);
     });
-    registry.setMaker(Kind::TaskTransfer, [](Request r) -> StandaloneWindow* {
-        return new TaskTransferManger(r.key.id(), r.secondId, nullptr);
+    registry.setMaker(Kind::TaskTransfer, [&syncs](Request r) -> StandaloneWindow* {
+        return new TaskTransferManger(r.key.id(), r.secondId, &syncs, nullptr);
     });
-    registry.setMaker(Kind::TaskModify, [webViews](Request r) -> StandaloneWindow* {
-        return new TaskApplyModify(r.key.id(), webViews, nullptr);
+    registry.setMaker(Kind::TaskModify, [webViews, &syncs](Request r) -> StandaloneWindow* {
+        return new TaskApplyModify(r.key.id(), webViews, &syncs, nullptr);
     });
     registry.setMaker(Kind::TaskTargets, &taskTargets);
-    registry.setMaker(Kind::TaskDiagram, &taskDiagram);
+    registry.setMaker(Kind::TaskDiagram, [&syncs](Request) { return taskDiagram(syncs); });
 }

@@ -9,13 +9,15 @@ class DirectoryLookup;
 class HistoryOps;
 class IconDownloads;
 class MsgImageDownloadQueue;
+class SessionSyncs;
 class StandaloneWindowRegistry;
 
 // `history` (may be null), `directory` (where their names are read), `pictures` and `menuOps`
 // (their transcripts' menu steps, may be null) are given to the history windows, `webViews` to
 // the windows' web views, `icons` (may be null) to the profile and the person cards, which queue
-// uncached head icons in it; all outlive the registry.
+// uncached head icons in it, `syncs` to the task windows that start the task sync; all outlive the
+// registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    ChatMenuOps* menuOps, HistoryOps* history = nullptr,
-                                    IconDownloads* icons = nullptr);
+                                    ChatMenuOps* menuOps, const SessionSyncs& syncs,
+                                    HistoryOps* history = nullptr, IconDownloads* icons = nullptr);

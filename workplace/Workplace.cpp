@@ -106,7 +106,7 @@ void Workplace::build() {
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     m_eventManager = std::make_unique<EventHandlingManager>(m_conversationOps.get());
-    m_pageServices = std::make_unique<WorkplacePageServices>();
+    m_pageServices = std::make_unique<WorkplacePageServices>(*static_cast<SessionSyncs*>(this));
     m_alonePages =
         std::make_unique<AlonePageManager>(m_pageServices.get(), [views = webViews()]() -> QWebView* {
             return new WorkWebView(views, nullptr);
@@ -117,7 +117,8 @@ void Workplace::build() {
     const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get()};
     m_historyHost = std::make_unique<HistoryWindowHost>(chatViews, m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
-                                   m_chatMenuOps.get(), m_historyOps.get(), m_signIn->downloader());
+                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this), m_historyOps.get(),
+                                   m_signIn->downloader());
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
@@ -131,8 +132,8 @@ void Workplace::build() {
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_itemMenus = std::make_unique<ItemMenuWidget>();
-    m_mainPagesOps =
-        std::make_unique<WorkplaceMainPagesOps>(webViews(), m_people, static_cast<ProgramQuitting*>(this));
+    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(
+        webViews(), m_people, static_cast<ProgramQuitting*>(this), *static_cast<SessionSyncs*>(this));
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
@@ -151,7 +152,7 @@ void Workplace::build() {
                      });
     // Group answers and pushes are taken off the engine's queues from the start.
     m_groupLayer = std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), &m_orgGroups);
-    m_pushOps = std::make_unique<WorkplacePushOps>();
+    m_pushOps = std::make_unique<WorkplacePushOps>(*static_cast<SessionSyncs*>(this));
     m_pushManager =
         std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get(), &m_directory);
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
@@ -214,6 +215,10 @@ void Workplace::endSession() {
     if (m_session)
         m_session->release();
 }
+
+SyncManager* Workplace::taskSync() const { return m_session ? m_session->taskSync() : nullptr; }
+
+SyncInBoxManager* Workplace::mailSync() const { return m_session ? m_session->mailSync() : nullptr; }
 
 void Workplace::releaseManagers() {
     // Queued rather than now: a manager's own signal may be what started the release.

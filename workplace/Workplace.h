@@ -16,6 +16,7 @@
 #include "mainwindow/ManagerOwner.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "sync/OrgGroupStore.h"
+#include "sync/SessionSyncs.h"
 #include "task/pages/ProgramQuitting.h"
 #include "task/pages/TaskPagesSetup.h"
 #include "web/WebMemoryRelease.h"
@@ -62,7 +63,7 @@ class WorkplaceSignIn;
 class ZulInterfaceLayer;
 class pushMsgManager;
 
-class Workplace : private ManagerOwner, private ProgramQuitting {
+class Workplace : private ManagerOwner, private ProgramQuitting, private SessionSyncs {
 public:
     // With a sign-in of its own, its login window's pages made here (the tests' workplace); its chat
     // pictures go through `pictures` (null: over HTTP) and the window starts the new client and the
@@ -88,6 +89,9 @@ private:
     void releaseManagers() override;
     UserSession& startSession() override;
     void endSession() override;
+    // The session's synchronisations while its work runs, null before and after.
+    SyncManager* taskSync() const override;
+    SyncInBoxManager* mailSync() const override;
     // Every manager but the window, in reverse order of their making.
     void destroyManagers();
 

@@ -3,6 +3,7 @@
 #include "mail/client/EmailBoxForm.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskWorkForm.h"
@@ -17,7 +18,7 @@ constexpr int kAdministration = 100001;
 
 // The task page's windows are the standalone windows' of the moment; it follows the authorities.
 WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
-    auto* form = new TaskWorkForm(m_webViews, m_people, parent);
+    auto* form = new TaskWorkForm(m_webViews, m_people, &m_syncs, parent);
     QObject::connect(form, &TaskWorkForm::newTaskAsked, form, [](int templateType) {
         if (AlonePageManager* pages = AlonePageManager::instance())
             pages->showCreateNewTask(templateType);
@@ -35,7 +36,7 @@ WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
 }
 
 WorkMailPage* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
-    return new EmailBoxForm(m_webViews, &m_mailWindows, parent);
+    return new EmailBoxForm(m_webViews, &m_mailWindows, &m_syncs, parent);
 }
 
 WorkAppPage* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
@@ -43,7 +44,7 @@ WorkAppPage* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {
 }
 
 void WorkplaceMainPagesOps::syncInBox() {
-    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+    if (SyncInBoxManager* sync = m_syncs.mailSync())
         sync->syncInBox();
 }
 

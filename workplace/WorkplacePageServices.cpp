@@ -9,6 +9,7 @@
 #include "im/store/DBChatRecord.h"
 #include "posts/ActGetProjectDetail.h"
 #include "storage/DBManager.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/pages/TaskAttachmentOperation.h"
@@ -161,7 +162,7 @@ bool WorkplacePageServices::deleteLocalChatRecords(int sessionType, const QStrin
 }
 
 void WorkplacePageServices::startTaskSync(bool withComments, bool withUnread) {
-    if (SyncManager* sync = SyncManager::instance())
+    if (SyncManager* sync = m_syncs.taskSync())
         sync->startSync(withComments, withUnread);
 }
 

@@ -6,8 +6,13 @@
 
 #include "pages/PageServices.h"
 
+class SessionSyncs;
+
 class WorkplacePageServices : public PageServices {
 public:
+    // The task sync is the one `syncs` answers at the time (none outside a session); it outlives
+    // the services.
+    explicit WorkplacePageServices(const SessionSyncs& syncs) : m_syncs(syncs) {}
     StandaloneWindow* makeTaskGroupWindow(const GroupDetailInfo& group,
                                           const QList<GroupMemberInfo>& members) override;
     void openTaskResource(const QString& url) override;
@@ -22,4 +27,7 @@ public:
     bool deleteLocalChatRecords(int sessionType, const QString& chatObjId) override;
     void startTaskSync(bool withComments, bool withUnread) override;
     void openProjectDetail(const QString& projectId, const QString& projectName) override;
+
+private:
+    const SessionSyncs& m_syncs;
 };

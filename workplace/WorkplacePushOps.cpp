@@ -5,7 +5,9 @@
 #include "im/sync/PushNotice.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "sync/SyncStartup.h"
+#include "sync/SessionSyncs.h"
+#include "sync/SyncInBoxManager.h"
+#include "sync/SyncManager.h"
 
 #include <QObject>
 
@@ -18,10 +20,14 @@ MessageNoticeInfo infoOf(const PushNotice& n) {
 } // namespace
 
 void WorkplacePushOps::startTaskSync(bool withComment, bool withUnread) {
-    SyncStartup::startTaskSync(withComment, withUnread);
+    if (SyncManager* sync = m_syncs.taskSync())
+        sync->startSync(withComment, withUnread);
 }
 
-void WorkplacePushOps::syncInBox() { SyncStartup::syncInBox(); }
+void WorkplacePushOps::syncInBox() {
+    if (SyncInBoxManager* sync = m_syncs.mailSync())
+        sync->syncInBox();
+}
 
 bool WorkplacePushOps::findUser(const QString& userId, DirectoryItem* out) {
     const Im_UserListManager* hub = Im_UserListManager::instance();

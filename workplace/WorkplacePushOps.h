@@ -5,8 +5,13 @@
 
 #include "im/sync/PushOps.h"
 
+class SessionSyncs;
+
 class WorkplacePushOps : public PushOps {
 public:
+    // The runs go to the synchronisations `syncs` answers at the time (none outside a session);
+    // it outlives the ops.
+    explicit WorkplacePushOps(const SessionSyncs& syncs) : m_syncs(syncs) {}
     void startTaskSync(bool withComment, bool withUnread) override;
     void syncInBox() override;
     bool findUser(const QString& userId, DirectoryItem* out) override;
@@ -14,4 +19,7 @@ public:
     NoticePopup* showNotice(const PushNotice& notice, int disappearMs) override;
     void updateNotice(NoticePopup* shown, const PushNotice& notice, int disappearMs) override;
     void openMailDetail(const QString& mailId, const QString& title) override;
+
+private:
+    const SessionSyncs& m_syncs;
 };

@@ -17,6 +17,7 @@
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "sync/SyncInBoxManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "transfer/UploadAttachmentWidget.h"
@@ -44,8 +45,9 @@ const QString kBreaks = QStringLiteral("<br><br><br><br><br><br>");
 
 } // namespace
 
-CreateNewMailWid::CreateNewMailWid(const WebViewDeps& deps, QWidget* parent)
-    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid), m_attachmentOpener(deps.attachments) {
+CreateNewMailWid::CreateNewMailWid(const WebViewDeps& deps, SyncInBoxManager* mailSync, QWidget* parent)
+    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid), m_attachmentOpener(deps.attachments),
+      m_mailSync(mailSync) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewmail.qss")));

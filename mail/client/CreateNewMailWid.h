@@ -24,6 +24,7 @@ class ES_EmployeeSelect;
 class KindEditorView;
 class MailAddrEditBox;
 class QTimer;
+class SyncInBoxManager;
 class UploadAttachmentWidget;
 struct MailDraft;
 
@@ -34,7 +35,9 @@ class CreateNewMailWid;
 class CreateNewMailWid : public ComWidget {
     Q_OBJECT
 public:
-    explicit CreateNewMailWid(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Closed, it runs `mailSync`, the session's (null, or the session gone: nothing).
+    explicit CreateNewMailWid(const WebViewDeps& deps, SyncInBoxManager* mailSync = nullptr,
+                              QWidget* parent = nullptr);
     ~CreateNewMailWid() override;
 
     void initNewMail();
@@ -125,6 +128,7 @@ private:
     MailAddrEditBox* m_toBox = nullptr;
     MailAddrEditBox* m_copyBox = nullptr;
     MailAddrEditBox* m_bccBox = nullptr;
+    QPointer<SyncInBoxManager> m_mailSync;
     QPointer<UploadAttachmentWidget> m_uploadWid;
     QPointer<UploadAttachmentWidget> m_uploadLargeWgt;
     QPointer<ES_EmployeeSelect> m_toSelect;

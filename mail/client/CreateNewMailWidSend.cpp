@@ -332,7 +332,7 @@ void CreateNewMailWid::slotDealWithSendMailCb(ActEMailSendMailRsp rsp) {
 // ---- closing ----
 
 void CreateNewMailWid::closeAndSync(QCloseEvent* event) {
-    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+    if (SyncInBoxManager* sync = m_mailSync.data())
         sync->syncInBox();
     ComWidget::closeEvent(event);
 }

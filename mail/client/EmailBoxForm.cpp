@@ -24,6 +24,7 @@
 #include "mail/client/MailBodyShelf.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncInBoxManager.h"
 #include "web/WebOrigin.h"
 
@@ -171,8 +172,9 @@ QString bigFilesHtml(const MailDraft& draft) {
 
 } // namespace
 
-EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows, QWidget* parent)
-    : WorkMailPage(parent) {
+EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows, const SessionSyncs* syncs,
+                           QWidget* parent)
+    : WorkMailPage(parent), m_syncs(syncs) {
     setObjectName(QStringLiteral("EmailBoxForm"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("EmailBoxForm"));
@@ -297,7 +299,7 @@ void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind) {
 }
 
 void EmailBoxForm::slotRefreshMailbox() {
-    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+    if (SyncInBoxManager* sync = m_syncs ? m_syncs->mailSync() : nullptr)
         sync->syncInBox();
 }
 

@@ -23,13 +23,15 @@ class EmailWebview;
 class MailBodyShelf;
 class MailWindowOps;
 class QVBoxLayout;
+class SessionSyncs;
 
 class EmailBoxForm : public WorkMailPage {
     Q_OBJECT
 public:
     // Its view's "转为任务" opens the windows through `windows` (none: skipped), which outlives it.
+    // Its refresh starts the mail sync `syncs` answers at the time (null: none), which outlives it.
     explicit EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows = nullptr,
-                          QWidget* parent = nullptr);
+                          const SessionSyncs* syncs = nullptr, QWidget* parent = nullptr);
     ~EmailBoxForm() override;
 
     void initInbox() override;
@@ -63,6 +65,7 @@ public slots:
     void slotBodyCut(const QString& key, int version, uint bodyHash, const MailCut& cut);
 
 private:
+    const SessionSyncs* m_syncs = nullptr;
     InboxMailPage& cacheOf(int box);
     void loadMailPage(int box, int offset, int limit, int loadKind);
     // Takes the page's mails into the box's cache (the page is left empty).

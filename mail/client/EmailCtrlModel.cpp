@@ -1,6 +1,7 @@
 #include "mail/client/EmailCtrlModel.h"
 
 #include <QAtomicPointer>
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include "app/CommonUtils.h"
@@ -24,11 +25,6 @@ namespace {
 
 QAtomicPointer<EmailCtrlModel> g_instance;
 
-void startMailSync() {
-    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
-        sync->syncInBox();
-}
-
 void reloadMailViews() {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigInBoxSyncEnd();
@@ -50,15 +46,16 @@ void appendContacts(InboxMailInfo& mail, const QStringList& addresses, const QSt
     }
 }
 
-CreateNewMailWid* newComposeWindow(const WebViewDeps& webViews) {
-    auto* w = new CreateNewMailWid(webViews, nullptr);
+CreateNewMailWid* newComposeWindow(const WebViewDeps& webViews, SyncInBoxManager* mailSync) {
+    auto* w = new CreateNewMailWid(webViews, mailSync, nullptr);
     return w;
 }
 
 } // namespace
 
-EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, QObject* parent)
-    : QObject(parent), m_directory(directory), m_webViews(deps) {
+EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory,
+                               SyncInBoxManager* mailSync, QObject* parent)
+    : QObject(parent), m_directory(directory), m_mailSync(mailSync), m_webViews(deps) {
     g_instance.testAndSetOrdered(nullptr, this);
 }
 
@@ -68,6 +65,12 @@ EmailCtrlModel::~EmailCtrlModel() {
 }
 
 EmailCtrlModel* EmailCtrlModel::instance() { return g_instance.loadAcquire(); }
+
+void EmailCtrlModel::startMailSync() {
+    EmailCtrlModel* model = instance();
+    if (model && model->m_mailSync)
+        model->m_mailSync->syncInBox();
+}
 
 EMailDetailSubPage* EmailCtrlModel::detailWin() const { return m_detailWin.data(); }
 
@@ -174,31 +177,31 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
 // ---- compose windows ----
 
 void EmailCtrlModel::openCreateNewMailWid() {
-    CreateNewMailWid* w = newComposeWindow(m_webViews);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
     w->initNewMail();
     w->show();
 }
 
 void EmailCtrlModel::openCreateNewMailWidTo(const QStringList& addresses) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
     w->initNewMail(addresses);
     w->show();
 }
 
 void EmailCtrlModel::openReplyMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
     w->initFromMail(1, mail, contentIsCut);
     w->show();
 }
 
 void EmailCtrlModel::openForwardMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
     w->initFromMail(2, mail, contentIsCut);
     w->show();
 }
 
 void EmailCtrlModel::openEditSentMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
     w->initFromMail(3, mail, contentIsCut);
     w->show();
 }
@@ -210,7 +213,7 @@ void EmailCtrlModel::openDraftMailWid(const MailDraft& draft) {
         qvLog(LogName::Info)->print(3, "[mail] no stored draft to open");
         return;
     }
-    CreateNewMailWid* w = newComposeWindow(m_webViews);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
     w->initFromDraft(draft);
     w->show();
 }
@@ -279,9 +282,8 @@ void EmailCtrlModel::slotClearSendList() { clearBoxToDeleted(MailBoxSend); }
 void EmailCtrlModel::slotClearDraftList() {
     runInThreadPool([] {
         DBManager::instance()->mailDraftDb()->clearAllDrafts();
-        if (SyncInBoxManager* sync = SyncInBoxManager::instance())
-            QMetaObject::invokeMethod(
-                sync, [sync] { sync->syncInBox(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { startMailSync(); }, Qt::QueuedConnection);
     });
 }
 

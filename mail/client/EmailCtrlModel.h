@@ -21,14 +21,18 @@ class DirectoryLookup;
 class EMailDetailSubPage;
 class EmailAddContact;
 class EmailContactsWin;
+class SyncInBoxManager;
 struct ActInBoxGetContactListRsp;
 struct MailDraft;
 
 class EmailCtrlModel : public QObject {
     Q_OBJECT
 public:
-    // Its detail window names colleagues from `directory` (null: none), which outlives it.
-    EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, QObject* parent = nullptr);
+    // Its detail window names colleagues from `directory` (null: none), which outlives it. What it
+    // changes in the stores is followed by a run of `mailSync`, the session's (null: none), which
+    // outlives it.
+    EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, SyncInBoxManager* mailSync,
+                   QObject* parent = nullptr);
     ~EmailCtrlModel() override;
     static EmailCtrlModel* instance();
 
@@ -69,6 +73,8 @@ public slots:
     void slotSetEmailAllReaded();
 
 private:
+    // A run of the session's mail sync, through the model of the moment (none: nothing).
+    static void startMailSync();
     static void onContactListFetched(const ActInBoxGetContactListRsp& rsp, void* context);
     void clearBoxToDeleted(int box);
     void clearBoxCompletely(int box, bool complete, const QString& failureTitle);
@@ -76,6 +82,7 @@ private:
     QPointer<EmailContactsWin> m_manageWin;
     QPointer<EmailContactsWin> m_findWin;
     DirectoryLookup* m_directory = nullptr;
+    SyncInBoxManager* m_mailSync = nullptr;
     QPointer<EMailDetailSubPage> m_detailWin;
     QMap<QString, EmailAddContact*> m_addContactMap;
     // What the web views it makes are given.

@@ -5,8 +5,10 @@
 
 #include <QMetaObject>
 
-CloneNewTask::CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps, QObject* parent)
-    : QObject(parent), m_detail(new ActTaskGetDetail), m_groupType(groupType), m_webViews(deps) {
+CloneNewTask::CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps,
+                           const SessionSyncs* syncs, QObject* parent)
+    : QObject(parent), m_detail(new ActTaskGetDetail), m_groupType(groupType), m_webViews(deps),
+      m_syncs(syncs) {
     connect(this, &CloneNewTask::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     // The store answers before startAsync returns: started from the constructor, a failure's
     // winClosed would come before the owner could connect to it.
@@ -54,7 +56,8 @@ void CloneNewTask::onParentSimple(const ActTaskGetSimpleRsp& rsp) {
 }
 
 void CloneNewTask::openCreateNewTask() {
-    m_window = new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), m_webViews, nullptr);
+    m_window =
+        new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), m_webViews, m_syncs, nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &CloneNewTask::closeCloneCreateNewTask);
     m_window->setSubject(m_task.name);
     m_window->setParentTaskId(m_parentId);

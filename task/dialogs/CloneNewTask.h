@@ -13,11 +13,14 @@
 #include <QPointer>
 
 class CreateNewTaskEx;
+class SessionSyncs;
 
 class CloneNewTask : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
-    CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps, QObject* parent = nullptr);
+    // Its window is given `syncs` (null: none), which outlives it.
+    CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps, const SessionSyncs* syncs,
+                 QObject* parent = nullptr);
     ~CloneNewTask() override;
 
     CreateNewTaskEx* window() const { return m_window; }
@@ -45,4 +48,5 @@ private:
     QPointer<CreateNewTaskEx> m_window;
     // What the web views it makes are given.
     WebViewDeps m_webViews;
+    const SessionSyncs* m_syncs = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/CreateNewTaskTool.h"
 #include "task/dialogs/CreateTaskResultInfo.h"
@@ -42,9 +43,9 @@ QString cleanedDescription(const QString& plain) {
 
 CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString& showId,
                                  const QString& status, const QString& lockKey, const WebViewDeps& deps,
-                                 QWidget* parent)
+                                 const SessionSyncs* syncs, QWidget* parent)
     : ComWidget(parent), m_ui(new Ui::CreateNewTaskEx), m_mode(mode), m_taskId(taskId), m_showId(showId),
-      m_status(status), m_lockKey(lockKey) {
+      m_status(status), m_lockKey(lockKey), m_syncs(syncs) {
     connect(this, &CreateNewTaskEx::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
@@ -77,6 +78,8 @@ CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString&
             &CreateNewTaskEx::slotScrollBarValueChanged);
     connect(&m_actUpdate, &ActTaskUpdate::sigGetHttpResult, this, &CreateNewTaskEx::slotActTaskUpdate);
 }
+
+SyncManager* CreateNewTaskEx::taskSync() const { return m_syncs ? m_syncs->taskSync() : nullptr; }
 
 CreateNewTaskEx::~CreateNewTaskEx() {
     // A page still loading reports its end while the view is being destroyed, to a view whose
@@ -404,7 +407,7 @@ void CreateNewTaskEx::onTaskCreated(ActTaskNewRsp* rsp, void* userData) {
     info.message = rsp->msg;
     info.success = rsp->isSucced;
     if (rsp->isSucced) {
-        if (SyncManager* sync = SyncManager::instance())
+        if (SyncManager* sync = self->taskSync())
             sync->startSync(false, false);
         self->m_submitting = false;
         self->close();
@@ -424,7 +427,7 @@ void CreateNewTaskEx::slotActTaskUpdate(ActTaskUpdateRsp rsp) {
         m_submitting = false;
         close();
         // The change becomes a comment of the task: the comments follow the tasks.
-        if (SyncManager* sync = SyncManager::instance())
+        if (SyncManager* sync = taskSync())
             sync->startSync(true, false);
         refreshOthersList();
     } else {
@@ -475,7 +478,7 @@ void CreateNewTaskEx::onLockReleased(ActTaskReleaseLockRsp* rsp, void* userData)
     self->m_releasing = false;
     if (rsp->isSucced) {
         self->close();
-        if (SyncManager* sync = SyncManager::instance())
+        if (SyncManager* sync = self->taskSync())
             sync->startSync(false, false);
     } else {
         execOkBoxForObject(self, QStringLiteral("申请修改"), QStringLiteral("编辑锁释放失败！"), 1);

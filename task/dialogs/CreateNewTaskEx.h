@@ -26,6 +26,8 @@
 
 class CreateNewTaskTool;
 class KindEditorView;
+class SessionSyncs;
+class SyncManager;
 class MgrThemeItem;
 namespace Ui {
 class CreateNewTaskEx;
@@ -34,8 +36,11 @@ class CreateNewTaskEx;
 class CreateNewTaskEx : public ComWidget, public NewTaskWindow {
     Q_OBJECT
 public:
+    // A task written starts the task sync `syncs` answers at the time (null: none), which
+    // outlives the window.
     CreateNewTaskEx(int mode, const QString& taskId, const QString& showId, const QString& status,
-                    const QString& lockKey, const WebViewDeps& deps, QWidget* parent = nullptr);
+                    const QString& lockKey, const WebViewDeps& deps, const SessionSyncs* syncs,
+                    QWidget* parent = nullptr);
     ~CreateNewTaskEx() override;
 
     QString parentTaskId() const { return m_parentTaskId; }
@@ -97,6 +102,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    SyncManager* taskSync() const;
     void updateSubTaskLines();
     // The first non-empty line of a cleaned description, cut as the subject is.
     static QString subjectOfText(const QString& cleaned);
@@ -124,6 +130,7 @@ private:
     QString m_showId;
     QString m_status;
     QString m_lockKey;
+    const SessionSyncs* m_syncs = nullptr;
     QString m_parentTaskId;
     int m_parentTaskType = 0;
     int m_taskKind = 0;

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "app/AttachItemInfo.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "ui/frame/MessageBoxes.h"
@@ -13,15 +14,11 @@ QSet<const void*>& liveModifies() {
     static QSet<const void*> set;
     return set;
 }
-
-void syncTasksOnly() {
-    if (SyncManager* sync = SyncManager::instance())
-        sync->startSync(false, false);
-}
 } // namespace
 
-TaskApplyModify::TaskApplyModify(const QString& taskId, const WebViewDeps& deps, QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_webViews(deps) {
+TaskApplyModify::TaskApplyModify(const QString& taskId, const WebViewDeps& deps, const SessionSyncs* syncs,
+                                 QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_webViews(deps), m_syncs(syncs) {
     connect(this, &TaskApplyModify::sigCloseTaskModify, windowNotifier(), &StandaloneWindowNotifier::closed);
     liveModifies().insert(this);
     m_lock.startAsync(taskId, &TaskApplyModify::lockDone, this);
@@ -75,10 +72,18 @@ void TaskApplyModify::parentDone(ActTaskGetSimpleRsp* rsp, void* self) {
 }
 
 void TaskApplyModify::releaseDone(ActTaskReleaseLockRsp* rsp, void* self) {
+    // The operation cancels its release when it goes, so the answer finds it alive.
+    if (!liveModifies().contains(self))
+        return;
+    auto* op = static_cast<TaskApplyModify*>(self);
     if (rsp && rsp->isSucced)
-        syncTasksOnly();
-    if (liveModifies().contains(self))
-        static_cast<TaskApplyModify*>(self)->onReleased();
+        op->syncTasksOnly();
+    op->onReleased();
+}
+
+void TaskApplyModify::syncTasksOnly() const {
+    if (SyncManager* sync = m_syncs ? m_syncs->taskSync() : nullptr)
+        sync->startSync(false, false);
 }
 
 void TaskApplyModify::onReleased() {
@@ -110,7 +115,8 @@ void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp) {
 }
 
 void TaskApplyModify::openWindow() {
-    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, m_webViews, nullptr);
+    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, m_webViews, m_syncs,
+                                   nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &TaskApplyModify::closeModifyTask);
     m_window->setDescription(m_task.detail);
     m_window->setSummary(m_task.summary);

@@ -16,12 +16,16 @@
 #include "web/WebViewDeps.h"
 
 class CreateNewTaskEx;
+class SessionSyncs;
 
 class TaskApplyModify : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    explicit TaskApplyModify(const QString& taskId, const WebViewDeps& deps, QObject* parent = nullptr);
+    // It and its window start the task sync `syncs` answers at the time (null: none), which
+    // outlives it.
+    TaskApplyModify(const QString& taskId, const WebViewDeps& deps, const SessionSyncs* syncs,
+                    QObject* parent = nullptr);
     ~TaskApplyModify() override;
 
     QString taskId() const { return m_taskId; }
@@ -36,6 +40,7 @@ public slots:
     void closeModifyTask();
 
 private:
+    void syncTasksOnly() const;
     static void lockDone(ActTaskGetLockDetailRsp* rsp, void* self);
     static void parentDone(ActTaskGetSimpleRsp* rsp, void* self);
     static void releaseDone(ActTaskReleaseLockRsp* rsp, void* self);
@@ -57,4 +62,5 @@ private:
     QPointer<CreateNewTaskEx> m_window;
     // What the web views it makes are given.
     WebViewDeps m_webViews;
+    const SessionSyncs* m_syncs = nullptr;
 };

@@ -2,13 +2,14 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/ParentTaskSearchDialog.h"
 #include "ui/frame/MessageBoxes.h"
 
 // After a change of a task: the store follows the server, another user's lists are asked again.
-void afterTaskChange(bool withComments) {
-    if (SyncManager* sync = SyncManager::instance())
+void afterTaskChange(const SessionSyncs* syncs, bool withComments) {
+    if (SyncManager* sync = syncs ? syncs->taskSync() : nullptr)
         sync->startSync(withComments, false);
     if (getViewedUserId() != getUserId())
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -16,8 +17,8 @@ void afterTaskChange(bool withComments) {
 }
 
 TaskChangeParentTask::TaskChangeParentTask(const QString& taskId, const QString& parentTaskId,
-                                           QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_parentId(parentTaskId) {
+                                           const SessionSyncs* syncs, QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_parentId(parentTaskId), m_syncs(syncs) {
     connect(this, &TaskChangeParentTask::sigChangeParentTaskEnd, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     showParentTaskDialog();
@@ -77,7 +78,7 @@ void TaskChangeParentTask::slotSetParentTask(QString id, QString, ETaskType, QSt
 
 void TaskChangeParentTask::slotActTaskUpdateParentFinish(ActTaskUpdateParentRsp rsp) {
     if (rsp.isSucced)
-        afterTaskChange(false);
+        afterTaskChange(m_syncs, false);
     else
         execOkBoxForObject(nullptr, QStringLiteral("提示："),
                            QStringLiteral("修改父任务失败，请重试！") + rsp.msg, 1);

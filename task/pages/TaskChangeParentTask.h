@@ -11,12 +11,15 @@
 #include "ui/frame/StandaloneWindow.h"
 
 class ParentTaskSearchDialog;
+class SessionSyncs;
 
 class TaskChangeParentTask : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    TaskChangeParentTask(const QString& taskId, const QString& parentTaskId, QObject* parent = nullptr);
+    // A change made starts the task sync `syncs` answers at the time (null: none), which outlives it.
+    TaskChangeParentTask(const QString& taskId, const QString& parentTaskId, const SessionSyncs* syncs,
+                         QObject* parent = nullptr);
     ~TaskChangeParentTask() override;
 
     QString taskId() const { return m_taskId; }
@@ -37,6 +40,7 @@ private:
 
     QString m_taskId;
     QString m_parentId;
+    const SessionSyncs* m_syncs = nullptr;
     QPointer<ParentTaskSearchDialog> m_dialog;
     ActTaskUpdateParent m_action;
 };

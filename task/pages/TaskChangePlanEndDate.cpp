@@ -16,10 +16,11 @@
 #include "ui/frame/InteractionHelpers.h"
 #include "ui/frame/MessageBoxes.h"
 
-void afterTaskChange(bool withComments);
+void afterTaskChange(const SessionSyncs* syncs, bool withComments);
 
-TaskChangePlanEndDate::TaskChangePlanEndDate(const QString& taskId, double planEndDate, QWidget* parent)
-    : ComWidget(parent), m_taskId(taskId) {
+TaskChangePlanEndDate::TaskChangePlanEndDate(const QString& taskId, double planEndDate,
+                                             const SessionSyncs* syncs, QWidget* parent)
+    : ComWidget(parent), m_taskId(taskId), m_syncs(syncs) {
     connect(this, &TaskChangePlanEndDate::closeChangePlanEndDateWin, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     QWidget* form = centralWidget();
@@ -185,7 +186,7 @@ void TaskChangePlanEndDate::okBtnClicked() {
 void TaskChangePlanEndDate::slotActTaskUpdateEndtimeFinished(ActTaskUpdateEndtimeRsp rsp) {
     m_ok->setEnabled(true);
     if (rsp.isSucced) {
-        afterTaskChange(true);
+        afterTaskChange(m_syncs, true);
         close();
         return;
     }

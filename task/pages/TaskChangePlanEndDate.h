@@ -14,11 +14,14 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class ResultPbStyle;
+class SessionSyncs;
 
 class TaskChangePlanEndDate : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    TaskChangePlanEndDate(const QString& taskId, double planEndDate, QWidget* parent = nullptr);
+    // A change made starts the task sync `syncs` answers at the time (null: none), which outlives it.
+    TaskChangePlanEndDate(const QString& taskId, double planEndDate, const SessionSyncs* syncs,
+                          QWidget* parent = nullptr);
     ~TaskChangePlanEndDate() override;
 
     QString taskId() const { return m_taskId; }
@@ -49,6 +52,7 @@ private:
 
     Calendar* m_calendar = nullptr;
     QString m_taskId;
+    const SessionSyncs* m_syncs = nullptr;
     QDateTime m_current;
     QDateTime m_proposed;
     ActTaskUpdateEndtime* m_action = nullptr;

@@ -3,10 +3,10 @@
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "ui/frame/MessageBoxes.h"
 
-void afterTaskChange(bool withComments);
+void afterTaskChange(const SessionSyncs* syncs, bool withComments);
 
-TaskModifyTaskMems::TaskModifyTaskMems(const QString& taskId, QObject* parent)
-    : QObject(parent), m_taskId(taskId) {
+TaskModifyTaskMems::TaskModifyTaskMems(const QString& taskId, const SessionSyncs* syncs, QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_syncs(syncs) {
     connect(this, &TaskModifyTaskMems::sigCloseTaskModifyMems, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(&m_update, &ActTaskUpdateMember::sigGetHttpResult, this,
@@ -82,7 +82,7 @@ void TaskModifyTaskMems::slotEsRelease() {
 
 void TaskModifyTaskMems::slotActTaskUpdateMemberFinish(ActTaskUpdateMemberRsp rsp) {
     if (rsp.isSucced)
-        afterTaskChange(true);
+        afterTaskChange(m_syncs, true);
     else
         execOkBoxForObject(nullptr, QStringLiteral("提示："),
                            QStringLiteral("修改任务参与人失败！") + rsp.msg, 1);

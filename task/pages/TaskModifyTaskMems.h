@@ -14,11 +14,13 @@
 #include "ui/frame/StandaloneWindow.h"
 
 class ES_EmployeeSelect;
+class SessionSyncs;
 
 class TaskModifyTaskMems : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit TaskModifyTaskMems(const QString& taskId, QObject* parent = nullptr);
+    // A change made starts the task sync `syncs` answers at the time (null: none), which outlives it.
+    TaskModifyTaskMems(const QString& taskId, const SessionSyncs* syncs, QObject* parent = nullptr);
     ~TaskModifyTaskMems() override;
 
     QString taskId() const { return m_taskId; }
@@ -38,6 +40,7 @@ private:
     void dropSelector(QObject* selector);
 
     QString m_taskId;
+    const SessionSyncs* m_syncs = nullptr;
     ActTaskGetDetailCmmt m_detail;
     ActTaskUpdateMember m_update;
     QHash<QString, QString> m_members;

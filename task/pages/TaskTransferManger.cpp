@@ -3,10 +3,11 @@
 #include "task/selectors/TaskPersonSingleSelectWin.h"
 #include "ui/frame/MessageBoxes.h"
 
-void afterTaskChange(bool withComments);
+void afterTaskChange(const SessionSyncs* syncs, bool withComments);
 
-TaskTransferManger::TaskTransferManger(const QString& taskId, const QString& managerId, QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_managerId(managerId) {
+TaskTransferManger::TaskTransferManger(const QString& taskId, const QString& managerId,
+                                       const SessionSyncs* syncs, QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_managerId(managerId), m_syncs(syncs) {
     connect(this, &TaskTransferManger::sigTaskMgrTransferEnd, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     m_picker = new TaskPersonSingleSelectWin(nullptr);
@@ -56,7 +57,7 @@ void TaskTransferManger::slotMgrChange() {
 
 void TaskTransferManger::slotActTaskUpdateManagerFinish(ActTaskUpdateManagerRsp rsp) {
     if (rsp.isSucced)
-        afterTaskChange(true);
+        afterTaskChange(m_syncs, true);
     else
         execOkBoxForObject(m_picker, QStringLiteral("提示："),
                            QStringLiteral("修改移交任务负责人失败！") + rsp.msg, 1);

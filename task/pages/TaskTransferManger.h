@@ -9,13 +9,16 @@
 #include "task/actions/ActTaskUpdateManager.h"
 #include "ui/frame/StandaloneWindow.h"
 
+class SessionSyncs;
 class TaskPersonSingleSelectWin;
 
 class TaskTransferManger : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    TaskTransferManger(const QString& taskId, const QString& managerId, QObject* parent = nullptr);
+    // A change made starts the task sync `syncs` answers at the time (null: none), which outlives it.
+    TaskTransferManger(const QString& taskId, const QString& managerId, const SessionSyncs* syncs,
+                       QObject* parent = nullptr);
     ~TaskTransferManger() override;
 
     QString taskId() const { return m_taskId; }
@@ -35,4 +38,5 @@ private:
     QPointer<TaskPersonSingleSelectWin> m_picker;
     QString m_taskId;
     QString m_managerId;
+    const SessionSyncs* m_syncs = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/actions/ActTaskGetDetailByShowId.h"
@@ -39,8 +40,9 @@ QHash<const void*, TaskWorkForm*>& taskWorkRequestOwners() {
     return owners;
 }
 
-TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
-    : WorkTaskPage(parent) {
+TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, const SessionSyncs* syncs,
+                           QWidget* parent)
+    : WorkTaskPage(parent), m_syncs(syncs) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TaskWorkForm"));
     resize(400, 300);
@@ -183,7 +185,7 @@ void TaskWorkForm::initTaskPage() {
     const int saved = ini.value(QStringLiteral("splitterSizes"), 0).toInt();
     m_splitter->setLeftSize(saved != 0 ? qMax(saved, 300) : qMax(int(0.2361 * available), 300));
     loadAllLists();
-    if (SyncManager* sync = SyncManager::instance())
+    if (SyncManager* sync = m_syncs ? m_syncs->taskSync() : nullptr)
         sync->startSync(true, true);
 }
 
@@ -226,7 +228,7 @@ void TaskWorkForm::slotReloadTaskDetail() { m_detailPage->refreshPart(RefreshAll
 
 void TaskWorkForm::slotReloadTaskPage() {
     if (ownLists()) {
-        if (SyncManager* sync = SyncManager::instance())
+        if (SyncManager* sync = m_syncs ? m_syncs->taskSync() : nullptr)
             sync->startSync(true, false);
         return;
     }

@@ -28,6 +28,7 @@ class ContactPersons;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+class SessionSyncs;
 class TaskDetailPageItem;
 class TaskTabItemGetList;
 class TaskWorkInnerSingal;
@@ -45,8 +46,10 @@ public:
     static constexpr int kPageSize = 50;
 
     // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
-    // page.
-    TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
+    // page. Its start and refresh start the task sync `syncs` answers at the time (null: none);
+    // it outlives the page.
+    TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, const SessionSyncs* syncs,
+                 QWidget* parent = nullptr);
     ~TaskWorkForm() override;
 
     // WorkTaskPage.
@@ -121,6 +124,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    const SessionSyncs* m_syncs = nullptr;
     bool ownLists() const;
     void loadAllLists();
     void refreshAllLists(bool reload);

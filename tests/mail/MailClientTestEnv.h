@@ -101,7 +101,7 @@ public:
 class MailClientWorld {
 public:
     // The mail windows' web views are given `webViews`, which outlive the world.
-    explicit MailClientWorld(const WebViewDeps& webViews) : mailWindows(webViews, nullptr) {}
+    explicit MailClientWorld(const WebViewDeps& webViews) : mailWindows(webViews, nullptr, &mailSync) {}
 
     bool start(bool fakePages = true) {
         if (!dir.isValid() || !server.start())

@@ -36,6 +36,7 @@
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/ResidentMemory.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/NewTaskWindow.h"
@@ -1729,9 +1730,10 @@ private slots:
     }
 
     void neighboursGetTheMailClient() {
-        WorkplacePushOps push;
+        FakeSessionSyncs syncs;
+        WorkplacePushOps push(syncs);
         FakeContactPersons people;
-        WorkplaceMainPagesOps pages(WebViewDeps{}, people, nullptr);
+        WorkplaceMainPagesOps pages(WebViewDeps{}, people, nullptr, syncs);
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});

@@ -1,6 +1,6 @@
 // What the running program gives the push manager: people from the contacts hub (by id, and by
 // exact mail address through the directory), the start after the hub's complete load, and the
-// main window's notices.
+// main window's notices, the runs of the session's synchronisations.
 
 #include <QtTest>
 
@@ -9,7 +9,9 @@
 #include "contacts/Im_UserItemData.h"
 #include "im/sync/PushNotice.h"
 #include "mainwindow/MessageNoticeWidget.h"
+#include "sync/SyncInBoxManager.h"
 #include "tests/contacts/HubFixture.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "workplace/WorkplacePushOps.h"
@@ -27,17 +29,46 @@ OrgSyncData pushOrg() {
     return batch({dept("d1", "c1", "研发")}, {lina, person("me", "我")}, {mem("u1", "d1"), mem("me", "d1")});
 }
 
+// A mail sync that counts the pages it is asked for and never hears back.
+class CountingMailSync : public SyncInBoxManager {
+public:
+    int asked = 0;
+
+protected:
+    void startPageRequest(ReplyCallback, void*) override { ++asked; }
+};
+
 } // namespace
 
 class tst_WorkplacePushOps : public QObject {
     Q_OBJECT
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
-    WorkplacePushOps ops;
+    // No session unless a test gives one.
+    FakeSessionSyncs m_syncs;
+    WorkplacePushOps ops{m_syncs};
     // The mail addresses come from the directory the workplace makes.
     HubDirectoryLookup m_directory;
 
 private slots:
+    // A new-mail push runs the mail sync of the session of the moment: none outside a session,
+    // the second one's after a second sign-in.
+    void mailRunsReachTheSessionOfTheMoment() {
+        ops.syncInBox();
+        CountingMailSync first;
+        CountingMailSync second;
+        m_syncs.mail = &first;
+        ops.syncInBox();
+        QCOMPARE(first.asked, 1);
+        m_syncs.mail = nullptr;
+        ops.syncInBox();
+        m_syncs.mail = &second;
+        ops.syncInBox();
+        QCOMPARE(first.asked, 1);
+        QCOMPARE(second.asked, 1);
+        m_syncs.mail = nullptr;
+    }
+
     void peopleComeFromTheHub() {
         HubFixture f;
         QVERIFY(f.write(pushOrg()));

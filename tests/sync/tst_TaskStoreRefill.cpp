@@ -158,7 +158,7 @@ private slots:
         setApiCompanyId("c1");
         setCompanyId("c1");
         // A sign-in's steps, before this test's sessions exist: they set the damage listener.
-        SyncStartup::afterLogin(nullptr);
+        SyncStartup::afterLogin(nullptr, nullptr);
     }
     void cleanupTestCase() { StoreDamage::setListener(nullptr); }
 

@@ -3,15 +3,21 @@
 // same process, made by the root after a second login, opens the second user's files and its
 // requests carry the second user's token, and none after the first sign-out carries the first's.
 #include "api/ApiUrls.h"
+#include "app/CommonTypes.h"
 #include "app/InstallSettings.h"
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "login/ActLogin.h"
 #include "login/Login.h"
+#include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWork.h"
 #include "mainwindow/UserSession.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PageServices.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
@@ -26,9 +32,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -106,6 +115,7 @@ private slots:
     void secondSignInOpensTheSecondUsersStores();
     void endedSessionStopsItsManagersAndClosesItsStores();
     void secondSignInThroughTheRootCarriesTheSecondToken();
+    void readersMadeBeforeSignInReachTheSessionOfTheMoment();
 };
 
 void tst_UserSession::initTestCase() {
@@ -296,6 +306,71 @@ void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
     for (const HttpTestRequest& r : m_server.requests().mid(firstSignedOutAt))
         QVERIFY2(tokenOf(r) != QStringLiteral("token-u-ann"), qPrintable(r.path));
     QVERIFY(!appendCommonQuery().contains(QStringLiteral("token=")));
+}
+
+// The root's readers of the synchronisations are made before anyone signs in: outside a session
+// they start nothing, in a session they start its own managers, a second sign-in's after it.
+void tst_UserSession::readersMadeBeforeSignInReachTheSessionOfTheMoment() {
+    struct Reader {
+        const char* name;
+        std::function<void(MainWindow&)> fire;
+        // Whether the session's manager the reader should reach is under way.
+        std::function<bool(UserSession&)> busy;
+    };
+    const auto taskBusy = [](UserSession& s) { return !s.taskSync()->isTaskSyncIdle(); };
+    const auto mailBusy = [](UserSession& s) { return s.mailSync()->isSyncNow(); };
+    const Reader readers[] = {
+        {"the page services' task sync",
+         [](MainWindow&) { AlonePageManager::instance()->services()->startTaskSync(false, false); },
+         taskBusy},
+        {"the task page's reload", [](MainWindow& m) { m.mainWork()->slotNavigationItemRefresh(CheckTask); },
+         taskBusy},
+        {"the work area's mail refresh",
+         [](MainWindow& m) { m.mainWork()->slotNavigationItemRefresh(CheckEmailBox); }, mailBusy},
+        {"the mail box's refresh",
+         [](MainWindow& m) { qobject_cast<EmailBoxForm*>(m.mainWork()->mailPage())->slotRefreshMailbox(); },
+         mailBusy},
+    };
+    const QStringList users{QStringLiteral("u-cy"), QStringLiteral("u-di")};
+    Replies replies;
+    QPointer<SyncManager> previousTasks;
+    for (const QString& id : users) {
+        m_server.script(kLoginPath, HttpTestReply::json(loginReply(id)));
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
+        {
+            // Before the sign-in no synchronisation exists to start.
+            QVERIFY(!UserSession::current() && AlonePageManager::instance());
+            QSignalSpy states(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSyncStatusChange);
+            AlonePageManager::instance()->services()->startTaskSync(true, true);
+            QTest::qWait(50);
+            // (The previous test's mail sync may still be heard ending.)
+            for (const QList<QVariant>& state : states)
+                QVERIFY(state.first().value<SyncStatus>() != SYNC_TASK_START);
+        }
+        LoginInfo info;
+        info.identify = id;
+        info.password = QStringLiteral("pw");
+        const int before = replies.count;
+        main.loginWindow()->loginAction().setLoginInfo(info, countReply, &replies);
+        QVERIFY(main.loginWindow()->loginAction().start());
+        QTRY_COMPARE(replies.count, before + 1);
+        main.showTaskPage();
+        UserSession* session = UserSession::current();
+        QVERIFY(session && session->userId() == id && session->taskSync() && session->mailSync());
+        // The first session's managers went with it.
+        QVERIFY(!previousTasks);
+        previousTasks = session->taskSync();
+        QVERIFY(main.mainWork()->mailPage());
+        for (const Reader& reader : readers) {
+            // What the start-up or the row before started ends first (the server answers nothing useful).
+            QTRY_VERIFY2_WITH_TIMEOUT(!taskBusy(*session) && !mailBusy(*session), reader.name, 10000);
+            reader.fire(main);
+            QVERIFY2(reader.busy(*session), reader.name);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!taskBusy(*session) && !mailBusy(*session), 10000);
+    }
+    QVERIFY(!UserSession::current());
 }
 
 QTEST_MAIN(tst_UserSession)

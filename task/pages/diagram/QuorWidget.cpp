@@ -25,6 +25,7 @@
 #include "diagram/QuorInfo.h"
 #include "diagram/QuorProxyModel.h"
 #include "diagram/TreeItem.h"
+#include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/Calendar.h"
 #include "task/pages/diagram/QuorLoadWorker.h"
@@ -39,7 +40,7 @@ const QString kPlainRange = QStringLiteral(
     "QPushButton:hover{background: #3cb879;color: white;}");
 } // namespace
 
-QuorWidget::QuorWidget(QWidget* parent) : ComWidget(parent) {
+QuorWidget::QuorWidget(const SessionSyncs* syncs, QWidget* parent) : ComWidget(parent), m_syncs(syncs) {
     setWinTitle(getCompanyName());
     centralWidget()->setObjectName(QStringLiteral("QuorWidget"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/quorvanediagram.qss")));
@@ -671,7 +672,7 @@ void QuorWidget::handleChangeParentResult(ActTaskUpdateParentRsp rsp) {
     if (rsp.isSucced) {
         m_acceptedParents.insert(m_sentChildId, m_newParentId);
         // The task store follows, so that the next load shows the move too.
-        if (SyncManager* sync = SyncManager::instance())
+        if (SyncManager* sync = m_syncs ? m_syncs->taskSync() : nullptr)
             sync->startSync(false, false);
         if (!m_pendingChildIds.isEmpty())
             QTimer::singleShot(0, this, &QuorWidget::startChangeTaskParent);

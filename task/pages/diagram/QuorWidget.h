@@ -29,12 +29,15 @@ class QSlider;
 class QTreeView;
 class QuorProxyModel;
 class QuorTaskShowFrame;
+class SessionSyncs;
 struct CreateTaskResultInfo;
 
 class QuorWidget : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit QuorWidget(QWidget* parent = nullptr);
+    // A parent change it sent starts the task sync `syncs` answers at the time (null: none), which
+    // outlives the page.
+    explicit QuorWidget(const SessionSyncs* syncs, QWidget* parent = nullptr);
     ~QuorWidget() override;
 
     Q_INVOKABLE void initLoad();
@@ -170,5 +173,6 @@ private:
     QPushButton* m_withinQuarterPb = nullptr;
     QPushButton* m_withinYearPb = nullptr;
     LoadingMatte* m_loadingMatte = nullptr;
+    const SessionSyncs* m_syncs = nullptr;
     QSettings* m_settings = nullptr;
 };

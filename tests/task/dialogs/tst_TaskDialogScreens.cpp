@@ -239,7 +239,7 @@ private slots:
         QFETCH(QStringList, principals);
         QFETCH(QString, file);
         CreateNewTaskEx w(mode, mode ? QStringLiteral("t-1") : QString(), QString(), QString(), QString(),
-                          WebViewDeps{&m_dispatchers}, nullptr);
+                          WebViewDeps{&m_dispatchers}, nullptr, nullptr);
         w.resize(1010, 700);
         w.show();
         QVERIFY(taskEditorReady(w.editor()));

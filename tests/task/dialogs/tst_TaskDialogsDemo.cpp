@@ -40,6 +40,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -97,6 +98,8 @@ class tst_TaskDialogsDemo : public QObject {
     // The signed-in user's task sync; it ends before the hub does.
     SyncManager m_sync;
     ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
+    // The session's syncs the task windows are given.
+    FakeSessionSyncs m_syncs{&m_sync};
     DBTask* m_store = nullptr;
     QList<CreateTaskResultInfo> m_created;
 
@@ -158,7 +161,7 @@ private slots:
     void twoPrincipalsWithTheirLines() {
         TaskClock::Override clock(kDemoNow);
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                          nullptr);
+                          &m_syncs, nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>新品发布会筹备</p><p>下周三前完成各项准备</p>"),
                          QStringLiteral("新品发布会筹备")));
@@ -215,7 +218,7 @@ private slots:
     void aWeeklyTaskComesBackWithItsRule() {
         TaskClock::Override clock(kDemoNow);
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                          nullptr);
+                          &m_syncs, nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>周会纪要</p>"), QStringLiteral("周会纪要")));
         w.tool()->managerBox()->addUserIds({kZhang});
@@ -243,7 +246,7 @@ private slots:
     }
 
     void aCopyOfT101() {
-        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{&m_dispatchers});
+        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{&m_dispatchers}, &m_syncs);
         QTRY_VERIFY(clone.window());
         CreateNewTaskEx* w = clone.window();
         QCOMPARE(w->windowTitle(), QStringLiteral("新建任务：年度预算编制"));
@@ -275,7 +278,7 @@ private slots:
         QVERIFY2(locked.rsp.isSucced, qPrintable(locked.rsp.msg));
         const TaskDetailInfo& t = locked.rsp.task;
         CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, WebViewDeps{&m_dispatchers},
-                          nullptr);
+                          &m_syncs, nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -309,7 +312,7 @@ private slots:
     // copy-to person of the task on the service.
     void aTypedCopyToReachesThatPerson() {
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                          nullptr);
+                          &m_syncs, nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>渠道周报汇总</p>"), QStringLiteral("渠道周报汇总")));
         UserListEditBox* copyTo = w.tool()->memberBox();
@@ -330,7 +333,7 @@ private slots:
         QString id;
         {
             CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                              nullptr);
+                              &m_syncs, nullptr);
             w.show();
             QVERIFY(taskEditorReady(w.editor()));
             w.setSubject(QStringLiteral("无说明的任务"));
@@ -354,7 +357,7 @@ private slots:
         QVERIFY(!t.detail.contains(QStringLiteral("无说明的任务")));
         // As the modify opener fills the window.
         CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, WebViewDeps{&m_dispatchers},
-                          nullptr);
+                          &m_syncs, nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -385,8 +388,8 @@ private slots:
         AlonePageManager pages;
         HttpPictureDownloads http;
         MsgImageDownloadQueue pictures(http);
-        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures,
-                                       nullptr);
+        registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr,
+                                       m_syncs);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         ChatSync sync;

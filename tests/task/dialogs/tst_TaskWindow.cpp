@@ -19,6 +19,7 @@
 #include "task/dialogs/TaskClock.h"
 #include "task/selectors/UserListEditBox.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -74,12 +75,14 @@ class tst_TaskWindow : public QObject {
     // world's signal hub does.
     SyncManager m_sync;
     ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
+    // The session's syncs the task windows are given.
+    FakeSessionSyncs m_syncs{&m_sync};
 
     std::unique_ptr<CreateNewTaskEx> newWindow(int mode = 0) {
         auto w = std::make_unique<CreateNewTaskEx>(
             mode, mode ? QStringLiteral("t-5") : QString(), mode ? QStringLiteral("T5") : QString(),
             mode ? QStringLiteral("RUNNING") : QString(), mode ? QStringLiteral("key-5") : QString(),
-            WebViewDeps{&m_dispatchers}, nullptr);
+            WebViewDeps{&m_dispatchers}, &m_syncs, nullptr);
         w->show();
         return w;
     }
@@ -405,7 +408,7 @@ private slots:
         m_server.script(path, HttpTestReply::json(R"({"result":0,"msg":"修改成功"})"), "POST");
         // In the order the modify opener sets them.
         CreateNewTaskEx w(1, QStringLiteral("t-5"), QStringLiteral("T5"), QStringLiteral("RUNNING"),
-                          QStringLiteral("key-5"), WebViewDeps{&m_dispatchers}, nullptr);
+                          QStringLiteral("key-5"), WebViewDeps{&m_dispatchers}, &m_syncs, nullptr);
         w.setDescription(description);
         w.setSummary(QString());
         w.show();

@@ -246,7 +246,7 @@ private slots:
         }
         QVERIFY(env.store->syncTask(tasks, nullptr, false));
         QFile::remove(QuorLoadWorker::diagramPath());
-        auto* page = new QuorWidget;
+        auto* page = new QuorWidget(nullptr);
         page->initLoad();
         QVERIFY(page->isLoading());
         delete page;

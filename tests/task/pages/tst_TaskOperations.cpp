@@ -229,8 +229,8 @@ private slots:
                              HttpTestReply::json(R"({"result":0})"));
         // Planned to end tomorrow: the proposal is the first Friday from tomorrow on, so midnight of
         // it is still later than now on any day (from a past end it is today on a Friday).
-        TaskChangePlanEndDate dialog("e1",
-                                     double(QDateTime::currentDateTime().addDays(1).toMSecsSinceEpoch()));
+        TaskChangePlanEndDate dialog(
+            "e1", double(QDateTime::currentDateTime().addDays(1).toMSecsSinceEpoch()), nullptr);
         QSignalSpy closed(&dialog, &TaskChangePlanEndDate::closeChangePlanEndDateWin);
         dialog.hourEdit()->setText(hour);
         dialog.minuteEdit()->setText(minute);
@@ -276,7 +276,7 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(int, boxes);
         m_env->server.script("/qtask/api/task/change_parent/k1.json", HttpTestReply::json(R"({"result":0})"));
-        TaskChangeParentTask op("k1", current);
+        TaskChangeParentTask op("k1", current, nullptr);
         QSignalSpy ended(&op, &TaskChangeParentTask::sigChangeParentTaskEnd);
         OpBoxes closer;
         op.slotSetParentTask(chosen, "T", ETaskType(0), "x");
@@ -299,7 +299,7 @@ private slots:
         t.partners = {{"u1", "甲"}, {"u2", "乙"}};
         QVERIFY(m_env->add(t));
         m_env->server.script("/qtask/api/task/update_member/m1.json", HttpTestReply::json(R"({"result":0})"));
-        TaskModifyTaskMems op("m1");
+        TaskModifyTaskMems op("m1", nullptr);
         QSignalSpy ended(&op, &TaskModifyTaskMems::sigCloseTaskModifyMems);
         QTRY_COMPARE(op.selectors().size(), 1);
         QList<ES_EmployeeDataStr> same;
@@ -355,7 +355,7 @@ private slots:
         setViewedUserId(othersLists ? QStringLiteral("u-other") : QStringLiteral("u-me"));
         QSignalSpy refreshed(m_env->hub.get(), &Qv_PublicSignal::sigRefreshTaskListForOther);
         TextBoxes seen;
-        TaskTransferManger op(QStringLiteral("h1"), QStringLiteral("u-me"));
+        TaskTransferManger op(QStringLiteral("h1"), QStringLiteral("u-me"), nullptr);
         QSignalSpy ended(&op, &TaskTransferManger::sigTaskMgrTransferEnd);
         QVERIFY(op.picker());
         QCOMPARE(op.picker()->windowTitle(), QStringLiteral("移交任务负责人"));
@@ -384,7 +384,7 @@ private slots:
 
     void handOverWithoutAnyoneChosenGoesOn() {
         TextBoxes seen;
-        TaskTransferManger op(QStringLiteral("h2"), QStringLiteral("u-me")); // no hub: nobody listed
+        TaskTransferManger op(QStringLiteral("h2"), QStringLiteral("u-me"), nullptr); // no hub: nobody listed
         QSignalSpy ended(&op, &TaskTransferManger::sigTaskMgrTransferEnd);
         emit op.picker()->sigSelectPersonChange();
         QCOMPARE(seen.seen, QStringList{"提示：|提示：|负责人不能为空！"});
@@ -401,7 +401,7 @@ private slots:
         late.delayMs = 300;
         m_env->server.script(QStringLiteral("/qtask/api/task/change_manager/h3.json"), late);
         TextBoxes seen;
-        auto* op = new TaskTransferManger(QStringLiteral("h3"), QStringLiteral("u-me"));
+        auto* op = new TaskTransferManger(QStringLiteral("h3"), QStringLiteral("u-me"), nullptr);
         QSignalSpy ended(op, &TaskTransferManger::sigTaskMgrTransferEnd);
         QPointer<TaskPersonSingleSelectWin> picker(op->picker());
         QVERIFY(pickPerson(picker, QStringLiteral("u-b")));
@@ -454,7 +454,7 @@ private slots:
         });
         qint64 releaseToEnd = -1;
         OpBoxes boxes;
-        TaskApplyModify op("L1", WebViewDeps{&m_dispatchers});
+        TaskApplyModify op("L1", WebViewDeps{&m_dispatchers}, nullptr);
         QSignalSpy ended(&op, &TaskApplyModify::sigCloseTaskModify);
         connect(&op, &TaskApplyModify::sigCloseTaskModify, this,
                 [&] { releaseToEnd = sinceRelease.isValid() ? sinceRelease.elapsed() : -1; });
@@ -498,7 +498,7 @@ private slots:
     }
 
     void diagramPageRanges() {
-        QuorWidget page;
+        QuorWidget page(nullptr);
         QCOMPARE(page.startDate(), QDate(QDate::currentDate().year(), 1, 1));
         QCOMPARE(page.endLabelText(), QStringLiteral("现在"));
         QVERIFY(page.rangeButtonStyle(2).startsWith("QPushButton{background: #3cb879"));
@@ -517,7 +517,7 @@ private slots:
     // The range's two calendars (some hundred widgets each) are made when a caption is first
     // pressed, then shown on the date they pick; a day picked sets the range and hides them.
     void diagramCalendarsAreMadeOnFirstPress() {
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -595,7 +595,7 @@ private slots:
                     return HttpTestReply::json(++n == failing ? R"({"result":-1,"msg":"不行"})"
                                                               : R"({"result":0})");
                 });
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();
@@ -652,7 +652,7 @@ private slots:
         }
         const QString path = QStringLiteral("/qtask/api/task/change_parent/d1.json");
         m_env->server.script(path, HttpTestReply::json(R"({"result":0})"));
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();
@@ -743,7 +743,7 @@ private slots:
         child.planEndDate = now;
         child.parentUuid = QStringLiteral("hp");
         QVERIFY(m_env->add(parent) && m_env->add(child));
-        QuorWidget page;
+        QuorWidget page(nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();

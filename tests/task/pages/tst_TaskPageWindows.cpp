@@ -200,7 +200,7 @@ private slots:
     // it was asked about, a second one when its pane shows another; its own are not answered.
     void workPageCommentHandOver() {
         QVERIFY(m_env->add(TaskPagesEnv::task("hb")));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -244,7 +244,7 @@ private slots:
                  false);
         // Without the administration authority the page never shows it, whatever the setting.
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("is_show_addemployeewidget", true);
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         form.slotShowAddEmployeeWidget();
         QVERIFY(form.addEmployeeWidget() == nullptr);
         // Given the authority by its owner, it shows it at once.

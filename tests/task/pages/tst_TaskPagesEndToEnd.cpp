@@ -41,6 +41,7 @@
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakePageServices.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/DemoTaskApi.h"
@@ -71,10 +72,13 @@ QString pageText(QWebView* view) {
 struct TaskSyncWiring {
     SyncManager sync;
     ScopedInstall<SyncManager> installed{&sync};
+    // The session's syncs the task page is given.
+    FakeSessionSyncs syncs;
     FakePageServices services;
     AlonePageManager pages{&services};
 
     TaskSyncWiring() {
+        syncs.tasks = &sync;
         services.taskSync = [](bool comments, bool unread) {
             SyncManager::instance()->startSync(comments, unread);
         };
@@ -180,7 +184,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
-    TaskWorkForm form(WebViewDeps{&m_dispatchers}, people);
+    TaskWorkForm form(WebViewDeps{&m_dispatchers}, people, &wiring.syncs);
     form.resize(1280, 800);
     form.show();
     form.initTaskPage();
@@ -319,7 +323,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The diagram over the demo dates: T101 over T111 to T113.
     {
-        QuorWidget diagram;
+        QuorWidget diagram(&wiring.syncs);
         diagram.resize(1280, 800);
         diagram.show();
         diagram.initLoad();
@@ -350,7 +354,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     // A new end date, T113 under T110 and new members, each on the service and back by sync.
     const TaskDetailInfo before = serverDetail(QStringLiteral("t-0001"));
     {
-        TaskChangePlanEndDate dates(QStringLiteral("t-0001"), double(before.planEndDate.toMSecsSinceEpoch()));
+        TaskChangePlanEndDate dates(QStringLiteral("t-0001"), double(before.planEndDate.toMSecsSinceEpoch()),
+                                    &wiring.syncs);
         dates.show();
         shoot(&dates, "change-end-date");
         looksRight(&dates);
@@ -359,7 +364,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
     }
     {
-        TaskChangeParentTask parent(QStringLiteral("t-0013"), QStringLiteral("t-0001"));
+        TaskChangeParentTask parent(QStringLiteral("t-0013"), QStringLiteral("t-0001"), &wiring.syncs);
         QTRY_VERIFY(parent.dialog() != nullptr);
         shoot(parent.dialog(), "change-parent");
         QSignalSpy ended(&parent, &TaskChangeParentTask::sigChangeParentTaskEnd);
@@ -367,7 +372,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
     }
     {
-        TaskModifyTaskMems members(QStringLiteral("t-0001"));
+        TaskModifyTaskMems members(QStringLiteral("t-0001"), &wiring.syncs);
         QTRY_VERIFY_WITH_TIMEOUT(!members.selectors().isEmpty(), 5000);
         shoot(members.selectors().first(), "change-members");
         QSignalSpy ended(&members, &TaskModifyTaskMems::sigCloseTaskModifyMems);
@@ -388,7 +393,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The edit lock opens the modify window; closing it gives the lock back.
     {
-        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{&m_dispatchers});
+        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{&m_dispatchers}, &wiring.syncs);
         QTRY_VERIFY_WITH_TIMEOUT(modify.modifyWindow() != nullptr, 5000);
         shoot(modify.modifyWindow(), "modify-under-lock");
         QSignalSpy ended(&modify, &TaskApplyModify::sigCloseTaskModify);

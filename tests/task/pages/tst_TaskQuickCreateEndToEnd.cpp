@@ -36,6 +36,7 @@
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePageServices.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
@@ -52,9 +53,12 @@ QVariant listEval(QWebView* view, const QString& script) {
 struct QuickSyncWiring {
     SyncManager sync;
     ScopedInstall<SyncManager> installed{&sync};
+    // The session's syncs the task page is given.
+    FakeSessionSyncs syncs;
     FakePageServices services;
 
     QuickSyncWiring() {
+        syncs.tasks = &sync;
         services.taskSync = [](bool comments, bool unread) {
             SyncManager::instance()->startSync(comments, unread);
         };
@@ -162,7 +166,8 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     AlonePageManager pages(&wiring.services);
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
-    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr);
+    registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr,
+                                   wiring.syncs);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
@@ -183,7 +188,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     answerer.start(20);
 
     FakeContactPersons superiors;
-    TaskWorkForm form(WebViewDeps{&m_dispatchers}, superiors);
+    TaskWorkForm form(WebViewDeps{&m_dispatchers}, superiors, &wiring.syncs);
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();

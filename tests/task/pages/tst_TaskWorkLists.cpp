@@ -68,7 +68,7 @@ private slots:
         followed.followers.insert("u-me", "我");
         QVERIFY(m_env->add(TaskPagesEnv::task("a1")) && m_env->add(TaskPagesEnv::task("a2")) &&
                 m_env->add(followed));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -110,7 +110,7 @@ private slots:
             return TaskPagesEnv::listReply(sentValue(req, "type"), charge ? loaded : 0,
                                            charge ? loaded + 5 : 0);
         });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -140,7 +140,7 @@ private slots:
         HttpTestReply slow = TaskPagesEnv::listReply("old", 3, 3);
         slow.delayMs = 300;
         m_env->server.script(kListPath, slow);
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(m_env->markNew({"r1", "r2", "r3"}));
         m_env->server.script("/qtask/api/task/read/r1.json",
                              HttpTestReply::json(R"({"result":0,"res":["r2","r3"]})"));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(m_env->markNew({"z1"}));
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("o", 1, 1); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, sorter);
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -244,7 +244,7 @@ private slots:
     void workAreaCommandsReachThePage() {
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -294,7 +294,7 @@ private slots:
     void refreshButtonReloadsTheLists() {
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         QVERIFY(showLists(form, list, detail, "u-other"));
         m_env->server.clear();
@@ -309,7 +309,7 @@ private slots:
     // A task the synchronisation removed leaves the detail pane, and no list keeps it focused.
     void removedTaskLeavesTheDetailPane() {
         QVERIFY(m_env->add(TaskPagesEnv::task("g1")) && m_env->add(TaskPagesEnv::task("g2")));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         FakePage list, detail;
         QVERIFY(showLists(form, list, detail, "u-me"));
         const QString shown = form.detailPage()->taskId();
@@ -350,7 +350,7 @@ private slots:
                         [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
                             ++made; // the manager disposes of it
                             return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(),
-                                                       WebViewDeps{&m_dispatchers}, nullptr);
+                                                       WebViewDeps{&m_dispatchers}, nullptr, nullptr);
                         });
         makers.setMaker(StandaloneWindowKind::TaskTargets,
                         [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
@@ -359,7 +359,7 @@ private slots:
                             windows << w;
                             return w;
                         });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         connect(&form, &TaskWorkForm::newTaskAsked, &manager, &AlonePageManager::showCreateNewTask);
         connect(&form, &TaskWorkForm::taskTargetsAsked, &manager, &AlonePageManager::showQuorTargetWidget);
         form.slotTemplateSelected(QUOR_TARGET_TYPE(type));
@@ -373,7 +373,7 @@ private slots:
     // The template button stands in the page's own row, inside the page and clear of its edges,
     // its caption whole.
     void templateButtonInThePagesRow() {
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         form.resize(900, 600);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -397,7 +397,7 @@ private slots:
 
     // The page's button opens the template window; its choice reaches the page.
     void templateButtonOpensTheTemplateWindow() {
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
         form.show();
         QTest::mouseClick(form.templateButton(), Qt::LeftButton);
         TaskTemplateBridge* bridge = nullptr;
@@ -475,7 +475,7 @@ private slots:
         m_env->server.script(kListPath, slow);
         m_env->server.script("/qtask/api/task/detail/nope.json", slow);
         for (const char* vuid : {"u-me", "u-other"}) {
-            auto* form = new TaskWorkForm(WebViewDeps{&m_dispatchers}, m_people);
+            auto* form = new TaskWorkForm(WebViewDeps{&m_dispatchers}, m_people, nullptr);
             FakePage list, detail;
             list.attach(form->listPage());
             detail.attach(form->detailPage());

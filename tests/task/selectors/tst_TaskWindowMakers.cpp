@@ -6,6 +6,7 @@
 
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePictureDownloads.h"
+#include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
@@ -34,10 +35,11 @@ private slots:
     void eachTaskKindMakesItsWindow() {
         QFETCH(StandaloneWindowKind, kind);
         QFETCH(QString, windowClass);
+        FakeSessionSyncs syncs; // none signed in
         StandaloneWindowRegistry makers;
         FakeDirectoryLookup names;
         FakePictureDownloads pictures;
-        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue, nullptr);
+        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue, nullptr, syncs);
         // A page that finds no server or template says so in a box; nobody is there to close it.
         ModalBoxAnswerer boxes(QString(), nullptr);
         StandaloneWindowRequest request;
