@@ -136,31 +136,37 @@ bool chooseInMailMenu(const QString& caption) {
     tree->scrollTo(index);
     const QPoint at = tree->visualRect(index).center();
     QString triggered;
-    QTimer pick;
-    pick.setInterval(20);
-    QObject::connect(&pick, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        pick.stop();
-        QObject::connect(menu, &QMenu::triggered, &pick,
-                         [&](QAction* a) { triggered = a->text().trimmed(); });
-        for (QAction* a : menu->actions())
-            if (a->text().trimmed() == caption) {
-                // By the keyboard: the entries' places may still change while the menu is polished.
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
+    // A loaded X server may drop the menu's focus, and the Return with it: the menu then closes
+    // having chosen nothing, and is opened again. A wrong entry chosen is never retried.
+    for (int attempt = 0; attempt < 3 && triggered.isEmpty(); ++attempt) {
+        if (attempt > 0)
+            QTest::qWait(200);
+        QTimer pick;
+        pick.setInterval(20);
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
                 return;
-            }
-        menu->close();
-    });
-    pick.start();
-    // The pointer away from where the menu opens: a menu that appears under it takes the entry
-    // under the pointer as its active one, and the Return below would choose that one.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        QCursor::setPos(screen->geometry().bottomRight() - QPoint(2, 2));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &event);
+            pick.stop();
+            QObject::connect(menu, &QMenu::triggered, &pick,
+                             [&](QAction* a) { triggered = a->text().trimmed(); });
+            for (QAction* a : menu->actions())
+                if (a->text().trimmed() == caption) {
+                    // By the keyboard: the entries' places may still change while the menu is polished.
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        pick.start();
+        // The pointer away from where the menu opens: a menu that appears under it takes the entry
+        // under the pointer as its active one, and the Return below would choose that one.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            QCursor::setPos(screen->geometry().bottomRight() - QPoint(2, 2));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &event);
+    }
     if (triggered != caption)
         qWarning("the mail menu chose \"%s\" for \"%s\"", qPrintable(triggered), qPrintable(caption));
     return triggered == caption;
