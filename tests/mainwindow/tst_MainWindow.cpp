@@ -19,6 +19,7 @@
 #include "mainwindow/Trayicon.h"
 #include "personal/HotKeyManager.h"
 #include "sync/SyncManager.h"
+#include "tests/support/InstallPointedAt.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -55,21 +56,8 @@ private:
 };
 
 void tst_MainWindow::initTestCase() {
-    // Ports taken and closed again: nothing answers there, and nothing leaves the machine.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
     QVERIFY(m_server.start());
-    m_settings = QDir::temp().filePath(QStringLiteral("qv-mainwindow-install.ini"));
-    QSettings s(m_settings, QSettings::IniFormat);
-    s.setValue(QStringLiteral("server/apiHost"), m_server.hostAndPort());
-    s.setValue(QStringLiteral("server/msgApiHost"), m_server.hostAndPort());
-    s.setValue(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1"));
-    s.setValue(QStringLiteral("server/msgPort"), port);
-    s.sync();
-    InstallSettings::setFilePath(m_settings);
-    setUseHttpsScheme(false);
+    m_settings = pointInstallAt(m_server.hostAndPort(), QStringLiteral("qv-mainwindow-install.ini"));
 }
 
 void tst_MainWindow::constructedHidden() {

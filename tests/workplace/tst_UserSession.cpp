@@ -23,6 +23,7 @@
 #include "sync/SyncManager.h"
 #include "task/store/DBTask.h"
 #include "task/store/DBTaskDraft.h"
+#include "tests/support/InstallPointedAt.h"
 #include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/FileTransferManager.h"
@@ -119,21 +120,8 @@ private slots:
 };
 
 void tst_UserSession::initTestCase() {
-    // Nothing answers at the messaging port, and nothing leaves the machine.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
     QVERIFY(m_server.start());
-    m_settings = QDir::temp().filePath(QStringLiteral("qv-usersession-install.ini"));
-    QSettings s(m_settings, QSettings::IniFormat);
-    s.setValue(QStringLiteral("server/apiHost"), m_server.hostAndPort());
-    s.setValue(QStringLiteral("server/msgApiHost"), m_server.hostAndPort());
-    s.setValue(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1"));
-    s.setValue(QStringLiteral("server/msgPort"), port);
-    s.sync();
-    InstallSettings::setFilePath(m_settings);
-    setUseHttpsScheme(false);
+    m_settings = pointInstallAt(m_server.hostAndPort(), QStringLiteral("qv-usersession-install.ini"));
     initApiUrls();
 }
 

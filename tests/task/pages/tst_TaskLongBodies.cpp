@@ -36,6 +36,16 @@
 namespace {
 // Keeps the one worker of the task pages' cuts busy while it lives, or until released: what a
 // slow cut ahead of the page's own does.
+// Shows a task page view at the benches' size, its page loaded.
+template <typename View> bool showLoaded(View& view) {
+    view.resize(900, 1000);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return false;
+    view.loadPage(2, QString());
+    return QTest::qWaitFor([&view] { return view.isLoaded(); }, 10000);
+}
+
 class BusyCutWorker {
 public:
     BusyCutWorker() {
@@ -174,11 +184,7 @@ private slots:
         QVERIFY(m_env->store->addTaskComments(comments));
 
         TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
-        page.resize(900, 1000);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.loadPage(2, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+        QVERIFY(showLoaded(page));
 
         FuzzCpuTimer opening;
         page.showTask(QStringLiteral("L1"));
@@ -237,11 +243,7 @@ private slots:
         QVERIFY(m_env->store->addTaskComments({c}));
 
         TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
-        page.resize(900, 1000);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.loadPage(2, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+        QVERIFY(showLoaded(page));
 
         const qint64 before = residentKb("VmRSS:");
         resetResidentPeak();
@@ -288,11 +290,7 @@ private slots:
         QVERIFY(m_env->store->addTaskComments({c}));
 
         TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
-        view.resize(900, 1000);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.loadPage(2, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 10000);
+        QVERIFY(showLoaded(view));
         const qint64 before = residentKb("VmRSS:");
         resetResidentPeak();
         FuzzCpuTimer editing;
@@ -366,11 +364,7 @@ private slots:
         QVERIFY(m_env->store->addTaskComments(comments));
 
         TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
-        page.resize(900, 1000);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.loadPage(2, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
+        QVERIFY(showLoaded(page));
         const qint64 before = residentKb("VmRSS:");
         resetResidentPeak();
         FuzzCpuTimer opening;
