@@ -704,25 +704,18 @@ private:
     // Identical formatting nested four deep leaves its outermost out of the list both ways.
     bool listIsWhatPrefixMakes() const {
         std::vector<const Open*> list;
-        const char* bytes = m_out.bytes.constData();
         for (const Open& o : m_stack) {
             const bool marker = has(o.tag, Marker);
             if (!marker && !has(o.tag, Formatting))
                 continue;
             if (!marker) {
-                const int name = 1 + int(std::strlen(gumbo_normalized_tagname(o.tag)));
-                int count = 0;
-                int earliest = -1;
-                for (int i = int(list.size()) - 1; i >= 0 && !has(list[size_t(i)]->tag, Marker); --i) {
-                    const Open* a = list[size_t(i)];
-                    if (a->tag == o.tag && a->outLength == o.outLength &&
-                        std::memcmp(bytes + a->outAt + name, bytes + o.outAt + name,
-                                    size_t(o.outLength - name)) == 0) {
-                        ++count;
-                        earliest = i;
-                    }
-                }
-                if (count >= 3)
+                const int earliest = earliestOfThreeAlike(
+                    list,
+                    [](const Open* a) {
+                        return Written{a->tag, has(a->tag, Marker), a->outAt, a->outLength};
+                    },
+                    o.tag, o.outAt, o.outLength);
+                if (earliest >= 0)
                     list.erase(list.begin() + earliest);
             }
             list.push_back(&o);
@@ -925,21 +918,44 @@ private:
 
     // The parser keeps three entries alike since the last marker at most (the same tag and
     // attributes): a fourth takes the place of the earliest. Alike here is written alike.
-    void keepThreeAlike(GumboTag tag, int outAt, int outLength) {
+    // A start tag as the pass wrote it, and whether its element puts a marker in the list.
+    struct Written {
+        GumboTag tag;
+        bool marker;
+        int at;
+        int length;
+    };
+
+    // In `entries` (oldest first), the earliest of three written alike to the start tag since the
+    // last marker (the same tag and attributes), which a fourth puts out of the parser's list; -1
+    // while fewer are there.
+    template <typename Entries, typename Of>
+    int earliestOfThreeAlike(const Entries& entries, Of of, GumboTag tag, int at, int length) const {
         const int name = 1 + int(std::strlen(gumbo_normalized_tagname(tag)));
-        const auto alike = [&](const Active& a) {
-            return !a.marker && a.tag == tag && a.outLength == outLength &&
-                   std::memcmp(m_out.bytes.constData() + a.outAt + name,
-                               m_out.bytes.constData() + outAt + name, size_t(outLength - name)) == 0;
-        };
+        const char* bytes = m_out.bytes.constData();
         int count = 0;
         int earliest = -1;
-        for (int i = int(m_active.size()) - 1; i >= 0 && !m_active[size_t(i)].marker; --i)
-            if (alike(m_active[size_t(i)])) {
+        for (int i = int(entries.size()) - 1; i >= 0; --i) {
+            const Written w = of(entries[size_t(i)]);
+            if (w.marker)
+                break;
+            if (w.tag == tag && w.length == length &&
+                std::memcmp(bytes + w.at + name, bytes + at + name, size_t(length - name)) == 0) {
                 ++count;
                 earliest = i;
             }
-        if (count < 3)
+        }
+        return count >= 3 ? earliest : -1;
+    }
+
+    void keepThreeAlike(GumboTag tag, int outAt, int outLength) {
+        const int earliest = earliestOfThreeAlike(
+            m_active,
+            [](const Active& a) {
+                return Written{a.tag, a.marker, a.outAt, a.outLength};
+            },
+            tag, outAt, outLength);
+        if (earliest < 0)
             return;
         m_held -= m_active[size_t(earliest)].held ? 1 : 0;
         m_active.erase(m_active.begin() + earliest);
