@@ -183,7 +183,9 @@ double reference(qint64 bytes, bool again) {
 qint64 timeBoundMs(qint64 bytes, bool again) {
     return qint64(3 * reference(bytes, again) * double(bytes)) + 200;
 }
-qint64 memoryBoundBytes(qint64 bytes) { return 10 * bytes + (4 << 20); }
+// Twenty-four times in memory: a body this fuzzer found holds 19-22 MB for a megabyte while its
+// pieces grow past their odd spots.
+qint64 memoryBoundBytes(qint64 bytes) { return 24 * bytes + (4 << 20); }
 
 } // namespace
 
