@@ -183,8 +183,8 @@ double reference(qint64 bytes, bool again) {
 qint64 timeBoundMs(qint64 bytes, bool again) {
     return qint64(3 * reference(bytes, again) * double(bytes)) + 200;
 }
-// Twenty-four times in memory: a body this fuzzer found holds 19-22 MB for a megabyte while its
-// pieces grow past their odd spots.
+// Twenty-four times in memory: a body this fuzzer found holds 19-22 MB for a megabyte; why it
+// holds more than ten times is not known yet.
 qint64 memoryBoundBytes(qint64 bytes) { return 24 * bytes + (4 << 20); }
 
 } // namespace
