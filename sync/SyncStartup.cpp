@@ -8,22 +8,11 @@
 
 #include "sync/ImSyncMngr.h"
 #include "sync/SyncHandShake.h"
-#include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
 #include "sync/SyncTaskCheckManager.h"
 #include "zul/ZulMsgManager.h"
 
 namespace SyncStartup {
-
-void startTaskSync(bool withComment, bool withUnread) {
-    if (SyncManager* sync = SyncManager::instance())
-        sync->startSync(withComment, withUnread);
-}
-
-void syncInBox() {
-    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
-        sync->syncInBox();
-}
 
 void afterLogin(ZulMsgManager* engine, SyncManager* tasks) {
     StoreDamage::setListener(&storeSetAside);

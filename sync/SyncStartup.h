@@ -1,16 +1,13 @@
 #pragma once
-// The main window's steps for the sync managers: the runs they offer the push manager's ops, and
-// what runs after each sign-in (managers made and connected to the engine's
-// logins, the first conversation sync). The session settings are the main window's request.
+// What runs after each sign-in for the sync managers (managers made and connected to the
+// engine's logins, the first conversation sync). The session settings are the main window's
+// request.
 
 class QString;
 class SyncManager;
 class ZulMsgManager;
 
 namespace SyncStartup {
-// One more run of the session's task or mail synchronisation; outside a session nothing.
-void startTaskSync(bool withComment, bool withUnread);
-void syncInBox();
 // After each sign-in, once the main window is shown, with the session's task sync (null: none);
 // from then on a task store set aside is refilled at once (storeSetAside).
 void afterLogin(ZulMsgManager* engine, SyncManager* tasks);

@@ -13,9 +13,7 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "platform/ScopedInstall.h"
 #include "sync/SyncInBoxManager.h"
-#include "sync/SyncStartup.h"
 
 namespace {
 
@@ -257,20 +255,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_end->size(), 1, 5000);
         QCOMPARE(statuses(), QList<int>({2, 3}));
         QVERIFY(!m_mgr->isSyncNow());
-    }
-
-    void thePushManagersRunReachesTheManager() {
-        // Outside a session there is no manager, and the push asks nothing.
-        QVERIFY(!SyncInBoxManager::instance());
-        SyncStartup::syncInBox();
-        QCOMPARE(m_requests.size(), 0);
-        {
-            const ScopedInstall<SyncInBoxManager> installed(m_mgr.get());
-            SyncStartup::syncInBox();
-        }
-        QCOMPARE(m_requests.size(), 1);
-        reply(inboxPage({}));
-        QCOMPARE(m_end->size(), 1);
     }
 
     // A session that ended while its request ran: the answer reaches neither the old manager nor
