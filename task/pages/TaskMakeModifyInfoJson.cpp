@@ -9,6 +9,7 @@
 #include "task/actions/ActTaskGetSimple.h"
 #include "task/pages/TaskBodyCuts.h"
 #include "task/pages/TaskDetailJson.h"
+#include "task/pages/TaskLongBodies.h"
 
 TaskMakeModifyInfoJson::TaskMakeModifyInfoJson(const QString& taskid, const QString& version,
                                                const QString& pId, const QString& page, QObject* parent)
@@ -103,24 +104,30 @@ void TaskMakeModifyInfoJson::onParentFinished(const ActTaskGetSimpleRsp& rsp) {
 
 void TaskMakeModifyInfoJson::reportChanges() {
     const bool detailChanged = m_task.detail != m_copy.detail;
-    const QVector<TaskBodyCuts::Body> bodies{{m_copy.detail, 0, TaskBodyCuts::Form::Editor}};
+    // In parts as the detail page's description: the whole of a long one would cross into the
+    // page's script, as Base64 decoded there, only to be laid out at once.
+    const QVector<TaskBodyCuts::Body> bodies{
+        {m_copy.detail, TaskLongBodies::kDescriptionChars, TaskBodyCuts::Form::Parts}};
     // The fields but the description, which is added once cut.
     TaskDetailInfo task = m_task;
     TaskDetailInfo copy = m_copy;
     task.detail.clear();
     copy.detail.clear();
     const QJsonObject fields = makeModifyJson(m_taskid, m_version, m_pId, m_page, task, copy, m_parent);
-    const auto report = [this, fields, detailChanged](const QString& detail) {
+    const auto report = [this, fields, detailChanged](const TaskBodyCuts::Cut& detail) {
         QJsonObject json = fields;
         if (detailChanged) {
             QJsonObject changed = json.value(QStringLiteral("task")).toObject();
-            changed.insert(QStringLiteral("detail"), detail);
+            changed.insert(QStringLiteral("detail"), detail.first);
+            if (!detail.rest.isEmpty())
+                changed.insert(QStringLiteral("detailMore"), true);
             json.insert(QStringLiteral("task"), changed);
         }
-        reportResult(true, QString(), QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
+        reportResult(true, QString(), QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)),
+                     detailChanged ? detail.rest : QString());
     };
     if (!detailChanged || TaskBodyCuts::isShort(bodies)) {
-        report(detailChanged ? TaskBodyCuts::cutNow(bodies.first()).first : QString());
+        report(detailChanged ? TaskBodyCuts::cutNow(bodies.first()) : TaskBodyCuts::Cut());
         return;
     }
     m_task = TaskDetailInfo();
@@ -128,11 +135,12 @@ void TaskMakeModifyInfoJson::reportChanges() {
     const quint64 asked = m_ticket;
     m_cuts->start(bodies, [this, asked, report](const QVector<TaskBodyCuts::Cut>& cuts) {
         if (m_ticket == asked)
-            report(cuts.value(0).first);
+            report(cuts.value(0));
     });
 }
 
-void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QString& json) {
+void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QString& json,
+                                          const QString& detailRest) {
     m_task = TaskDetailInfo();
     m_copy = TaskDetailInfo();
     m_parent = TaskBrief();
@@ -141,7 +149,7 @@ void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QSt
         m_detail->deleteLater();
         m_detail = nullptr;
     }
-    m_result = TaskModifyInfoResult{ok, msg, m_taskid, json};
+    m_result = TaskModifyInfoResult{ok, msg, m_taskid, json, detailRest};
     const Callback callback = m_callback;
     m_callback = nullptr;
     if (callback)

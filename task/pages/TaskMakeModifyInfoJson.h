@@ -3,8 +3,11 @@
 // modification: the task, then its copy (the task's modify-to id), then, when the copy moves the
 // task under another parent, that parent's brief. One request at a time; a start while one runs
 // is ignored. The report may come before viewTaskModifyDetail() returns. A changed description
-// longer than a few lines is cut on the task pages' worker (TaskBodyCuts) and the report waits for
-// it; a cut that comes after a cancel, or for an earlier request, is dropped.
+// goes to the page as the detail page shows one, its first part with line breaks in its long runs
+// ("detail", and "detailMore" where there is a rest): the rest comes with the result, for the view
+// to keep until the reader asks for it. One longer than a few lines is cut on the task pages'
+// worker (TaskBodyCuts) and the report waits for it; a cut that comes after a cancel, or for an
+// earlier request, is dropped.
 
 #include <QObject>
 #include <QString>
@@ -21,6 +24,7 @@ struct TaskModifyInfoResult {
     QString msg;
     QString taskid;
     QString json;
+    QString detailRest; // the changed description past the part "detail" holds, as it came
 };
 
 class TaskMakeModifyInfoJson : public QObject {
@@ -38,7 +42,8 @@ public:
     bool isRunning() const { return m_detail != nullptr; }
     QString taskId() const { return m_taskid; }
 
-    // The object of the changed fields of `copy` against `task` (pure).
+    // The object of the changed fields of `copy` against `task`, a changed description whole as
+    // the editor takes it (pure).
     static QJsonObject makeModifyJson(const QString& taskid, const QString& version, const QString& pId,
                                       const QString& page, const TaskDetailInfo& task,
                                       const TaskDetailInfo& copy, const TaskBrief& parent);
@@ -52,7 +57,8 @@ private:
     void onParentFinished(const ActTaskGetSimpleRsp& rsp);
     // The changed fields, the description once cut.
     void reportChanges();
-    void reportResult(bool ok, const QString& msg, const QString& json);
+    void reportResult(bool ok, const QString& msg, const QString& json,
+                      const QString& detailRest = QString());
 
     QString m_taskid;
     QString m_version;

@@ -11,6 +11,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "storage/DBManager.h"
+#include "task/pages/TaskLongBodies.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskMakeModifyInfoJson.h"
 #include "task/pages/TaskPageNetworkAccess.h"
@@ -76,7 +77,17 @@ QString TaskWorkWebview::pageUrl(int pageType, const QString& query) {
 
 void TaskWorkWebview::loadPage(int pageType, const QString& query) {
     m_pageType = pageType;
+    // Published as the page loads: made now, before it.
+    if (pageType == TaskPageDetail)
+        bodyRests();
     loadUrl(pageUrl(pageType, query));
+}
+
+TaskLongBodies* TaskWorkWebview::bodyRests() {
+    // A detail page item makes its own for its description and comments: one object per page.
+    if (auto* own = findChild<TaskLongBodies*>(QString(), Qt::FindDirectChildrenOnly))
+        return own;
+    return new TaskLongBodies(page()->mainFrame(), this);
 }
 
 QVariant TaskWorkWebview::callPage(const QString& function, const QJsonObject& object) {
@@ -211,11 +222,14 @@ void TaskWorkWebview::modifyDetailReady(TaskModifyInfoResult* result, void* self
 }
 
 void TaskWorkWebview::onModifyDetailReady(const TaskModifyInfoResult& result) {
-    if (result.isSucced)
+    if (result.isSucced) {
+        // Under the name the page's control asks for it by.
+        bodyRests()->keep(QStringLiteral("modify"), result.detailRest);
         callPage(QStringLiteral("showModifyDetail"), result.json);
-    else
+    } else {
         execCloseBox(this, QStringLiteral("获取修改信息"), QStringLiteral("获取修改信息失败：") + result.msg,
                      1);
+    }
     removeModifyBuilder(result.taskid);
 }
 

@@ -4,6 +4,8 @@
 // task operations, children, modification details), and passes the list requests on as signals.
 // Page functions go through callPage(), which a test can point at a fake page.
 // It owns its pending detail builders and modification builders and cancels them when it goes.
+// The rest of a long changed description is kept by the view's TaskLongBodies for the page's
+// control: the detail page's own where it has one, else one the view makes for the detail page.
 
 #include <QJsonObject>
 #include <QList>
@@ -17,6 +19,7 @@
 #include "web/WorkWebView.h"
 
 class ContactPersons;
+class TaskLongBodies;
 class TaskMakeDetailInfoJson;
 class TaskMakeModifyInfoJson;
 struct TaskDetailInfoResult;
@@ -52,6 +55,8 @@ public:
     QVariant evalPage(const QString& script);
     void setLoadingShown(bool on);
     void setFakePage(FakePage page) { m_fakePage = std::move(page); }
+    // The rests of the long bodies this view's page shows in parts (made at the first need).
+    TaskLongBodies* bodyRests();
 
 public slots:
     void slotHttpAgentFinished(ActWebviewHttpAgentRsp rsp);

@@ -301,7 +301,10 @@ private slots:
             [&] {
                 return view.pendingBuilderCount() == 0 &&
                        view.evaluateJs(QStringLiteral("document.getElementById('modify').style.display"))
-                               .toString() == QLatin1String("block");
+                               .toString() == QLatin1String("block") &&
+                       view.evaluateJs(QStringLiteral("document.querySelector('#modify .body').textContent"))
+                           .toString()
+                           .contains(hostilebodies::kMarker);
             },
             120000));
         view.repaint();
@@ -517,8 +520,8 @@ private slots:
     }
 
     // The modification's changed description is cut on the worker: while it is busy nothing is
-    // shown of a long one, and the fields arrive with the description as the editor takes it. A
-    // short or an unchanged one is shown at once.
+    // shown of a long one, and the fields arrive with its first part as the editor takes it, its
+    // rest kept by the view. A short or an unchanged one is shown at once, as before.
     void modificationDescriptionIsCutOffTheGuiThread_data() {
         QTest::addColumn<QString>("detail");
         QTest::addColumn<bool>("waits");
@@ -532,6 +535,7 @@ private slots:
     void modificationDescriptionIsCutOffTheGuiThread() {
         QFETCH(QString, detail);
         QFETCH(bool, waits);
+        const bool parts = waits;
         m_env->reset();
         setViewedUserId("u-me");
         QVERIFY(addModifiedTask(*m_env, QStringLiteral("M1"), detail));
@@ -551,8 +555,78 @@ private slots:
         const QJsonObject task = fake.last("showModifyDetail").object().value("task").toObject();
         QCOMPARE(task.value("name").toString(), QStringLiteral("改后的名字"));
         QCOMPARE(task.contains("detail"), !detail.isEmpty());
-        QCOMPARE(task.value("detail").toString(), cutToEditorHtml(detail));
         QVERIFY(!task.value("detail").toString().contains(QLatin1String("onclick")));
+        QCOMPARE(task.value("detailMore").toBool(), parts);
+        QCOMPARE(view.bodyRests()->count(), parts ? 1 : 0);
+        if (!parts) {
+            QCOMPARE(task.value("detail").toString(), cutToEditorHtml(detail));
+            return;
+        }
+        const QString whole = cutToEditorHtml(detail);
+        const QString first = task.value("detail").toString();
+        QVERIFY(first.size() >= 1000 && first.size() < whole.size() / 2);
+        QVERIFY(first.startsWith(whole.left(1000))); // cut at a tag, the tags open there closed
+    }
+
+    // A long changed description reaches the real page in parts, under the modification's other
+    // fields: its first part with the control, which adds the rest. The detail page's own
+    // description in parts beside it keeps its rest; a short one is shown whole, without a control.
+    void modificationDescriptionShowsInParts_data() {
+        longruns::addRows([](int n, const QString& size) {
+            const QString words = QStringLiteral("long body words");
+            QTest::newRow(qPrintable("paragraphs" + size))
+                << QStringLiteral("<p>long <b>body</b> words</p>").repeated(n / 30) << words.repeated(n / 30)
+                << true;
+            if (n > 100 * 1024)
+                return;
+            QTest::newRow("short") << QStringLiteral("<p>短描述 <b>粗</b></p>") << QStringLiteral("短描述 粗")
+                                   << false;
+            QTest::newRow("short, unsafe markup")
+                << QStringLiteral("<p onclick=\"x()\">short <script>x()</script>words</p>")
+                << QStringLiteral("short words") << false;
+        });
+    }
+    void modificationDescriptionShowsInParts() {
+        QFETCH(QString, body);
+        QFETCH(QString, text);
+        QFETCH(bool, parts);
+        m_env->reset();
+        setViewedUserId("u-me");
+        const QString own = QStringLiteral("own words").repeated(1000);
+        TaskDetailInfo t = TaskPagesEnv::task("E2");
+        t.detail = QStringLiteral("<p>%1</p>").arg(own);
+        t.modifyTo = QStringLiteral("E22");
+        TaskDetailInfo copy = TaskPagesEnv::task("E22");
+        copy.detail = body;
+        QVERIFY(m_env->add(t) && m_env->add(copy));
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        QVERIFY(showLoaded(page));
+        page.showTask(QStringLiteral("E2"));
+        QTRY_VERIFY_WITH_TIMEOUT(page.pendingQueryCount() == 0 && count(page, "#descMore .showrest") == 1,
+                                 30000);
+
+        FuzzCpuTimer opening;
+        page.slotViewTaskModifyDetail("E2", "3", "", "detail");
+        QTRY_VERIFY_WITH_TIMEOUT(page.pendingBuilderCount() == 0 && count(page, "#modify .body") == 1, 60000);
+        page.repaint();
+        const qint64 opened = opening.elapsed();
+        QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
+        QVERIFY(textOf(page, "#modify").contains(QStringLiteral("描述：")));
+        QCOMPARE(count(page, "#modify .showrest"), parts ? 1 : 0);
+        QCOMPARE(page.longBodies()->count(), parts ? 2 : 1);
+        if (parts) {
+            const QString first = textOf(page, "#modify .body");
+            QVERIFY2(first.size() < text.size() / 2, qPrintable(QString::number(first.size())));
+            QVERIFY(text.startsWith(first));
+            QCOMPARE(textOf(page, "#modify .showrest"), QStringLiteral("……显示全部"));
+            page.evaluateJs(QStringLiteral("document.querySelector('#modify .showrest').onclick()"));
+        }
+        QCOMPARE(textOf(page, "#modify .body"), text);
+        QCOMPARE(count(page, "#modify .showrest"), 0);
+        QCOMPARE(count(page, "#modify [onclick]"), 0);
+        page.evaluateJs(QStringLiteral("document.querySelector('#descMore .showrest').onclick()"));
+        QCOMPARE(textOf(page, "#desc"), own);
+        QCOMPARE(page.longBodies()->count(), 0);
     }
 
     // A description still on the worker when its request was cancelled, asked again, or its
