@@ -225,7 +225,9 @@ void TaskWorkWebview::onModifyDetailReady(const TaskModifyInfoResult& result) {
     if (result.isSucced) {
         // Under the name the page's control asks for it by.
         bodyRests()->keep(QStringLiteral("modify"), result.detailRest);
-        callPage(QStringLiteral("showModifyDetail"), result.json);
+        const QVariant shown = callPage(QStringLiteral("showModifyDetail"), result.json);
+        if (shown.type() == QVariant::Bool && !shown.toBool())
+            bodyRests()->keep(QStringLiteral("modify"), QString());
     } else {
         execCloseBox(this, QStringLiteral("获取修改信息"), QStringLiteral("获取修改信息失败：") + result.msg,
                      1);

@@ -629,6 +629,36 @@ private slots:
         QCOMPARE(page.longBodies()->count(), 0);
     }
 
+    // A modification whose cut arrives after the reader moved to another task is not shown under
+    // that task, and its rest is not kept; the task it belongs to still shows it when asked.
+    void modificationOfATaskNoLongerShownIsDropped() {
+        m_env->reset();
+        setViewedUserId("u-me");
+        QVERIFY(
+            addModifiedTask(*m_env, QStringLiteral("E4"), QStringLiteral("<p>new words</p>").repeated(1000)));
+        QVERIFY(m_env->add(TaskPagesEnv::task("E5")));
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        QVERIFY(showLoaded(page));
+        page.showTask(QStringLiteral("E4"));
+        QTRY_VERIFY_WITH_TIMEOUT(page.pendingQueryCount() == 0, 30000);
+        {
+            BusyCutWorker busy;
+            page.slotViewTaskModifyDetail("E4", "3", "", "detail");
+            page.showTask(QStringLiteral("E5"));
+            // The other fields come at once; the cuts wait behind the busy worker.
+            QTRY_COMPARE_WITH_TIMEOUT(page.evaluateJs(QStringLiteral("task ? task.id : ''")).toString(),
+                                      QStringLiteral("E5"), 30000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(page.pendingBuilderCount(), 0, 30000);
+        QCOMPARE(count(page, "#modify .body"), 0);
+        QCOMPARE(page.longBodies()->count(), 0);
+        page.showTask(QStringLiteral("E4"));
+        QTRY_VERIFY_WITH_TIMEOUT(page.pendingQueryCount() == 0, 30000);
+        page.slotViewTaskModifyDetail("E4", "3", "", "detail");
+        QTRY_VERIFY_WITH_TIMEOUT(count(page, "#modify .body") == 1, 30000);
+        QCOMPARE(page.longBodies()->count(), 1);
+    }
+
     // A description still on the worker when its request was cancelled, asked again, or its
     // builder went, is reported never; only the request still running is reported, once.
     void staleModificationCutsAreDropped_data() {
