@@ -291,6 +291,10 @@ private slots:
 
         TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
         QVERIFY(showLoaded(view));
+        // The page shows a modification of the task it shows.
+        view.callPage(
+            QStringLiteral("updateTaskInfo"),
+            QJsonObject{{QStringLiteral("task"), QJsonObject{{QStringLiteral("id"), QStringLiteral("E1")}}}});
         const qint64 before = residentKb("VmRSS:");
         resetResidentPeak();
         FuzzCpuTimer editing;
