@@ -1002,6 +1002,8 @@ private slots:
         QVERIFY(cut.shown() == parts.shown);
         QVERIFY(cut.shownRest() == (asText ? LongBody::prepareText(parts.rest, all).shown
                                            : LongBody::prepare(parts.rest, all).shown));
+        qInfo("a cut of %d code units keeps %lld bytes", int(whole.size()),
+              static_cast<long long>(cut.keptBytes()));
         QVERIFY2(cut.keptBytes() < most * body.size() * 2, qPrintable(QString::number(cut.keptBytes())));
         QCOMPARE(MailCut::fromCut(cutToMailHtml(body)), cut);
     }
