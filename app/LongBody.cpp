@@ -124,7 +124,15 @@ void appendText(QString& out, const QStringRef& cluster, bool plain) {
     }
 }
 
-LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, int tags, bool plain) {
+// Where a body is cut: its shown part, the index of the body where the rest begins (its length
+// when nothing is cut), and the tags the rest opens again before it.
+struct Split {
+    QString shown;
+    int restFrom = 0;
+    QString reopened;
+};
+
+Split splitAny(const QString& html, int shown, int run, int markup, int tags, bool plain) {
     const int n = html.size();
     QString out;
     // A cut body needs room for its first part only: a cluster or an entity is a few units.
@@ -140,13 +148,12 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, 
     // Closed here, opened again at the start of the rest: both parts are whole. The rest is taken
     // as it is; its break points are made when it is shown.
     const auto cutHere = [&] {
-        QString rest;
+        QString reopened;
         for (const QString& t : qAsConst(open))
-            rest += t;
-        rest += html.midRef(i);
+            reopened += t;
         for (int k = names.size() - 1; k >= 0; --k)
             out += QLatin1String("</") + names.at(k) + QLatin1Char('>');
-        return LongBody::Parts{out, rest};
+        return Split{out, i, reopened};
     };
     while (i < n) {
         const QChar c = html.at(i);
@@ -214,7 +221,49 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, 
         i += len;
         text += width;
     }
-    return {out, QString()};
+    return {out, n, QString()};
+}
+
+LongBody::Parts partsOf(const Split& split, const QString& html) {
+    if (split.restFrom >= html.size())
+        return {split.shown, QString()};
+    QString rest;
+    rest.reserve(split.reopened.size() + html.size() - split.restFrom);
+    rest += split.reopened;
+    rest += html.midRef(split.restFrom);
+    return {split.shown, rest};
+}
+
+LongBody::PackedParts packedOf(const Split& split, const QString& html, bool plain) {
+    LongBody::PackedParts parts;
+    parts.shown = split.shown;
+    parts.restFrom = split.restFrom;
+    if (split.restFrom < html.size()) {
+        parts.rest = LongBody::Rest(split.reopened, QStringView(html).mid(split.restFrom), plain);
+        parts.reopened = split.reopened.size();
+    }
+    return parts;
+}
+
+// A block of a packed text: its UTF-8 is made and compressed a block at a time, so that packing
+// a long text costs a block beside it, not its whole UTF-8.
+constexpr int kBlockUnits = 64 * 1024;
+// Compressing harder gains little on text and costs the worker several times the time.
+constexpr int kPackLevel = 1;
+
+void packBlocks(QByteArray& out, QStringView text) {
+    while (!text.isEmpty()) {
+        int take = qMin(kBlockUnits, int(text.size()));
+        if (take < text.size() && text.at(take - 1).isHighSurrogate())
+            ++take; // a pair stays in one block
+        const QByteArray utf8 = text.left(take).toUtf8();
+        const QByteArray block = qCompress(utf8, kPackLevel);
+        const quint32 len = quint32(block.size());
+        const char header[4] = {char(len >> 24), char(len >> 16), char(len >> 8), char(len)};
+        out.append(header, 4);
+        out.append(block);
+        text = text.mid(take);
+    }
 }
 
 } // namespace
@@ -222,10 +271,51 @@ LongBody::Parts prepareAny(const QString& html, int shown, int run, int markup, 
 QString LongBody::showRestText() { return QStringLiteral("显示全部"); }
 
 LongBody::Parts LongBody::prepare(const QString& html, int shown, int run, int markup, int tags) {
-    return prepareAny(html, shown, run, markup, tags, false);
+    return partsOf(splitAny(html, shown, run, markup, tags, false), html);
 }
 
 LongBody::Parts LongBody::prepareText(const QString& text, int shown, int run) {
-    return prepareAny(text, shown, run, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
-                      true);
+    constexpr int all = std::numeric_limits<int>::max();
+    return partsOf(splitAny(text, shown, run, all, all, true), text);
+}
+
+LongBody::PackedParts LongBody::preparePacked(const QString& html, int shown, int run, int markup, int tags) {
+    return packedOf(splitAny(html, shown, run, markup, tags, false), html, false);
+}
+
+LongBody::PackedParts LongBody::preparePackedText(const QString& text, int shown, int run) {
+    constexpr int all = std::numeric_limits<int>::max();
+    return packedOf(splitAny(text, shown, run, all, all, true), text, true);
+}
+
+LongBody::Rest::Rest(QStringView reopened, QStringView rest, bool plain)
+    : m_chars(int(reopened.size() + rest.size())), m_plain(plain) {
+    packBlocks(m_packed, reopened);
+    packBlocks(m_packed, rest);
+    m_packed.squeeze();
+}
+
+QString LongBody::Rest::text() const {
+    QString out;
+    out.reserve(m_chars);
+    const char* p = m_packed.constData();
+    const char* const end = p + m_packed.size();
+    while (end - p >= 4) {
+        const auto byte = [p](int k) { return quint32(quint8(p[k])); };
+        const int len = int(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
+        p += 4;
+        if (len > end - p)
+            break;
+        out += QString::fromUtf8(qUncompress(reinterpret_cast<const uchar*>(p), len));
+        p += len;
+    }
+    return out;
+}
+
+QString LongBody::Rest::shown() const {
+    if (m_chars == 0)
+        return QString();
+    const QString rest = text();
+    return m_plain ? prepareText(rest, std::numeric_limits<int>::max()).shown
+                   : prepare(rest, std::numeric_limits<int>::max()).shown;
 }

@@ -9,7 +9,9 @@
 // body's own are dropped. One linear pass, shared by the chat's transcript, the mail pane and the
 // task pages.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <limits>
 
@@ -48,6 +50,44 @@ public:
     // The same for plain text: `shown` is HTML (the text escaped, with break points), `rest` the
     // text after the cut, still plain.
     static Parts prepareText(const QString& text, int shown, int run = kRunChars);
+
+    // A rest as a pane keeps it until the reader asks for it: its UTF-8, compressed a block at a
+    // time. The rest of a megabyte of "<", escaped, is eight megabytes as UTF-16 and a few
+    // kilobytes packed; text packs to a third or less of its UTF-16. Packing costs a block
+    // beside the text, not a copy of it.
+    class Rest {
+    public:
+        Rest() = default;
+        // `reopened` (the tags the cut opens again) and then `rest`, HTML or, `plain`, text.
+        Rest(QStringView reopened, QStringView rest, bool plain);
+        bool isEmpty() const { return m_chars == 0; }
+        // Code units of the rest.
+        int size() const { return m_chars; }
+        // What it keeps.
+        qint64 keptBytes() const { return m_packed.size(); }
+        bool isPlain() const { return m_plain; }
+        // The rest as it came (prepare's or prepareText's rest).
+        QString text() const;
+        // The rest with its break points, as prepare() (prepareText() for plain text) of text()
+        // shows it whole.
+        QString shown() const;
+
+    private:
+        QByteArray m_packed;
+        int m_chars = 0;
+        bool m_plain = false;
+    };
+    struct PackedParts {
+        QString shown;
+        Rest rest;        // packed; empty when nothing was cut
+        int restFrom = 0; // where the cut body goes on in the rest: its length when nothing is cut
+        int reopened = 0; // code units of the tags the rest opens again before that
+    };
+    // prepare() and prepareText() with the rest packed as it is cut: no UTF-16 copy of it is made.
+    static PackedParts preparePacked(const QString& html, int shown, int run = kRunChars,
+                                     int markup = std::numeric_limits<int>::max(),
+                                     int tags = std::numeric_limits<int>::max());
+    static PackedParts preparePackedText(const QString& text, int shown, int run = kRunChars);
 
     // The label of the control that shows the rest.
     static QString showRestText();

@@ -67,7 +67,7 @@ QString draftCutKey(const QString& id) { return QStringLiteral("draft:") + id; }
 // in; a short one as HTML inside the JSON.
 void insertCut(QJsonObject& o, const QString& key, int version, uint hash, const MailCut& cut,
                MailBodyShelf* shelf) {
-    if (shelf && cut.held().size() >= MailBodyShelf::kShelvedFrom) {
+    if (shelf && cut.size() >= MailBodyShelf::kShelvedFrom) {
         o.insert(QStringLiteral("body"), shelf->put(key, version, hash, cut));
         return;
     }

@@ -4,13 +4,16 @@
 #include <QPointer>
 #include <QRunnable>
 
+#include <utility>
+
 #include "app/HeapTrim.h"
 #include "app/SafeHtml.h"
 
 namespace {
 
-// Enough for the shown boxes many times over; a full store starts again.
-constexpr qint64 kMostCachedChars = 32 * 1024 * 1024;
+// Enough for the shown boxes many times over; a full store starts again. A long cut keeps its
+// first part and its rest packed (MailCut), far less than its length.
+constexpr qint64 kMostCachedBytes = 64 * 1024 * 1024;
 
 // A large cut leaves its copies, the parser's trees and its threads' pieces freed but resident
 // in the allocator's heaps, which the web view's own memory for the mail (its engine allocates
@@ -55,13 +58,13 @@ bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, Ma
 void MailBodyCuts::keep(const QString& key, const Entry& entry) {
     QMutexLocker locked(&m_lock);
     if (const auto old = m_cuts.constFind(key); old != m_cuts.constEnd())
-        m_cachedChars -= old->cut.held().size();
-    if (m_cachedChars + entry.cut.held().size() > kMostCachedChars) {
+        m_cachedBytes -= old->cut.keptBytes();
+    if (m_cachedBytes + entry.cut.keptBytes() > kMostCachedBytes) {
         m_cuts.clear();
-        m_cachedChars = 0;
+        m_cachedBytes = 0;
     }
     m_cuts.insert(key, entry);
-    m_cachedChars += entry.cut.held().size();
+    m_cachedBytes += entry.cut.keptBytes();
 }
 
 bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& body, MailCut& cut) {
@@ -78,10 +81,10 @@ bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& b
     // The destructor waits for the worker, so `this` outlives every job; a queued call to a
     // destroyed object is dropped by Qt.
     m_worker.start(QRunnable::create([this, key, version, hash, held = body, job]() mutable {
-        Entry entry{version, hash, int(held.size()), MailCut::of(held)};
         // The list left the body out once it asked for the cut: as a rule this job holds the
-        // last copy.
-        QString().swap(held);
+        // last copy, and the cut lets it go before it packs its rest.
+        const int size = int(held.size());
+        Entry entry{version, hash, size, MailCut::of(std::move(held))};
         keep(key, entry);
         {
             QMutexLocker locked(&m_lock);

@@ -64,7 +64,7 @@ private:
 
     mutable QMutex m_lock;
     QHash<QString, Entry> m_cuts;
-    qint64 m_cachedChars = 0;
+    qint64 m_cachedBytes = 0;
     QSet<QString> m_queued;
     QThreadPool m_worker;
 };

@@ -5,8 +5,6 @@
 #include <QWebElement>
 #include <QWebFrame>
 
-#include <limits>
-
 #include "web/WebOrigin.h"
 
 MailBodyShelf::MailBodyShelf(QWebFrame* mainFrame, QObject* owner)
@@ -48,38 +46,19 @@ void MailBodyShelf::keepOnlyListed() {
     }
 }
 
-namespace {
-
-LongBody::Parts partsOf(const MailCut& cut) {
-    return cut.isText() ? LongBody::prepareText(cut.held(), MailBodyShelf::kShownChars)
-                        : LongBody::prepare(cut.held(), MailBodyShelf::kShownChars, LongBody::kRunChars,
-                                            MailBodyShelf::kShownMarkup, MailBodyShelf::kShownTags);
-}
-
-// The rest, taken as it came, with its break points.
-QString shownRest(const MailCut& cut) {
-    const QString rest = partsOf(cut).rest;
-    if (rest.isEmpty())
-        return rest;
-    return cut.isText() ? LongBody::prepareText(rest, std::numeric_limits<int>::max()).shown
-                        : LongBody::prepare(rest, std::numeric_limits<int>::max()).shown;
-}
-
-} // namespace
-
 QString MailBodyShelf::html(const QString& key) const {
     const auto cut = m_cuts.constFind(key);
-    return readable() && cut != m_cuts.cend() ? partsOf(*cut).shown : QString();
+    return readable() && cut != m_cuts.cend() ? cut->shown() : QString();
 }
 
 QString MailBodyShelf::restHtml(const QString& key) const {
     const auto cut = m_cuts.constFind(key);
-    return readable() && cut != m_cuts.cend() ? shownRest(*cut) : QString();
+    return readable() && cut != m_cuts.cend() ? cut->shownRest() : QString();
 }
 
 bool MailBodyShelf::hasRest(const QString& key) const {
     const auto cut = m_cuts.constFind(key);
-    return readable() && cut != m_cuts.cend() && !partsOf(*cut).rest.isEmpty();
+    return readable() && cut != m_cuts.cend() && cut->hasRest();
 }
 
 QString MailBodyShelf::text(const QString& key) const {
@@ -94,14 +73,14 @@ bool MailBodyShelf::fill(const QString& frameName, const QString& key) {
     const auto cut = m_cuts.constFind(key);
     if (!readable() || cut == m_cuts.cend())
         return false;
-    return write(frameName, partsOf(*cut).shown, false);
+    return write(frameName, cut->shown(), false);
 }
 
 bool MailBodyShelf::fillRest(const QString& frameName, const QString& key) {
     const auto cut = m_cuts.constFind(key);
     if (!readable() || cut == m_cuts.cend())
         return false;
-    const QString rest = shownRest(*cut);
+    const QString rest = cut->shownRest();
     return !rest.isEmpty() && write(frameName, rest, true);
 }
 

@@ -8,7 +8,8 @@
 // Script may call deleteLater() on it; the deferred delete is swallowed.
 // A long cut is shown in two parts (LongBody): its first part, with break points in its long runs,
 // and the rest once the reader asks for it; a megabyte of one unbroken run laid out whole took the
-// engine minutes.
+// engine minutes. The cut keeps the two apart, the rest packed, so that showing the first part
+// makes no copy of the rest.
 
 #include "web/ScriptPublishedObject.h"
 #include <QHash>
@@ -16,7 +17,6 @@
 #include <QSet>
 #include <QString>
 
-#include "app/LongBody.h"
 #include "mail/client/MailCut.h"
 
 class QWebFrame;
@@ -26,12 +26,10 @@ class MailBodyShelf : public ScriptPublishedObject {
 public:
     // Cuts at least this long go through the shelf; shorter ones stay in the page's JSON.
     static constexpr int kShelvedFrom = 4096;
-    // Text of a cut shown before the reader asks for the rest (code units): several screens.
-    static constexpr int kShownChars = 16000;
-    // Markup of that first part at most (a body of markup with little text is cut by it).
-    static constexpr int kShownMarkup = kShownChars * LongBody::kMarkupPerChar;
-    // And its start tags at most (a body of small blocks or cells is cut by it).
-    static constexpr int kShownTags = kShownChars / LongBody::kCharsPerTag;
+    // The bounds of a cut's first part (MailCut, which keeps the part and the rest apart).
+    static constexpr int kShownChars = MailCut::kShownChars;
+    static constexpr int kShownMarkup = MailCut::kShownMarkup;
+    static constexpr int kShownTags = MailCut::kShownTags;
 
     MailBodyShelf(QWebFrame* mainFrame, QObject* owner);
     ~MailBodyShelf() override;

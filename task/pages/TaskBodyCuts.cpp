@@ -52,15 +52,15 @@ TaskBodyCuts::Cut TaskBodyCuts::cutNow(const Body& body) {
     const QString editor = cutToEditorHtml(body.html);
     switch (body.form) {
     case Form::Editor:
-        return {editor, QString()};
+        return {editor, {}};
     case Form::Whole:
-        return {LongBody::prepare(editor, std::numeric_limits<int>::max()).shown, QString()};
+        return {LongBody::prepare(editor, std::numeric_limits<int>::max()).shown, {}};
     case Form::Parts:
         break;
     }
-    const LongBody::Parts parts =
-        LongBody::prepare(editor, body.shown, LongBody::kRunChars, body.shown * LongBody::kMarkupPerChar,
-                          body.shown / LongBody::kCharsPerTag);
+    const LongBody::PackedParts parts =
+        LongBody::preparePacked(editor, body.shown, LongBody::kRunChars,
+                                body.shown * LongBody::kMarkupPerChar, body.shown / LongBody::kCharsPerTag);
     return {parts.shown, parts.rest};
 }
 
@@ -74,13 +74,15 @@ bool TaskBodyCuts::isShort(const QVector<Body>& bodies) {
 void TaskBodyCuts::start(const QVector<Body>& bodies, Done done) {
     ++m_pending;
     const std::shared_ptr<Mailbox> box = m_mailbox;
-    worker().start(QRunnable::create([box, bodies, done] {
+    worker().start(QRunnable::create([box, held = bodies, done]() mutable {
         QVector<Cut> cuts;
-        cuts.reserve(bodies.size());
+        cuts.reserve(held.size());
         qint64 chars = 0;
-        for (const Body& b : bodies) {
+        for (Body& b : held) {
             cuts.append(cutNow(b));
             chars += b.html.size();
+            // Let go of as soon as it is cut: as a rule the job holds the last copy.
+            QString().swap(b.html);
         }
         {
             QMutexLocker locked(&box->lock);

@@ -1,14 +1,17 @@
 #pragma once
 // The cuts of the bodies a task detail page shows, its description and its comments, made on a
 // worker thread: each body cut to the editor allow-list, then to its first part with line breaks
-// in its long runs (LongBody) and its rest. A colleague's body may be large and shaped to make the
-// cut slow; the page shows the task's other fields at once and never waits for a cut on the GUI
-// thread. One worker for every page, one cut at a time in the order asked: a few hostile tasks
-// take one core, not all. The receiver decides whether a cut that arrives is still wanted.
+// in its long runs (LongBody) and its rest, packed there (a megabyte of "<" is a rest of eight
+// megabytes as UTF-16, kept for as long as the page shows the task). A colleague's body may be large and
+// shaped to make the cut slow; the page shows the task's other fields at once and never waits for a cut on
+// the GUI thread. One worker for every page, one cut at a time in the order asked: a few hostile tasks take
+// one core, not all. The receiver decides whether a cut that arrives is still wanted.
 
 #include <QObject>
 #include <QString>
 #include <QVector>
+
+#include "app/LongBody.h"
 
 #include <functional>
 #include <memory>
@@ -29,8 +32,8 @@ public:
         Form form = Form::Parts;
     };
     struct Cut {
-        QString first; // for the page
-        QString rest;  // empty when the body is shown whole
+        QString first;       // for the page
+        LongBody::Rest rest; // packed; empty when the body is shown whole
     };
     using Done = std::function<void(const QVector<Cut>&)>;
 

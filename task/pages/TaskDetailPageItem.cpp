@@ -380,7 +380,7 @@ bool TaskDetailPageItem::cutBodies(const QVector<TaskBodyCuts::Body>& bodies, co
     return false;
 }
 
-void TaskDetailPageItem::putInfo(QJsonObject info, const QString& first, const QString& rest) {
+void TaskDetailPageItem::putInfo(QJsonObject info, const QString& first, const LongBody::Rest& rest) {
     // With the description's first part only: the whole of a long one would cross into the page's
     // script as Base64 and be decoded there.
     QJsonObject task = info.value(QStringLiteral("task")).toObject();
@@ -396,7 +396,7 @@ void TaskDetailPageItem::showInfo(const QJsonObject& info, const QString& detail
                                    putInfo(info, cuts.value(0).first, cuts.value(0).rest);
                                });
     if (!cut)
-        putInfo(info, QString(), QString());
+        putInfo(info, QString(), {});
     callPage(QStringLiteral("updateTimeLine"), info);
 }
 

@@ -77,7 +77,7 @@ private:
     void showInfo(const QJsonObject& info, const QString& detail);
     void showComments(int total, int start, const QList<TaskCmmtInfo>& comments, const QString& type,
                       const QString& taskId, bool replace);
-    void putInfo(QJsonObject info, const QString& first, const QString& rest);
+    void putInfo(QJsonObject info, const QString& first, const LongBody::Rest& rest);
     // Cuts the bodies here when they are short in all and no cut of this page is queued (so they
     // keep their order; true then, `done` has run), else on the worker: `done` gets the cuts unless
     // `ticket` has moved meanwhile.

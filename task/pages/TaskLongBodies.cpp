@@ -4,9 +4,6 @@
 #include <QWebElement>
 #include <QWebFrame>
 
-#include <limits>
-
-#include "app/LongBody.h"
 #include "web/WebOrigin.h"
 
 TaskLongBodies::TaskLongBodies(QWebFrame* mainFrame, QObject* owner)
@@ -22,11 +19,18 @@ void TaskLongBodies::publish() {
         m_frame->addToJavaScriptWindowObject(QStringLiteral("taskbodies"), this, QWebFrame::QtOwnership);
 }
 
-void TaskLongBodies::keep(const QString& id, const QString& rest) {
+void TaskLongBodies::keep(const QString& id, const LongBody::Rest& rest) {
     if (rest.isEmpty())
         m_rests.remove(id);
     else
         m_rests.insert(id, rest);
+}
+
+qint64 TaskLongBodies::keptBytes() const {
+    qint64 bytes = 0;
+    for (const LongBody::Rest& rest : m_rests)
+        bytes += rest.keptBytes();
+    return bytes;
 }
 
 void TaskLongBodies::forget(const QString& prefix) {
@@ -38,14 +42,14 @@ void TaskLongBodies::forget(const QString& prefix) {
     }
 }
 
-void TaskLongBodies::putDescription(QJsonObject& task, const QString& first, const QString& rest) {
+void TaskLongBodies::putDescription(QJsonObject& task, const QString& first, const LongBody::Rest& rest) {
     keep(QStringLiteral("desc"), rest);
     if (!rest.isEmpty())
         task.insert(QStringLiteral("detailMore"), true);
     task.insert(QStringLiteral("detail"), first);
 }
 
-void TaskLongBodies::putComment(QJsonObject& comment, const QString& first, const QString& rest) {
+void TaskLongBodies::putComment(QJsonObject& comment, const QString& first, const LongBody::Rest& rest) {
     keep(QStringLiteral("c:") + comment.value(QStringLiteral("id")).toString(), rest);
     if (!rest.isEmpty())
         comment.insert(QStringLiteral("more"), true);
@@ -62,7 +66,7 @@ bool TaskLongBodies::showRest(const QString& id) {
         if (holder.attribute(QStringLiteral("data-rest")) != id)
             continue;
         // Where the rest goes the first part has closed every tag: the rest opens its own.
-        holder.appendInside(LongBody::prepare(*rest, std::numeric_limits<int>::max()).shown);
+        holder.appendInside(rest->shown());
         holder.removeAttribute(QStringLiteral("data-rest"));
         m_rests.erase(rest);
         return true;

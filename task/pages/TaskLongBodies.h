@@ -1,16 +1,18 @@
 #pragma once
 // The rests of the long bodies a task detail page shows in parts: its description and its
 // comments go to the page as their first part, with line breaks in their long runs (LongBody,
-// cut by TaskBodyCuts), and their rests stay here until the reader asks for one. Published to the page as
-// "taskbodies" on a trusted document of the main frame only; its one slot writes a rest it holds
-// into the element of the page that names it, and nowhere else. Script may call deleteLater()
-// on it; the deferred delete is swallowed.
+// cut by TaskBodyCuts), and their rests stay here, packed, until the reader asks for one. Published to the
+// page as "taskbodies" on a trusted document of the main frame only; its one slot writes a rest it holds into
+// the element of the page that names it, and nowhere else. Script may call deleteLater() on it; the deferred
+// delete is swallowed.
 
 #include "web/ScriptPublishedObject.h"
 #include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+
+#include "app/LongBody.h"
 
 class QWebFrame;
 
@@ -25,15 +27,17 @@ public:
     ~TaskLongBodies() override;
 
     // Keeps the rest of the body shown under `id`; an empty one forgets what was kept there.
-    void keep(const QString& id, const QString& rest);
+    void keep(const QString& id, const LongBody::Rest& rest);
     // Forgets the rests whose id starts so (all with an empty prefix).
     void forget(const QString& prefix);
     int count() const { return m_rests.size(); }
+    // Bytes the kept rests take.
+    qint64 keptBytes() const;
     // A cut body into its object of the page, its rest kept here: a description into the task
     // object ("detail", and "detailMore" where a rest is kept), a comment into its object of the
     // comment list ("content" and "more"). The page adds the control that shows the rest.
-    void putDescription(QJsonObject& task, const QString& first, const QString& rest);
-    void putComment(QJsonObject& comment, const QString& first, const QString& rest);
+    void putDescription(QJsonObject& task, const QString& first, const LongBody::Rest& rest);
+    void putComment(QJsonObject& comment, const QString& first, const LongBody::Rest& rest);
 
 public slots:
     // Adds the rest kept under `id`, with its line breaks, at the end of the page's element whose
@@ -44,5 +48,5 @@ private:
     void publish();
 
     QPointer<QWebFrame> m_frame;
-    QHash<QString, QString> m_rests;
+    QHash<QString, LongBody::Rest> m_rests;
 };

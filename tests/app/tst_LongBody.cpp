@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/LongBody.h"
+#include "tests/app/HostileHtml.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 
 namespace {
@@ -17,6 +18,18 @@ QString textOf(const QString& html) {
 }
 
 QString marks(int n) { return QString(n, QChar(0x0301)); }
+
+// About `n` code units of words picked at random (a fixed seed) from `words`: text that does not
+// repeat itself, as a long letter does not.
+QString randomWords(const QStringList& words, int n, const QString& between) {
+    QString out;
+    quint32 seed = 12345;
+    while (out.size() < n) {
+        seed = seed * 1103515245u + 12345u;
+        out += words.at(int((seed >> 8) % quint32(words.size()))) + between;
+    }
+    return out;
+}
 } // namespace
 
 class TestLongBody : public QObject {
@@ -191,6 +204,105 @@ private slots:
         const LongBody::Parts all = prepare(std::numeric_limits<int>::max());
         QVERIFY2(whole.elapsed() < 1000, qPrintable(QString::number(whole.elapsed()) + " ms"));
         QVERIFY(all.rest.isEmpty());
+    }
+
+    // A rest packed as it is cut is the rest exactly, and shown it is what the rest prepared
+    // whole shows: the panes keep it packed until the reader asks for it. Bodies across the
+    // blocks it is packed in, with a pair or a letter's marks at a block's end, and every
+    // hostile shape.
+    void packedPartsAreTheParts_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("shown");
+        const int block = 64 * 1024;
+        QTest::newRow("cut inside open elements") << QStringLiteral("<div><a href=\"u\"><b>") +
+                                                         QString(200000, QLatin1Char('x')) + "</b></a>y</div>"
+                                                  << false << 1000;
+        QTest::newRow("pairs across blocks") << QString::fromUtf8("😀").repeated(block) << false << 100;
+        QTest::newRow("a pair at a block's end")
+            << QString(block + 99, QLatin1Char('a')) + QString::fromUtf8("😀") + "b" << false << 100;
+        QTest::newRow("marks across blocks") << "a" + marks(3 * block) + "bcd" << false << 1;
+        QTest::newRow("letters of East Asia")
+            << QStringLiteral("各位同事：本周项目进展如下。").repeated(30000) << false << 8000;
+        QTest::newRow("text of brackets, quotes and ampersands")
+            << QStringLiteral("a<'b'&\"c\">").repeated(40000) << true << 16000;
+        QTest::newRow("text of letters of East Asia")
+            << QStringLiteral("中文邮件正文").repeated(40000) << true << 16000;
+        QTest::newRow("short, nothing cut") << QStringLiteral("<p>short</p>") << false << 1000;
+        for (const HostileShape& s : hostileShapes())
+            QTest::newRow(s.name) << s.make(300 * 1024) << false << 2000;
+    }
+    void packedPartsAreTheParts() {
+        QFETCH(QString, html);
+        QFETCH(bool, plain);
+        QFETCH(int, shown);
+        constexpr int all = std::numeric_limits<int>::max();
+        const int markup = plain ? all : shown * LongBody::kMarkupPerChar;
+        const int tags = plain ? all : shown / LongBody::kCharsPerTag;
+        const LongBody::Parts parts = plain
+                                          ? LongBody::prepareText(html, shown)
+                                          : LongBody::prepare(html, shown, LongBody::kRunChars, markup, tags);
+        const LongBody::PackedParts packed =
+            plain ? LongBody::preparePackedText(html, shown)
+                  : LongBody::preparePacked(html, shown, LongBody::kRunChars, markup, tags);
+        QCOMPARE(packed.shown, parts.shown);
+        QCOMPARE(packed.rest.isEmpty(), parts.rest.isEmpty());
+        QCOMPARE(packed.rest.size(), parts.rest.size());
+        QCOMPARE(packed.rest.isPlain(), plain && !parts.rest.isEmpty());
+        const QString rest = packed.rest.text();
+        QVERIFY(rest == parts.rest); // not QCOMPARE: a megabyte's difference is not printed
+        const QString restShown = parts.rest.isEmpty() ? QString()
+                                  : plain              ? LongBody::prepareText(parts.rest, all).shown
+                                                       : LongBody::prepare(parts.rest, all).shown;
+        QVERIFY(packed.rest.shown() == restShown);
+        // The body goes on where the tags it opens again end.
+        if (!parts.rest.isEmpty())
+            QVERIFY(QStringView(rest).mid(packed.reopened) == QStringView(html).mid(packed.restFrom));
+        else
+            QCOMPARE(packed.restFrom, html.size());
+    }
+
+    // What a packed rest keeps: a small part of its UTF-16 for text and markup alike, and next to
+    // nothing for a run of one escape (a megabyte of "<" cut is four million characters).
+    void aPackedRestKeepsLittle_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<double>("most"); // of the rest's UTF-16 bytes
+        const int n = 1 << 20;
+        QTest::newRow("escaped brackets") << QStringLiteral("&lt;").repeated(n) << 0.01;
+        QStringList english;
+        for (const QString& w : QStringLiteral("the of and to in is was for on that with as by at from his "
+                                               "project meeting report please review schedule test release "
+                                               "deploy server client module interface budget quarter team")
+                                    .split(QLatin1Char(' ')))
+            for (const QString& end :
+                 {QString(), QStringLiteral("s"), QStringLiteral("ed"), QStringLiteral("ing")})
+                english << w + end;
+        QTest::newRow("words in markup")
+            << "<p>" + randomWords(english, n, QStringLiteral(" <b>x</b> ")) + "</p>" << 0.35;
+        const QString han =
+            QStringLiteral("的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发"
+                           "年动同工也能下过子说产种面而方后多定行学法所民得经十三之进着等部度家电力里如"
+                           "水化高自二理起小物现实加量都两体制机当使点从业本去把性好应开它合还因由其些然");
+        QStringList letters;
+        for (const QChar c : han)
+            letters << QString(c);
+        QTest::newRow("letters of East Asia") << randomWords(letters, n, QString()) << 0.9;
+    }
+    void aPackedRestKeepsLittle() {
+        QFETCH(QString, html);
+        QFETCH(double, most);
+        FuzzCpuTimer packing;
+        const LongBody::PackedParts packed = LongBody::preparePacked(html, 16000);
+        const qint64 ms = packing.elapsed();
+        QVERIFY(!packed.rest.isEmpty());
+        const double bytes = packed.rest.size() * 2.0;
+        qInfo("%d code units: rest packed to %lld bytes (%.3f of its UTF-16) in %lld ms", int(html.size()),
+              static_cast<long long>(packed.rest.keptBytes()), packed.rest.keptBytes() / bytes,
+              static_cast<long long>(ms));
+        QVERIFY2(packed.rest.keptBytes() < most * bytes,
+                 qPrintable(QString::number(packed.rest.keptBytes())));
+        // Packing costs the worker a few times the cut's own pass, not more.
+        QVERIFY2(ms < 500, qPrintable(QString::number(ms) + " ms"));
     }
 };
 

@@ -3,6 +3,7 @@
 // contacts hub, the HTTP test server and fake pages that record every page call.
 
 #include <ctime>
+#include <limits>
 
 #include "app/SafeHtml.h"
 #include "app/UserPaths.h"
@@ -953,6 +954,58 @@ private slots:
         QCOMPARE(cut.text(), textOfCut(cutToMailHtml(body)));
         QCOMPARE(MailCut::fromCut(cutToMailHtml(body)), cut);
         QCOMPARE(cut.hasPictures(), body.startsWith(QLatin1String("<img")));
+    }
+
+    // A cut longer than the pane's first part keeps that part and its rest packed: the pane
+    // shows the same first part and, after "显示全部", the same rest as the whole cut prepared
+    // would, and a reply gets the whole cut back. What it keeps is a small part of the cut: a
+    // megabyte of "<" in markup, eight megabytes cut, was kept whole beside its rest's copies.
+    void aLongCutKeepsItsRestPacked_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<double>("most"); // kept, of the body's own UTF-16 bytes
+        const int n = 1 << 20;
+        QTest::newRow("angle brackets after markup")
+            << "<p>qvfirst</p>" + QString(n, QLatin1Char('<')) << 0.1;
+        QTest::newRow("angle brackets as text") << QString(n, QLatin1Char('<')) << 0.1;
+        QTest::newRow("quotes and ampersands as text")
+            << QStringLiteral("a<'b'&\"c\">").repeated(n / 10) << 0.1;
+        QTest::newRow("a letter in markup")
+            << QStringLiteral(
+                   "<div><p>各位同事：<span style=\"color:#c00000\">请重点关注</span>接口联调。</p>")
+                       .repeated(n / 40) +
+                   "</div>"
+            << 0.1;
+        for (const char* name :
+             {"crossed formatting", "tables", "formatting open at a table", "text fostered out of tables"})
+            for (const HostileShape& s : hostileShapes())
+                if (qstrcmp(s.name, name) == 0)
+                    QTest::newRow(name) << s.make(300 * 1024) << 1.0;
+    }
+    void aLongCutKeepsItsRestPacked() {
+        QFETCH(QString, body);
+        QFETCH(double, most);
+        bool asText = false;
+        const QString whole = cutToMailHtmlOrText(body, &asText);
+        const MailCut cut = MailCut::of(body);
+        QCOMPARE(cut.isText(), asText);
+        QCOMPARE(cut.size(), whole.size());
+        QVERIFY(cut.held() == whole);
+        QVERIFY(cut.html() == cutToMailHtml(body));
+        QCOMPARE(cut.hasPictures(), whole.contains(QLatin1String("<img")));
+        constexpr int all = std::numeric_limits<int>::max();
+        const LongBody::Parts parts =
+            asText ? LongBody::prepareText(whole, MailBodyShelf::kShownChars)
+                   : LongBody::prepare(whole, MailBodyShelf::kShownChars, LongBody::kRunChars,
+                                       MailBodyShelf::kShownMarkup, MailBodyShelf::kShownTags);
+        QVERIFY(!parts.rest.isEmpty());
+        QVERIFY(cut.hasRest());
+        QVERIFY(cut.shown() == parts.shown);
+        QVERIFY(cut.shownRest() == (asText ? LongBody::prepareText(parts.rest, all).shown
+                                           : LongBody::prepare(parts.rest, all).shown));
+        qInfo("a cut of %d code units keeps %lld bytes", int(whole.size()),
+              static_cast<long long>(cut.keptBytes()));
+        QVERIFY2(cut.keptBytes() < most * body.size() * 2, qPrintable(QString::number(cut.keptBytes())));
+        QCOMPARE(MailCut::fromCut(cutToMailHtml(body)), cut);
     }
 
     // A long cut kept as text goes back as the HTML its escaped cut was: "转为任务" from the page

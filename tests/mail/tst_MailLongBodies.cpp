@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "app/HeapTrim.h"
 #include "app/LongBody.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailWebview.h"
@@ -173,6 +174,52 @@ private slots:
         // them took seconds of the cut and hundreds of megabytes at this length.
         QVERIFY2(cut < 5000, qPrintable(QString::number(cut) + " ms"));
         QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
+    }
+
+    // Opening a mail whose cut is known costs the process its first part, not its rest: the
+    // shelf keeps the cut's first part ready and the rest packed. It made a copy of the rest for
+    // each question of the page (has it a rest, fill the frame): a megabyte of "<" after markup
+    // is a cut of eight megabytes, and the opening grew the process by as much again. After
+    // the control the frame shows the whole body.
+    void openingALongCutCostsItsFirstPart_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("text");
+        const int n = 1 << 20;
+        QTest::newRow("angle brackets after markup") << "<p>qvfirst</p>" + QString(n - 14, QLatin1Char('<'))
+                                                     << "qvfirst" + QString(n - 14, QLatin1Char('<'));
+        QTest::newRow("angle brackets as text")
+            << QString(n, QLatin1Char('<')) << QString(n, QLatin1Char('<'));
+        // Latin letters: the first use of a font of East Asia costs the process megabytes of its own.
+        const QString letter =
+            QStringLiteral("Dear colleagues, this week the interface tests went on; please review them. ");
+        QTest::newRow("a long letter")
+            << "<p>" + letter.repeated(n / letter.size()) + "</p>" << letter.repeated(n / letter.size());
+    }
+    void openingALongCutCostsItsFirstPart() {
+        QFETCH(QString, body);
+        QFETCH(QString, text);
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(QStringLiteral("kept1"), 1);
+        m.content = body;
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const std::unique_ptr<EmailBoxForm> form = showBox(1);
+        QVERIFY(form);
+        EmailWebview* view = form->webView();
+        HeapTrim::now();
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
+        run(view, QStringLiteral("emailList.choose('%1')").arg(m.id));
+        QVERIFY(QTest::qWaitFor([&] { return !frameText(view).isEmpty(); }, 30000));
+        layOut(form.get(), view);
+        const qint64 growth = residentKb("VmHWM:") - before;
+        qInfo("the opening grew the process by %.1f MB", growth / 1024.0);
+        // The first part and the engine's own for it: some five megabytes, where the copies of the
+        // rest made it thirteen for the angle brackets after markup.
+        QVERIFY2(growth < 8 * 1024, qPrintable(QString::number(growth) + " kB"));
+        QCOMPARE(count(view, ".showrest"), 1);
+        run(view, "document.querySelector('.showrest').onclick()");
+        QVERIFY(QTest::qWaitFor([&] { return frameText(view).size() == text.size(); }, 60000));
+        QVERIFY(frameText(view) == text);
     }
 
     // The first part of a body of small blocks or cells holds a bounded number of elements (the

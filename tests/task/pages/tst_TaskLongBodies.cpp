@@ -12,6 +12,8 @@
 #include <QWebPage>
 #include <QtTest>
 
+#include <limits>
+#include <malloc.h>
 #include <optional>
 
 #include "app/LongBody.h"
@@ -34,6 +36,12 @@
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
 namespace {
+// What the allocator has handed out and not had back, in every arena (kB).
+qint64 heapInUseKb() {
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64((heap.uordblks + heap.hblkhd) / 1024);
+}
+
 // Keeps the one worker of the task pages' cuts busy while it lives, or until released: what a
 // slow cut ahead of the page's own does.
 // Shows a task page view at the benches' size, its page loaded.
@@ -407,6 +415,91 @@ private slots:
         QVERIFY(textOf(page, "#comments .comment .body").contains(hostilebodies::kMarker));
         if (!hostilebodies::benchMode())
             QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
+    }
+
+    // A cut body's rest is kept packed until the reader asks for it, and then shown as the rest
+    // prepared whole: the first part and the rest are what they were when the rest was kept as
+    // it came.
+    void aCutKeepsItsRestPacked_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("shown");
+        const int n = 1 << 20;
+        QTest::newRow("angle brackets after markup")
+            << "<p>qvfirst</p>" + QString(n, QLatin1Char('<')) << int(TaskLongBodies::kDescriptionChars);
+        QTest::newRow("a letter in markup")
+            << QStringLiteral("<p>各位同事：<b>请重点关注</b>接口联调与测试环境的部署安排。</p>")
+                   .repeated(n / 40)
+            << int(TaskLongBodies::kCommentChars);
+        QTest::newRow("letters with pairs")
+            << QString::fromUtf8("周报😀").repeated(n / 4) << int(TaskLongBodies::kCommentChars);
+        for (const char* name : {"crossed formatting", "tables", "table left open"})
+            for (const HostileShape& s : hostileShapes())
+                if (qstrcmp(s.name, name) == 0)
+                    QTest::newRow(name) << s.make(300 * 1024) << int(TaskLongBodies::kDescriptionChars);
+    }
+    void aCutKeepsItsRestPacked() {
+        QFETCH(QString, body);
+        QFETCH(int, shown);
+        const QString editor = cutToEditorHtml(body);
+        const LongBody::Parts parts =
+            LongBody::prepare(editor, shown, LongBody::kRunChars, shown * LongBody::kMarkupPerChar,
+                              shown / LongBody::kCharsPerTag);
+        QVERIFY(!parts.rest.isEmpty());
+        const TaskBodyCuts::Cut cut = TaskBodyCuts::cutNow({body, shown, TaskBodyCuts::Form::Parts});
+        QVERIFY(cut.first == parts.shown);
+        QVERIFY(cut.rest.text() == parts.rest);
+        QVERIFY(cut.rest.shown() == LongBody::prepare(parts.rest, std::numeric_limits<int>::max()).shown);
+        // A small part of the rest's UTF-16 (a megabyte of "<" is a rest of eight megabytes).
+        QVERIFY2(cut.rest.keptBytes() < parts.rest.size(), qPrintable(QString::number(cut.rest.keptBytes())));
+    }
+
+    // A task whose description and newest comment are a megabyte each: once shown, the page keeps
+    // their first parts and their rests packed, not the rests as they came (a megabyte of "<" is
+    // a rest of eight megabytes, two of them kept for as long as the task was shown), and the
+    // control still shows each rest whole.
+    void longBodiesKeepLittleOnceShown_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("text"); // what the description shows in the end
+        const int n = 1 << 20;
+        QTest::newRow("angle brackets") << "<p>qvfirst</p>" + QString(n - 14, QLatin1Char('<'))
+                                        << "qvfirst" + QString(n - 14, QLatin1Char('<'));
+        // Latin letters: the first use of a font of East Asia costs the process megabytes of its own.
+        const QString letter =
+            QStringLiteral("Dear colleagues, this week the interface tests went on; please review them. ");
+        QTest::newRow("a long letter")
+            << "<p>" + letter.repeated(n / letter.size()) + "</p>" << letter.repeated(n / letter.size());
+    }
+    void longBodiesKeepLittleOnceShown() {
+        QFETCH(QString, body);
+        QFETCH(QString, text);
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("K1");
+        t.detail = body;
+        t.commentTimes = 1;
+        QVERIFY(m_env->add(t));
+        QVERIFY(m_env->store->addTaskComments({longBodyComment("K1", body)}));
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        QVERIFY(showLoaded(page));
+        const qint64 before = heapInUseKb();
+        page.showTask(QStringLiteral("K1"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return page.pendingQueryCount() == 0 && page.longBodies()->count() == 2; }, 120000));
+        page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
+        page.repaint();
+        const qint64 kept = heapInUseKb() - before;
+        const qint64 rests = page.longBodies()->keptBytes();
+        qInfo("kept %.1f MB of the heap once shown, the rests %lld bytes", kept / 1024.0,
+              static_cast<long long>(rests));
+        QVERIFY2(rests < body.size() / 4, qPrintable(QString::number(rests)));
+        // The two first parts and the page's own: under a megabyte, where the rests as they came
+        // were sixteen for the angle brackets.
+        QVERIFY2(kept < 4 * 1024, qPrintable(QString::number(kept) + " kB"));
+        page.evaluateJs(QStringLiteral("document.querySelector('#descMore .showrest').onclick()"));
+        page.evaluateJs(QStringLiteral("document.querySelector('#comments .showrest').onclick()"));
+        QVERIFY(textOf(page, "#desc") == text);
+        QVERIFY(textOf(page, "#comments .comment .body") == text);
+        QCOMPARE(page.longBodies()->count(), 0);
     }
 
     // The description and the comments are cut on the worker: while it is busy the page has the
