@@ -124,7 +124,7 @@ void TaskMakeModifyInfoJson::reportChanges() {
             json.insert(QStringLiteral("task"), changed);
         }
         reportResult(true, QString(), QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)),
-                     detailChanged ? detail.rest : QString());
+                     detailChanged ? detail.rest : LongBody::Rest());
     };
     if (!detailChanged || TaskBodyCuts::isShort(bodies)) {
         report(detailChanged ? TaskBodyCuts::cutNow(bodies.first()) : TaskBodyCuts::Cut());
@@ -140,7 +140,7 @@ void TaskMakeModifyInfoJson::reportChanges() {
 }
 
 void TaskMakeModifyInfoJson::reportResult(bool ok, const QString& msg, const QString& json,
-                                          const QString& detailRest) {
+                                          const LongBody::Rest& detailRest) {
     m_task = TaskDetailInfo();
     m_copy = TaskDetailInfo();
     m_parent = TaskBrief();

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "api/TaskRecords.h"
+#include "app/LongBody.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 
 class ActTaskGetDetail;
@@ -24,7 +25,7 @@ struct TaskModifyInfoResult {
     QString msg;
     QString taskid;
     QString json;
-    QString detailRest; // the changed description past the part "detail" holds, as it came
+    LongBody::Rest detailRest; // the changed description past the part "detail" holds, packed
 };
 
 class TaskMakeModifyInfoJson : public QObject {
@@ -58,7 +59,7 @@ private:
     // The changed fields, the description once cut.
     void reportChanges();
     void reportResult(bool ok, const QString& msg, const QString& json,
-                      const QString& detailRest = QString());
+                      const LongBody::Rest& detailRest = LongBody::Rest());
 
     QString m_taskid;
     QString m_version;

@@ -227,7 +227,7 @@ void TaskWorkWebview::onModifyDetailReady(const TaskModifyInfoResult& result) {
         bodyRests()->keep(QStringLiteral("modify"), result.detailRest);
         const QVariant shown = callPage(QStringLiteral("showModifyDetail"), result.json);
         if (shown.type() == QVariant::Bool && !shown.toBool())
-            bodyRests()->keep(QStringLiteral("modify"), QString());
+            bodyRests()->keep(QStringLiteral("modify"), LongBody::Rest());
     } else {
         execCloseBox(this, QStringLiteral("获取修改信息"), QStringLiteral("获取修改信息失败：") + result.msg,
                      1);
