@@ -62,6 +62,16 @@ class tst_MailLongBodies : public QObject {
         return form;
     }
 
+    // Fresh stores holding one mail of that id and body; its id empty when it was not stored.
+    InboxMailInfo storeOnly(const QString& id, const QString& body) {
+        m_world.freshStores();
+        InboxMailInfo m = storedMail(id, 1);
+        m.content = body;
+        if (!m_world.inbox->syncInBox(mailPage({m})))
+            m.id.clear();
+        return m;
+    }
+
     // The box page showing the stored mails, their cuts come; null when the page or a cut did not.
     std::unique_ptr<EmailBoxForm> showBox(int cuts) {
         std::unique_ptr<EmailBoxForm> form = loadedBox();
@@ -94,10 +104,8 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, text);
         QFETCH(bool, parts);
-        m_world.freshStores();
-        InboxMailInfo m = storedMail(QStringLiteral("long1"), 1);
-        m.content = body;
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const InboxMailInfo m = storeOnly(QStringLiteral("long1"), body);
+        QVERIFY(!m.id.isEmpty());
         const std::unique_ptr<EmailBoxForm> form = showBox(1);
         QVERIFY(form);
         EmailWebview* view = form->webView();
@@ -139,10 +147,8 @@ private slots:
     }
     void hostileMailOpensAtOnce() {
         QFETCH(QString, body);
-        m_world.freshStores();
-        InboxMailInfo m = storedMail(QStringLiteral("hostile1"), 1);
-        m.content = body;
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const InboxMailInfo m = storeOnly(QStringLiteral("hostile1"), body);
+        QVERIFY(!m.id.isEmpty());
         const std::unique_ptr<EmailBoxForm> form = loadedBox();
         QVERIFY(form);
         EmailWebview* view = form->webView();
@@ -198,10 +204,8 @@ private slots:
     void openingALongCutCostsItsFirstPart() {
         QFETCH(QString, body);
         QFETCH(QString, text);
-        m_world.freshStores();
-        InboxMailInfo m = storedMail(QStringLiteral("kept1"), 1);
-        m.content = body;
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const InboxMailInfo m = storeOnly(QStringLiteral("kept1"), body);
+        QVERIFY(!m.id.isEmpty());
         const std::unique_ptr<EmailBoxForm> form = showBox(1);
         QVERIFY(form);
         EmailWebview* view = form->webView();
@@ -260,10 +264,8 @@ private slots:
     void firstPartIsSmallYetFillsThePane() {
         QFETCH(QString, body);
         QFETCH(bool, ordinary);
-        m_world.freshStores();
-        InboxMailInfo m = storedMail(QStringLiteral("first1"), 1);
-        m.content = body;
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const InboxMailInfo m = storeOnly(QStringLiteral("first1"), body);
+        QVERIFY(!m.id.isEmpty());
         const std::unique_ptr<EmailBoxForm> form = showBox(1);
         QVERIFY(form);
         EmailWebview* view = form->webView();
@@ -289,10 +291,8 @@ private slots:
 
     // A short mail has nothing to show later.
     void shortMailShowsWhole() {
-        m_world.freshStores();
-        InboxMailInfo m = storedMail(QStringLiteral("short1"), 1);
-        m.content = QStringLiteral("words ").repeated(2000);
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const InboxMailInfo m = storeOnly(QStringLiteral("short1"), QStringLiteral("words ").repeated(2000));
+        QVERIFY(!m.id.isEmpty());
         const std::unique_ptr<EmailBoxForm> form = showBox(1);
         QVERIFY(form);
         run(form->webView(), QStringLiteral("emailList.choose('%1')").arg(m.id));
@@ -303,10 +303,8 @@ private slots:
     // The shown mail's cut came after the list, so its row was completed on the page; another
     // mail's arrival brings the same mail in a new list, and the pane stays as it is.
     void arrivalLeavesTheShownPaneAlone() {
-        m_world.freshStores();
-        InboxMailInfo m = storedMail(QStringLiteral("long2"), 1);
-        m.content = QString(200 * 1024, QLatin1Char('{'));
-        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        const InboxMailInfo m = storeOnly(QStringLiteral("long2"), QString(200 * 1024, QLatin1Char('{')));
+        QVERIFY(!m.id.isEmpty());
         auto form = std::make_unique<EmailBoxForm>(WebViewDeps{});
         form->resize(1000, 700);
         form->show();
