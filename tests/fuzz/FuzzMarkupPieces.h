@@ -6,9 +6,7 @@
 #include <cstddef>
 
 // A list of pieces as fuzzHtmlFrom takes it (`at`).
-template <size_t N> struct FuzzPieceList {
-    const char* at[N];
-};
+template <size_t N> struct FuzzPieceList { const char* at[N]; };
 
 namespace fuzzmarkup {
 inline constexpr const char* kFirst[] = {"<p>",
