@@ -1449,20 +1449,35 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     // parser's list holds (what it drops from the list stays open), and a cut cut again must stay
     // well below the first pass's kMostActiveFormatting, or that pass would leave out some.
     int formatting = 0;
-    // The formatting written and open since the last cell or caption written (a null tag for
-    // each of those), its start tag as written and as the body had it: a tag and its sorted
-    // attributes.
+    // The formatting written and open since the last cell or caption written (null for each of
+    // those), with its attributes as written and as the body had them, sorted, once asked for.
     struct Alike {
-        GumboTag tag;
+        const GumboElement* element;
+        bool keyed;
         QString written;
         QString body;
     };
-    QVector<Alike> alike;
-    const auto sortedAttributes = [](QStringList& list) {
-        list.sort();
-        return list.isEmpty() ? QString() : list.join(QChar(0));
-    };
+    std::vector<Alike> alike;
     KeptValues kept;
+    const auto key = [&kept, target](Alike& a) {
+        if (a.keyed)
+            return;
+        QStringList written;
+        QStringList body;
+        for (unsigned i = 0; i < a.element->attributes.length; ++i) {
+            const auto* at = static_cast<const GumboAttribute*>(a.element->attributes.data[i]);
+            const QString name = QString::fromUtf8(at->name).toLower();
+            const QString value = kept.value(a.element->tag, name, at->value, target);
+            body << name + QLatin1Char('=') + QString::fromUtf8(at->value);
+            if (!value.isNull())
+                written << name + QLatin1Char('=') + value;
+        }
+        written.sort();
+        body.sort();
+        a.written = written.join(QChar(0));
+        a.body = body.join(QChar(0));
+        a.keyed = true;
+    };
     while (!stack.isEmpty()) {
         Frame& top = stack.last();
         const GumboVector& children = top.node->v.element.children;
@@ -1485,7 +1500,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 else if (has(top.node->v.element.tag, Formatting))
                     --formatting;
                 if (has(top.node->v.element.tag, Marker | Formatting))
-                    alike.removeLast();
+                    alike.pop_back();
             }
             stack.removeLast();
             continue;
@@ -1540,7 +1555,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             bool open = false;
             // Written in place and taken back when the element is not kept, or opened by the prefix.
             const int tagStart = result.size();
-            Alike current{GUMBO_TAG_UNKNOWN, QString(), QString()};
+            Alike current{nullptr, false, QString(), QString()};
             // An item inside an item with nothing between that its start tag stops at (fostered
             // out of a table, say) would close the outer one when cut again: its content only.
             if (rule == Rule::Keep && !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting) &&
@@ -1549,18 +1564,12 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 result += tagName(e);
                 bool hasSrc = false;
                 bool hasHref = false;
-                QStringList writtenAttributes;
-                QStringList bodyAttributes;
                 for (unsigned i = 0; i < e.attributes.length; ++i) {
                     const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
                     const QString name = QString::fromUtf8(a->name).toLower();
                     const QString value = kept.value(e.tag, name, a->value, target);
-                    if (has(e.tag, Formatting))
-                        bodyAttributes << name + QLatin1Char('=') + QString::fromUtf8(a->value);
                     if (value.isNull())
                         continue;
-                    if (has(e.tag, Formatting))
-                        writtenAttributes << name + QLatin1Char('=') + value;
                     hasSrc = hasSrc || name == QLatin1String("src");
                     hasHref = hasHref || name == QLatin1String("href");
                     result += QLatin1Char(' ');
@@ -1577,15 +1586,25 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 }
                 bool fourthAlike = false;
                 if (has(e.tag, Formatting)) {
-                    current = {e.tag, sortedAttributes(writtenAttributes), sortedAttributes(bodyAttributes)};
-                    // Open ones written alike, and how many of them the body had alike.
+                    current.element = &e;
+                    // Open ones of its tag, written alike, and how many of those the body had alike.
+                    int sameTag = 0;
+                    for (auto a = alike.crbegin(); a != alike.crend() && a->element; ++a)
+                        sameTag += a->element->tag == e.tag ? 1 : 0;
                     int same = 0;
                     int sameBefore = 0;
-                    for (int i = alike.size() - 1; i >= 0 && alike.at(i).tag != GUMBO_TAG_UNKNOWN; --i)
-                        if (alike.at(i).tag == e.tag && alike.at(i).written == current.written) {
-                            ++same;
-                            sameBefore += alike.at(i).body == current.body ? 1 : 0;
+                    if (sameTag >= 3) {
+                        key(current);
+                        for (auto a = alike.rbegin(); a != alike.rend() && a->element; ++a) {
+                            if (a->element->tag != e.tag)
+                                continue;
+                            key(*a);
+                            if (a->written == current.written) {
+                                ++same;
+                                sameBefore += a->body == current.body ? 1 : 0;
+                            }
                         }
+                    }
                     fourthAlike = same >= 3 && sameBefore < 3 && alikeFormatting;
                     if (fourthAlike)
                         alikeFormatting->met = true;
@@ -1618,7 +1637,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 else if (open && has(e.tag, Formatting))
                     ++formatting;
                 if (open && has(e.tag, Marker | Formatting))
-                    alike.append(current);
+                    alike.push_back(std::move(current));
                 if (open && ++written > kDeepestWritten) {
                     gumbo_destroy_output(&options, out);
                     return QString();
