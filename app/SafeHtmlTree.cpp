@@ -1368,11 +1368,27 @@ struct PieceFrame {
     }
 };
 
+// Formatting the cut made alike. The parser keeps three elements alike (the same tag and set of
+// attributes) since its last marker in its list of formatting to open again and puts the earliest
+// out at a fourth, and the first pass begins a piece only where that list is what the open start
+// tags make again. A cut that nests a fourth alike where the body's elements were not (the cut
+// left out what told them apart: "<b c=1><b c=2>…") reads past it, cut again, as one piece, which
+// for a long cut went past its budget: a cut that cost more to cut again than its body, and fell
+// to its text. A long body's cut keeps the content of such a fourth only (`apply`), which shows
+// the same, as does a short body's cut that met one (`met`) and grew long. A short cut is parsed
+// whole again within its budget and keeps them. A cut of a cut keeps all it has: its elements
+// alike were alike before.
+struct AlikeFormatting {
+    bool apply = false;
+    std::atomic<bool> met{false};
+};
+
 // Null when the written nesting went past kDeepestWritten or the parser's blocks past their
 // budget (then with `*over`); null with `*unsound` when a piece was not read as its frame says. `input`, when
 // given, holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
-                 const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr) {
+                 const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr,
+                 AlikeFormatting* alikeFormatting = nullptr) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -1407,6 +1423,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
         int formattingAround = 0; // `formatting` outside it, for a cell or caption written
         bool prefix = false;      // opened by the piece's prefix
         bool keepOpen = false;    // open at the piece's end: its end tag is the next piece's
+        bool inItem = false;      // a written list item encloses it, which an item's start tag closes
     };
     QVector<Frame> stack;
     stack.reserve(64);
@@ -1432,7 +1449,35 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     // parser's list holds (what it drops from the list stays open), and a cut cut again must stay
     // well below the first pass's kMostActiveFormatting, or that pass would leave out some.
     int formatting = 0;
+    // The formatting written and open since the last cell or caption written (null for each of
+    // those), with its attributes as written and as the body had them, sorted, once asked for.
+    struct Alike {
+        const GumboElement* element;
+        bool keyed;
+        QString written;
+        QString body;
+    };
+    std::vector<Alike> alike;
     KeptValues kept;
+    const auto key = [&kept, target](Alike& a) {
+        if (a.keyed)
+            return;
+        QStringList written;
+        QStringList body;
+        for (unsigned i = 0; i < a.element->attributes.length; ++i) {
+            const auto* at = static_cast<const GumboAttribute*>(a.element->attributes.data[i]);
+            const QString name = QString::fromUtf8(at->name).toLower();
+            const QString value = kept.value(a.element->tag, name, at->value, target);
+            body << name + QLatin1Char('=') + QString::fromUtf8(at->value);
+            if (!value.isNull())
+                written << name + QLatin1Char('=') + value;
+        }
+        written.sort();
+        body.sort();
+        a.written = written.join(QChar(0));
+        a.body = body.join(QChar(0));
+        a.keyed = true;
+    };
     while (!stack.isEmpty()) {
         Frame& top = stack.last();
         const GumboVector& children = top.node->v.element.children;
@@ -1454,6 +1499,8 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                     formatting = top.formattingAround;
                 else if (has(top.node->v.element.tag, Formatting))
                     --formatting;
+                if (has(top.node->v.element.tag, Marker | Formatting))
+                    alike.pop_back();
             }
             stack.removeLast();
             continue;
@@ -1508,7 +1555,11 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             bool open = false;
             // Written in place and taken back when the element is not kept, or opened by the prefix.
             const int tagStart = result.size();
-            if (rule == Rule::Keep && !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting)) {
+            Alike current{nullptr, false, QString(), QString()};
+            // An item inside an item with nothing between that its start tag stops at (fostered
+            // out of a table, say) would close the outer one when cut again: its content only.
+            if (rule == Rule::Keep && !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting) &&
+                !(e.tag == GUMBO_TAG_LI && top.inItem)) {
                 result += QLatin1Char('<');
                 result += tagName(e);
                 bool hasSrc = false;
@@ -1533,7 +1584,33 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                     result.truncate(tagStart);
                     break;
                 }
-                if (e.tag != GUMBO_TAG_A || hasHref) {
+                bool fourthAlike = false;
+                if (has(e.tag, Formatting)) {
+                    current.element = &e;
+                    // Open ones of its tag, written alike, and how many of those the body had alike.
+                    int sameTag = 0;
+                    for (auto a = alike.crbegin(); a != alike.crend() && a->element; ++a)
+                        sameTag += a->element->tag == e.tag ? 1 : 0;
+                    int same = 0;
+                    int sameBefore = 0;
+                    if (sameTag >= 3) {
+                        key(current);
+                        for (auto a = alike.rbegin(); a != alike.rend() && a->element; ++a) {
+                            if (a->element->tag != e.tag)
+                                continue;
+                            key(*a);
+                            if (a->written == current.written) {
+                                ++same;
+                                sameBefore += a->body == current.body ? 1 : 0;
+                            }
+                        }
+                    }
+                    fourthAlike = same >= 3 && sameBefore < 3 && alikeFormatting;
+                    if (fourthAlike)
+                        alikeFormatting->met = true;
+                    fourthAlike = fourthAlike && alikeFormatting->apply;
+                }
+                if ((e.tag != GUMBO_TAG_A || hasHref) && !fourthAlike) {
                     result += QLatin1Char('>');
                     open = !isVoid(e.tag);
                     // A parser drops the first line break after <pre>; one more keeps a leading one.
@@ -1550,12 +1627,17 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             if (fromPrefix)
                 result.truncate(tagStart);
             if (!isVoid(e.tag)) {
-                stack.append({child, 0, open, formatting, fromPrefix, keepOpen});
+                const bool stopsItemSearch =
+                    open && has(e.tag, Special) && e.tag != GUMBO_TAG_DIV && e.tag != GUMBO_TAG_P;
+                const bool inItem = (open && e.tag == GUMBO_TAG_LI) || (!stopsItemSearch && top.inItem);
+                stack.append({child, 0, open, formatting, fromPrefix, keepOpen, inItem});
                 contentOpen += frame && !fromPrefix ? 1 : 0;
                 if (open && has(e.tag, Marker))
                     formatting = 0;
                 else if (open && has(e.tag, Formatting))
                     ++formatting;
+                if (open && has(e.tag, Marker | Formatting))
+                    alike.push_back(std::move(current));
                 if (open && ++written > kDeepestWritten) {
                     gumbo_destroy_output(&options, out);
                     return QString();
@@ -1608,7 +1690,7 @@ struct RunCut {
 // `*unsound` when it was not read as the first pass modelled it, null with `*over` when the
 // parse went past its budget, null alone when it nests too deep.
 QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to,
-                  Target target, QByteArray& parsed, bool* unsound, bool* over) {
+                  Target target, QByteArray& parsed, bool* unsound, bool* over, AlikeFormatting* alike) {
     const int pieces = bounds.size() - 1;
     const PieceStart& start = *bounds.at(from);
     const PieceStart& end = *bounds.at(to);
@@ -1633,8 +1715,8 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
         parsed.append(piece, length);
     }
     return start.open.isEmpty()
-               ? cutPiece(piece, length, target, nullptr, &frame, unsound, over)
-               : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over);
+               ? cutPiece(piece, length, target, nullptr, &frame, unsound, over, alike)
+               : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over, alike);
 }
 
 // What the runs of one body on several threads share: one grows a piece at a time, so that the
@@ -1652,7 +1734,8 @@ struct RunsShared {
 // passes kMostJoinedBytes. `before`, when given, are the marks of the cut before this run's, which
 // a piece may grow back to: the run's cut then begins there.
 RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to, Target target,
-                 RunsShared* runs = nullptr, const QVector<QPair<int, int>>* before = nullptr) {
+                 AlikeFormatting* alike, RunsShared* runs = nullptr,
+                 const QVector<QPair<int, int>>* before = nullptr) {
     RunCut run;
     run.began = from;
     QString& out = run.cut;
@@ -1672,7 +1755,7 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
         bool unsound = false;
         bool over = false;
         // A single piece past its budget is a hostile body's: cut to its text.
-        QString cut = cutJoined(bytes, bounds, k, k + 1, target, parsed, &unsound, &over);
+        QString cut = cutJoined(bytes, bounds, k, k + 1, target, parsed, &unsound, &over, alike);
         over = false;
         if (unsound && runs && k == from && from > 0) {
             run.unsound = true;
@@ -1701,7 +1784,7 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
             begin = run.marks.at(mark).first;
             next = end;
             unsound = false;
-            cut = cutJoined(bytes, bounds, begin, end, target, parsed, &unsound, &over);
+            cut = cutJoined(bytes, bounds, begin, end, target, parsed, &unsound, &over, alike);
             if (!unsound && !over) {
                 if (run.marks.at(mark).second < 0) {
                     out.clear();
@@ -1831,7 +1914,7 @@ QString cutTextOnly(const QString& html, bool escaped) {
     return out;
 }
 
-QString cutToAllowList(const QString& html, Target target) {
+QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alike) {
     if (html.isEmpty())
         return QString();
     if (isTextOnly(html))
@@ -1854,7 +1937,7 @@ QString cutToAllowList(const QString& html, Target target) {
     // read as the first pass modelled them): the prepared copy goes once it is parsed, before the
     // cut is written beside the tree.
     const auto cutWhole = [&] {
-        QString whole = cutPiece(bytes, size, target, &body.bytes);
+        QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, alike);
         if (whole.isNull())
             return textOnly(html);
         whole.squeeze();
@@ -1863,7 +1946,7 @@ QString cutToAllowList(const QString& html, Target target) {
     if (pieces == 1)
         return cutWhole();
     if (threads == 1) {
-        const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target);
+        const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target, alike);
         if (whole.unsound)
             return cutWhole();
         return whole.cut.isNull() ? textOnly(html) : whole.cut;
@@ -1879,10 +1962,10 @@ QString cutToAllowList(const QString& html, Target target) {
     RunsShared shared;
     std::vector<std::future<RunCut>> rest;
     for (int r = 1; r + 1 < runs.size(); ++r)
-        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target, &shared] {
-            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target, &shared);
+        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target, alike, &shared] {
+            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target, alike, &shared);
         }));
-    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, &shared)};
+    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, alike, &shared)};
     for (auto& run : rest)
         parts.append(run.get());
     // A run whose joined piece grew past its end covers the next run's first pieces: that run's
@@ -1901,7 +1984,7 @@ QString cutToAllowList(const QString& html, Target target) {
             for (const auto& mark : parts.at(last).marks)
                 if (mark.second >= skip.at(last))
                     before.append(mark);
-            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, nullptr, &before);
+            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, alike, nullptr, &before);
             for (const auto& mark : before)
                 if (!parts.at(r).unsound && mark.first == parts.at(r).began && mark.first < k)
                     ends[last] = mark.second;
@@ -1910,7 +1993,7 @@ QString cutToAllowList(const QString& html, Target target) {
             const auto at = std::find_if(marks.cbegin(), marks.cend(),
                                          [k](const QPair<int, int>& mark) { return mark.first == k; });
             if (parts.at(r).unsound || parts.at(r).cut.isNull() || at == marks.cend())
-                parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target);
+                parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, alike);
             else
                 skip[r] = at->second;
         }
@@ -1943,6 +2026,19 @@ QString cutToAllowList(const QString& html, Target target) {
         QString().swap(parts[r].cut);
     }
     return result;
+}
+
+// The cut, without a fourth formatting alike that only the cut made alike where the body or the
+// cut is as long as a body cut in pieces (see AlikeFormatting).
+QString cutToAllowList(const QString& html, Target target) {
+    AlikeFormatting alike;
+    alike.apply = html.size() >= 2 * kPieceBytes;
+    const QString cut = cutToAllowList(html, target, &alike);
+    if (alike.apply || !alike.met || cut.size() < 2 * kPieceBytes)
+        return cut;
+    AlikeFormatting again;
+    again.apply = true;
+    return cutToAllowList(html, target, &again);
 }
 
 } // namespace

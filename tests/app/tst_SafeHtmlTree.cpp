@@ -368,6 +368,50 @@ private slots:
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 
+    // The cut of a cut is the cut, at the sizes a body is cut in pieces too: formatting that only
+    // the cut made alike (the attributes that told it apart left out), four and more open, which
+    // the parser keeps three of in its list, so that the cut read as one piece past them, went
+    // past its budget and fell to its text; and list items fostered out of a table into an item,
+    // which the next cut read as closing it.
+    void cutOfACutIsTheCut_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("kept"); // a part of the cut
+        const auto sized = [](const QString& head, const QString& unit, int n) {
+            return head + unit.repeated((n - head.size()) / unit.size());
+        };
+        const QString distinctBolds = QStringLiteral("<b c=1><b c=2><b c=3>");
+        for (const int kb : {64, 100}) {
+            QTest::newRow(qPrintable(QStringLiteral("crossed runs in bolds alike once cut, %1 KB").arg(kb)))
+                << sized(QStringLiteral("<b><b c=1><b>"), QStringLiteral("<b><i>x</b></i>"), kb * 1024)
+                << "<i>x</i>";
+            QTest::newRow(qPrintable(QStringLiteral("bold runs in bolds alike once cut, %1 KB").arg(kb)))
+                << sized(distinctBolds, QStringLiteral("<b>x</b><i>y</i>"), kb * 1024) << "<i>y</i>";
+        }
+        QTest::newRow("bold runs in bolds alike, 64 KB")
+            << sized(QStringLiteral("<b><b><b>"), QStringLiteral("<b>x</b><i>y</i>"), 64 * 1024) << "xy";
+        QTest::newRow("item fostered out of a table in an item")
+            << "<ul><li><b>t<table><li>u</table>v</b></li></ul>"
+            << "<li>";
+        QTest::newRow("item fostered out of a table in a block") << "<div><li>a<table><li>b</table>c</div>"
+                                                                 << "<li>";
+        QTest::newRow("items fostered out of tables, 16 KB")
+            << sized(QStringLiteral("<ul><li><i>"), QStringLiteral("t<table>t<li>u</table>"), 16 * 1024)
+            << "<li><i>";
+        QTest::newRow("item fostered out of a table, bare") << "<li><table><li>"
+                                                            << "<li>";
+    }
+    void cutOfACutIsTheCut() {
+        QFETCH(QString, html);
+        QFETCH(QString, kept);
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml}) {
+            const QString once = cut(html);
+            QVERIFY2(once.contains(kept), qPrintable(once.left(300)));
+            const QString twice = cut(once);
+            QCOMPARE(twice.size(), once.size());
+            QCOMPARE(twice, once);
+        }
+    }
+
     // A dense body of small elements, a megabyte of them, parsed in pieces at the top or inside an
     // element that never closes, keeps every element: within the parser's budget.
     void denseBodiesKeepTheirForm_data() {

@@ -8,58 +8,10 @@
 #include <cstdint>
 
 #include "FuzzHtmlCut.h"
+#include "FuzzMarkupPieces.h"
 
 namespace {
-const char* const kEditorPieces[] = {"<p>",
-                                     "</p>",
-                                     "<b>",
-                                     "</b>",
-                                     "<a href=\"",
-                                     "\">",
-                                     "</a>",
-                                     "<img src=\"",
-                                     "javascript:",
-                                     "https://h/a.png",
-                                     "mailto:a@b",
-                                     "<script>",
-                                     "</script>",
-                                     "<style>",
-                                     "</style>",
-                                     " onerror=\"",
-                                     " style=\"",
-                                     "color:red;",
-                                     "url(",
-                                     "expression(",
-                                     "<iframe src=\"",
-                                     "<svg>",
-                                     "<math>",
-                                     "<!--",
-                                     "-->",
-                                     "<![CDATA[",
-                                     "]]>",
-                                     "&lt;",
-                                     "&#x3c;",
-                                     "'",
-                                     "\"",
-                                     "<",
-                                     ">",
-                                     "=",
-                                     "/",
-                                     "<table><tr><td>",
-                                     "</td></tr></table>",
-                                     "<font color=\"",
-                                     "<br>",
-                                     "<textarea>",
-                                     "<noscript>",
-                                     "<template>",
-                                     "data:",
-                                     "vbscript:",
-                                     "\\",
-                                     "<div ",
-                                     "&",
-                                     ";",
-                                     "中",
-                                     " "};
+constexpr auto kEditorPieces = fuzzMarkupPieces();
 
 // What must never be left: tags of script and frames, handlers, and link or picture addresses
 // outside the list (the output quotes every attribute with '"').
@@ -70,5 +22,5 @@ QString unsafePart(const QString& html) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return fuzzHtmlCut(fuzzHtmlFrom(data, size, kEditorPieces), cutToEditorHtml, unsafePart);
+    return fuzzHtmlCut(fuzzHtmlFrom(data, size, kEditorPieces.at), cutToEditorHtml, unsafePart);
 }

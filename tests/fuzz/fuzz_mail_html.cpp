@@ -8,65 +8,18 @@
 #include <cstdint>
 
 #include "FuzzHtmlCut.h"
+#include "FuzzMarkupPieces.h"
 
 namespace {
-const char* const kMailPieces[] = {"<p>",
-                                   "</p>",
-                                   "<b>",
-                                   "</b>",
-                                   "<a href=\"",
-                                   "\">",
-                                   "</a>",
-                                   "<img src=\"",
-                                   "javascript:",
-                                   "https://h/a.png",
-                                   "mailto:a@b",
-                                   "<script>",
-                                   "</script>",
-                                   "<style>",
-                                   "</style>",
-                                   " onerror=\"",
-                                   " style=\"",
-                                   "color:red;",
-                                   "url(",
-                                   "expression(",
-                                   "<iframe src=\"",
-                                   "<svg>",
-                                   "<math>",
-                                   "<!--",
-                                   "-->",
-                                   "<![CDATA[",
-                                   "]]>",
-                                   "&lt;",
-                                   "&#x3c;",
-                                   "'",
-                                   "\"",
-                                   "<",
-                                   ">",
-                                   "=",
-                                   "/",
-                                   "<table><tr><td>",
-                                   "</td></tr></table>",
-                                   "<font color=\"",
-                                   "<br>",
-                                   "<textarea>",
-                                   "<meta http-equiv=\"refresh\" content=\"0;url=",
-                                   "<base href=\"",
-                                   "<form action=\"",
-                                   "<link rel=stylesheet href=\"",
-                                   "file:///etc/passwd",
-                                   "qrc:/x.png",
-                                   "http://127.0.0.1/p.png",
-                                   "<noscript>",
-                                   "<template>",
-                                   "data:",
-                                   "vbscript:",
-                                   "\\",
-                                   "<div ",
-                                   "&",
-                                   ";",
-                                   "中",
-                                   " "};
+// The mail's own pieces: what a mail may try to load or send.
+constexpr const char* kMailOnly[] = {"<meta http-equiv=\"refresh\" content=\"0;url=",
+                                     "<base href=\"",
+                                     "<form action=\"",
+                                     "<link rel=stylesheet href=\"",
+                                     "file:///etc/passwd",
+                                     "qrc:/x.png",
+                                     "http://127.0.0.1/p.png"};
+constexpr auto kMailPieces = fuzzMarkupPieces(kMailOnly);
 
 bool isHttpAddress(const QString& v) {
     return v.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -89,7 +42,7 @@ QString unsafePart(const QString& html) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString html = fuzzHtmlFrom(data, size, kMailPieces);
+    const QString html = fuzzHtmlFrom(data, size, kMailPieces.at);
     // The list keeps a cut without tags as its text: escaped, it must be the cut exactly. Short
     // inputs only, so that the long hostile ones are not cut twice over.
     if (html.size() < 4096) {
