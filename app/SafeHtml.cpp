@@ -1,5 +1,7 @@
 #include "app/SafeHtml.h"
 
+#include <algorithm>
+
 #include "app/UserPaths.h"
 
 #include <QDir>
@@ -267,10 +269,15 @@ QString cutToAllowedHtml(const QString& html) {
             out += QLatin1String("<br>");
         } else if (imgTag.exactMatch(tag)) {
             QRegExp src = srcAttr;
-            if (src.indexIn(tag) >= 0 && isAllowedImageSource(src.cap(1)))
-                // The source holds neither '"' nor '>', so it cannot leave its attribute; it stays
-                // as written, because the image cache is keyed by the address exactly.
-                out += QLatin1String("<img src=\"") + src.cap(1) + QLatin1String("\">");
+            // The source holds neither '"' nor '>', so it cannot leave its attribute; it stays
+            // as written, because the image cache is keyed by the address exactly. No address
+            // holds '<' or a control character, and the line ends that follow would become tags
+            // inside the attribute.
+            const QString address = src.indexIn(tag) >= 0 ? src.cap(1) : QString();
+            if (!address.isEmpty() && isAllowedImageSource(address) &&
+                std::none_of(address.cbegin(), address.cend(),
+                             [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('<'); }))
+                out += QLatin1String("<img src=\"") + address + QLatin1String("\">");
         }
         i = close + 1;
         textStart = i;

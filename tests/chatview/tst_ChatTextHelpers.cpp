@@ -208,6 +208,12 @@ private slots:
                                                       << "";
         QTest::newRow("unclosed tag") << "a<img src=\"x\""
                                       << "a&lt;img src=&quot;x&quot;";
+        // Line ends become tags after the cut: inside the attribute they would open one there.
+        QTest::newRow("source across a line end") << "<img src=\"http://h/\n<iframe src=\">x"
+                                                  << "x";
+        QTest::newRow("source with a control character")
+            << QString("<img src=\"https://h/a") + QChar(0) + ".png\">"
+            << "";
     }
     void allowList() {
         QFETCH(QString, html);
