@@ -1326,6 +1326,15 @@ size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 // elements, and past it the body is cut to its text. The megabyte keeps the form of a short body.
 size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
 
+// How long the cut of a run of pieces of `length` bytes may grow, in characters: twice their
+// length and 64 K. Each piece's tree goes before the next, but the cuts add up, and the runs'
+// cuts are held beside the whole while it is joined: in UTF-16, eight times the body and a
+// megabyte at most. Ordinary mail writes some 1.6 characters a byte at most (a list of open
+// items, each given its end tag), paragraphs of one letter two; a formatting element left open
+// in every list item, which the parser opens again with the three alike it holds in each later
+// one, writes five. Past it the body is cut to its text.
+qint64 cutBudget(int length) { return qint64(length) * 2 + 64 * 1024; }
+
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
 // destructor to run when the arena jumps back.
 GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
@@ -1591,10 +1600,11 @@ constexpr int kMostThreads = 4;
 // this: an odd spot costs a few pieces, not the whole body parsed at once.
 constexpr int kMostJoinedBytes = 32 * 1024;
 
-// The cut of a run of pieces: null when a piece nests too deep, and `unsound` when one was not
-// read as the first pass modelled it, even joined with its neighbours. `reached` is the piece it
-// ended before: past its last where a joined piece grew beyond it. `marks` holds, for every
-// piece the cut begins one at, the cut's length there.
+// The cut of a run of pieces: null when a piece nests too deep or the cut passes its
+// cutBudget(), and `unsound` when one was not read as the first pass modelled it, even joined
+// with its neighbours. `reached` is the piece it ended before: past its last where a joined
+// piece grew beyond it. `marks` holds, for every piece the cut begins one at, the cut's length
+// there.
 struct RunCut {
     QString cut;
     bool unsound = false;
@@ -1643,6 +1653,7 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
 // others stop.
 struct RunsShared {
     std::atomic<bool> failed{false};
+    std::atomic<bool> tooLong{false}; // a run's cut went past its cutBudget(): the body is its text
     std::mutex growing;
 };
 
@@ -1665,6 +1676,10 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
     while (k < to) {
         if (runs && runs->failed) {
             run.unsound = true;
+            out = QString();
+            return run;
+        }
+        if (runs && runs->tooLong) {
             out = QString();
             return run;
         }
@@ -1718,6 +1733,12 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
         }
         out += cut;
         k = next;
+        if (out.size() > cutBudget(bounds.at(k)->at - bounds.at(run.began)->at)) {
+            if (runs)
+                runs->tooLong = true;
+            out = QString();
+            return run;
+        }
     }
     run.reached = k;
     if (out.isNull())
@@ -1885,6 +1906,10 @@ QString cutToAllowList(const QString& html, Target target) {
     QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, &shared)};
     for (auto& run : rest)
         parts.append(run.get());
+    if (shared.tooLong) {
+        parts.clear();
+        return textOnly(html);
+    }
     // A run whose joined piece grew past its end covers the next run's first pieces: that run's
     // cut is taken from where it began the piece the grown one ended before, or made again from
     // there (as is a run whose first piece was not read as modelled).
@@ -1930,10 +1955,15 @@ QString cutToAllowList(const QString& html, Target target) {
     for (int r = 0; r < parts.size(); ++r) {
         if (skip.at(r) < 0)
             continue;
-        if (parts.at(r).cut.isNull())
+        if (parts.at(r).cut.isNull()) {
+            parts.clear();
             return textOnly(html);
+        }
         whole += (ends.at(r) < 0 ? parts.at(r).cut.size() : ends.at(r)) - skip.at(r);
     }
+    // The runs' trees and buffers freed in their threads' heaps stay resident beside the parts and
+    // the whole unless handed back first.
+    HeapTrim::now();
     QString result;
     result.reserve(int(whole));
     for (int r = 0; r < parts.size(); ++r) {

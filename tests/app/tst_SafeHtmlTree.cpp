@@ -394,6 +394,41 @@ private slots:
         }
     }
 
+    // A cut is held twice while the pieces' cuts are joined: one that would be several times its
+    // body (formatting left open in every list item, which the parser opens again with the three
+    // alike it holds in each later one) is the body's text, and one about twice its body (a
+    // paragraph of one letter each) keeps its form.
+    void cutsFarLongerThanTheBodyAreItsText_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<bool>("asText");
+        for (const int n : {100 * 1024, 1 << 20}) {
+            const QString kb = QString::number(n / 1024) + QStringLiteral(" KB");
+            const QString openB = repeatedTo(QStringLiteral("<li><b>"), n);
+            const QString found =
+                QStringLiteral("<ul>").repeated(4) + repeatedTo(QStringLiteral("<li><b>t"), n);
+            const QString letters = repeatedTo(QStringLiteral("<p>t"), n);
+            QTest::newRow(qPrintable(QStringLiteral("bold left open in items, mail, ") + kb))
+                << openB << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("bold left open in items, task, ") + kb))
+                << openB << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("bold letters left open in a list, task, ") + kb))
+                << found << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("paragraphs of one letter, mail, ") + kb))
+                << letters << false << false;
+        }
+    }
+    void cutsFarLongerThanTheBodyAreItsText() {
+        QFETCH(QString, html);
+        QFETCH(bool, editor);
+        QFETCH(bool, asText);
+        const QString cut = editor ? cutToEditorHtml(html) : cutToMailHtml(html);
+        QCOMPARE(cut.contains(QLatin1Char('<')), !asText);
+        QCOMPARE(cut.count(QLatin1Char('t')), html.count(QLatin1Char('t')));
+        if (!asText)
+            QCOMPARE(cut.count(QStringLiteral("<p>")), html.count(QStringLiteral("<p>")));
+    }
+
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
     // it was.
     void textOfADeepBodyIsStable_data() {
