@@ -432,6 +432,7 @@ constexpr int kListCheckBytes = 1024;
 struct PieceStart {
     int at;
     QVector<QPair<int, int>> open;
+    int sourceAt = 0; // where it begins in the body as given
 };
 
 struct Prepared {
@@ -692,7 +693,7 @@ private:
             if (!listIsWhatPrefixMakes())
                 return;
         }
-        PieceStart start{here, {}};
+        PieceStart start{here, {}, at};
         start.open.reserve(m_stack.size());
         for (const Open& o : m_stack)
             start.open.append({o.outAt, o.outLength});
@@ -1327,23 +1328,29 @@ size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
 
 // How long the cut of a run of pieces of `length` bytes may grow, in characters: twice their
-// length and 64 K. Each piece's tree goes before the next, but the cuts add up, and the runs'
-// cuts are held beside the whole while it is joined: in UTF-16, eight times the body and a
-// megabyte at most. Ordinary mail writes some 1.6 characters a byte at most (a list of open
+// length and 16 K. Each piece's tree goes before the next, but the cuts add up, and the runs'
+// cuts are held beside the whole while it is joined: in UTF-16, eight times the body and 256 KB
+// at most. Ordinary mail writes some 1.6 characters a byte at most (a list of open
 // items, each given its end tag), paragraphs of one letter two; a formatting element left open
 // in every list item, which the parser opens again with the three alike it holds in each later
 // one, writes five. Past it the body is cut to its text.
-qint64 cutBudget(int length) { return qint64(length) * 2 + 64 * 1024; }
+qint64 cutBudget(int length) { return qint64(length) * 2 + 16 * 1024; }
 
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
-// destructor to run when the arena jumps back.
-GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
+// destructor to run when the arena jumps back. The budgets are of `budgetLength` bytes of the body
+// as given: the first pass writes the end tags of what an end tag closes, which make a body of
+// formatting closed by blocks some twice as long, and its tree may not grow with them. What the
+// parser's bytes hold beyond the body's (`beside`, while they are held) counts as the tree does.
+GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena,
+                         int budgetLength, size_t beside = 0) {
     std::jmp_buf over;
     if (setjmp(over) != 0) {
         arena->limit(0, 0, nullptr);
         return nullptr;
     }
-    arena->limit(parseBudget(length), longBlocksBudget(length), &over, heldBudget(length));
+    const size_t held = heldBudget(budgetLength);
+    arena->limit(parseBudget(budgetLength), longBlocksBudget(budgetLength), &over,
+                 held - std::min(beside, held / 2));
     GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
     arena->limit(0, 0, nullptr);
     return out;
@@ -1358,6 +1365,10 @@ GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int len
 // piece's prefix opens.
 struct PieceFrame {
     int prefixLength = 0;
+    // The prefix and the piece's bytes in the body as given (at most as parsed), and the prepared
+    // body's bytes beyond the body's, held beside the piece's tree.
+    int budgetLength = 0;
+    int beside = 0;
     QVector<int> prefixAt;     // each prefix tag in the parsed bytes
     QVector<int> prefixOrigin; // ... and in the prepared body
     int origin = 0;            // the piece's first byte in the prepared body
@@ -1381,7 +1392,8 @@ struct PieceFrame {
 // budget (then with `*over`); null with `*unsound` when a piece was not read as its frame says. `input`, when
 // given, holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
-                 const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr) {
+                 const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr,
+                 int budgetLength = 0) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -1397,7 +1409,9 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     options.allocator = &ParserArena::allocateIn;
     options.deallocator = &ParserArena::releaseIn;
     options.userdata = &arena;
-    GumboOutput* out = parseWithin(&options, bytes, length, &arena);
+    const int budgetBytes = frame ? frame->budgetLength : budgetLength > 0 ? budgetLength : length;
+    const int beside = frame ? frame->beside : input ? length - budgetBytes : 0;
+    GumboOutput* out = parseWithin(&options, bytes, length, &arena, budgetBytes, size_t(beside));
     if (!out) {
         if (over)
             *over = true;
@@ -1642,6 +1656,8 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
         frame.prefixLength = parsed.size();
         parsed.append(piece, length);
     }
+    frame.budgetLength = frame.prefixLength + qMin(length, end.sourceAt - start.sourceAt);
+    frame.beside = qMax(0, bounds.last()->at - bounds.last()->sourceAt);
     return start.open.isEmpty()
                ? cutPiece(piece, length, target, nullptr, &frame, unsound, over)
                : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over);
@@ -1857,12 +1873,15 @@ QString cutToAllowList(const QString& html, Target target) {
         return QString();
     if (isTextOnly(html))
         return cutTextOnly(html, true);
-    Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes ? kPieceBytes : 0).run();
+    QByteArray utf8 = html.toUtf8();
+    const int sourceBytes = utf8.size();
+    Prepared body = BodyPreparer(utf8, html.size() >= 2 * kPieceBytes ? kPieceBytes : 0).run();
+    QByteArray().swap(utf8);
     if (body.tooDeep)
         return textOnly(html);
     const int size = body.bytes.size();
-    const PieceStart first{0, {}};
-    const PieceStart end{size, {}};
+    const PieceStart first{0, {}, 0};
+    const PieceStart end{size, {}, sourceBytes};
     QVector<const PieceStart*> bounds{&first};
     for (const PieceStart& start : body.starts)
         if (size - start.at >= kPieceBytes / 2)
@@ -1875,7 +1894,8 @@ QString cutToAllowList(const QString& html, Target target) {
     // read as the first pass modelled them): the prepared copy goes once it is parsed, before the
     // cut is written beside the tree.
     const auto cutWhole = [&] {
-        QString whole = cutPiece(bytes, size, target, &body.bytes);
+        QString whole =
+            cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, qMin(size, sourceBytes));
         if (whole.isNull())
             return textOnly(html);
         whole.squeeze();
