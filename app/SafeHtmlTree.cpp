@@ -432,6 +432,7 @@ constexpr int kListCheckBytes = 1024;
 struct PieceStart {
     int at;
     QVector<QPair<int, int>> open;
+    int sourceAt = 0; // where it begins in the body as given
 };
 
 struct Prepared {
@@ -692,7 +693,7 @@ private:
             if (!listIsWhatPrefixMakes())
                 return;
         }
-        PieceStart start{here, {}};
+        PieceStart start{here, {}, at};
         start.open.reserve(m_stack.size());
         for (const Open& o : m_stack)
             start.open.append({o.outAt, o.outLength});
@@ -1326,15 +1327,30 @@ size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 // elements, and past it the body is cut to its text. The megabyte keeps the form of a short body.
 size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
 
+// How long the cut of a run of pieces of `length` bytes may grow, in characters: twice their
+// length and 16 K. Each piece's tree goes before the next, but the cuts add up, and the runs'
+// cuts are held beside the whole while it is joined: in UTF-16, eight times the body and 256 KB
+// at most. Ordinary mail writes some 1.6 characters a byte at most (a list of open
+// items, each given its end tag), paragraphs of one letter two; a formatting element left open
+// in every list item, which the parser opens again with the three alike it holds in each later
+// one, writes five. Past it the body is cut to its text.
+qint64 cutBudget(int length) { return qint64(length) * 2 + 16 * 1024; }
+
 // The parser's output, or null when its blocks went past the budget. Nothing here has a
-// destructor to run when the arena jumps back.
-GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena) {
+// destructor to run when the arena jumps back. The budgets are of `budgetLength` bytes of the body
+// as given: the first pass writes the end tags of what an end tag closes, which make a body of
+// formatting closed by blocks some twice as long, and its tree may not grow with them. What the
+// parser's bytes hold beyond the body's (`beside`, while they are held) counts as the tree does.
+GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena,
+                         int budgetLength, size_t beside = 0) {
     std::jmp_buf over;
     if (setjmp(over) != 0) {
         arena->limit(0, 0, nullptr);
         return nullptr;
     }
-    arena->limit(parseBudget(length), longBlocksBudget(length), &over, heldBudget(length));
+    const size_t held = heldBudget(budgetLength);
+    arena->limit(parseBudget(budgetLength), longBlocksBudget(budgetLength), &over,
+                 held - std::min(beside, held / 2));
     GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
     arena->limit(0, 0, nullptr);
     return out;
@@ -1349,6 +1365,10 @@ GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int len
 // piece's prefix opens.
 struct PieceFrame {
     int prefixLength = 0;
+    // The prefix and the piece's bytes in the body as given (at most as parsed), and the prepared
+    // body's bytes beyond the body's, held beside the piece's tree.
+    int budgetLength = 0;
+    int beside = 0;
     QVector<int> prefixAt;     // each prefix tag in the parsed bytes
     QVector<int> prefixOrigin; // ... and in the prepared body
     int origin = 0;            // the piece's first byte in the prepared body
@@ -1388,7 +1408,7 @@ struct AlikeFormatting {
 // given, holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
                  const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr,
-                 AlikeFormatting* alikeFormatting = nullptr) {
+                 AlikeFormatting* alikeFormatting = nullptr, int budgetLength = 0) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -1404,7 +1424,9 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     options.allocator = &ParserArena::allocateIn;
     options.deallocator = &ParserArena::releaseIn;
     options.userdata = &arena;
-    GumboOutput* out = parseWithin(&options, bytes, length, &arena);
+    const int budgetBytes = frame ? frame->budgetLength : budgetLength > 0 ? budgetLength : length;
+    const int beside = frame ? frame->beside : input ? length - budgetBytes : 0;
+    GumboOutput* out = parseWithin(&options, bytes, length, &arena, budgetBytes, size_t(beside));
     if (!out) {
         if (over)
             *over = true;
@@ -1673,10 +1695,11 @@ constexpr int kMostThreads = 4;
 // this: an odd spot costs a few pieces, not the whole body parsed at once.
 constexpr int kMostJoinedBytes = 32 * 1024;
 
-// The cut of a run of pieces: null when a piece nests too deep, and `unsound` when one was not
-// read as the first pass modelled it, even joined with its neighbours. `reached` is the piece it
-// ended before: past its last where a joined piece grew beyond it. `marks` holds, for every
-// piece the cut begins one at, the cut's length there.
+// The cut of a run of pieces: null when a piece nests too deep or the cut passes its
+// cutBudget(), and `unsound` when one was not read as the first pass modelled it, even joined
+// with its neighbours. `reached` is the piece it ended before: past its last where a joined
+// piece grew beyond it. `marks` holds, for every piece the cut begins one at, the cut's length
+// there.
 struct RunCut {
     QString cut;
     bool unsound = false;
@@ -1714,6 +1737,8 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
         frame.prefixLength = parsed.size();
         parsed.append(piece, length);
     }
+    frame.budgetLength = frame.prefixLength + qMin(length, end.sourceAt - start.sourceAt);
+    frame.beside = qMax(0, bounds.last()->at - bounds.last()->sourceAt);
     return start.open.isEmpty()
                ? cutPiece(piece, length, target, nullptr, &frame, unsound, over, alike)
                : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over, alike);
@@ -1725,6 +1750,7 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
 // others stop.
 struct RunsShared {
     std::atomic<bool> failed{false};
+    std::atomic<bool> tooLong{false}; // a run's cut went past its cutBudget(): the body is its text
     std::mutex growing;
 };
 
@@ -1748,6 +1774,10 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
     while (k < to) {
         if (runs && runs->failed) {
             run.unsound = true;
+            out = QString();
+            return run;
+        }
+        if (runs && runs->tooLong) {
             out = QString();
             return run;
         }
@@ -1801,6 +1831,12 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
         }
         out += cut;
         k = next;
+        if (out.size() > cutBudget(bounds.at(k)->at - bounds.at(run.began)->at)) {
+            if (runs)
+                runs->tooLong = true;
+            out = QString();
+            return run;
+        }
     }
     run.reached = k;
     if (out.isNull())
@@ -1919,12 +1955,15 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
         return QString();
     if (isTextOnly(html))
         return cutTextOnly(html, true);
-    Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes ? kPieceBytes : 0).run();
+    QByteArray utf8 = html.toUtf8();
+    const int sourceBytes = utf8.size();
+    Prepared body = BodyPreparer(utf8, html.size() >= 2 * kPieceBytes ? kPieceBytes : 0).run();
+    QByteArray().swap(utf8);
     if (body.tooDeep)
         return textOnly(html);
     const int size = body.bytes.size();
-    const PieceStart first{0, {}};
-    const PieceStart end{size, {}};
+    const PieceStart first{0, {}, 0};
+    const PieceStart end{size, {}, sourceBytes};
     QVector<const PieceStart*> bounds{&first};
     for (const PieceStart& start : body.starts)
         if (size - start.at >= kPieceBytes / 2)
@@ -1937,7 +1976,8 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     // read as the first pass modelled them): the prepared copy goes once it is parsed, before the
     // cut is written beside the tree.
     const auto cutWhole = [&] {
-        QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, alike);
+        QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, alike,
+                                 qMin(size, sourceBytes));
         if (whole.isNull())
             return textOnly(html);
         whole.squeeze();
@@ -1968,6 +2008,10 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, alike, &shared)};
     for (auto& run : rest)
         parts.append(run.get());
+    if (shared.tooLong) {
+        parts.clear();
+        return textOnly(html);
+    }
     // A run whose joined piece grew past its end covers the next run's first pieces: that run's
     // cut is taken from where it began the piece the grown one ended before, or made again from
     // there (as is a run whose first piece was not read as modelled).
@@ -2013,10 +2057,15 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     for (int r = 0; r < parts.size(); ++r) {
         if (skip.at(r) < 0)
             continue;
-        if (parts.at(r).cut.isNull())
+        if (parts.at(r).cut.isNull()) {
+            parts.clear();
             return textOnly(html);
+        }
         whole += (ends.at(r) < 0 ? parts.at(r).cut.size() : ends.at(r)) - skip.at(r);
     }
+    // The runs' trees and buffers freed in their threads' heaps stay resident beside the parts and
+    // the whole unless handed back first.
+    HeapTrim::now();
     QString result;
     result.reserve(int(whole));
     for (int r = 0; r < parts.size(); ++r) {

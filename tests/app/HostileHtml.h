@@ -94,6 +94,18 @@ inline const QVector<HostileShape>& hostileShapes() {
         {"entities", [](int n) { return repeatedTo(QStringLiteral("&amp;&lt;&#x4e2d;&nbsp;"), n); }},
         {"open braces", [](int n) { return QString(n, QLatin1Char('{')); }},
         {"open angle brackets", [](int n) { return QString(n, QLatin1Char('<')); }},
+        // A formatting element left open in every list item: the parser opens the three alike it
+        // holds again inside each later item, a short tree a piece and a cut five times the body.
+        {"formatting left open in every item",
+         [](int n) { return repeatedTo(QStringLiteral("<li><b>"), n); }},
+        // Formatting open across the items of a list and closed by each item's end: the first pass
+        // writes the end tags of all of it, a prepared body twice the body, and the tree held at
+        // once is counted against the body's own length.
+        {"formatting held across items",
+         [](int n) {
+             return QStringLiteral("<ul>") +
+                    repeatedTo(QStringLiteral("<b>").repeated(8) + "<dd></li><li>", n);
+         }},
     };
     return shapes;
 }

@@ -6,6 +6,8 @@
 // process of its own so that no earlier case leaves its peak: wall and processor time (all
 // threads) and the growth of the resident peak.
 //   build/tests/bench_safehtml -case "SHAPE" CHARS mail|task|chat
+// The same for a body read from a file (UTF-8), such as one a fuzz target found:
+//   build/tests/bench_safehtml -file FILE mail|task|chat
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,23 +53,16 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-int runCase(const char* name, int chars, const QByteArray& cutter) {
-    QString (*make)(int) = nullptr;
-    for (const HostileShape& s : hostileShapes())
-        if (qstrcmp(s.name, name) == 0)
-            make = s.make;
-    for (const DenseBody& b : denseBodies())
-        if (qstrcmp(b.name, name) == 0)
-            make = b.make;
-    QString (*cut)(const QString&) = cutter == "mail"   ? &cutToMailHtml
-                                     : cutter == "task" ? &cutToEditorHtml
-                                     : cutter == "chat" ? &cutToAllowedHtml
-                                                        : nullptr;
-    if (!make || !cut) {
-        std::fprintf(stderr, "no shape \"%s\" or cutter %s\n", name, cutter.constData());
-        return 2;
-    }
-    const QString body = make(chars);
+using Cutter = QString (*)(const QString&);
+
+Cutter cutterNamed(const QByteArray& cutter) {
+    return cutter == "mail"   ? &cutToMailHtml
+           : cutter == "task" ? &cutToEditorHtml
+           : cutter == "chat" ? &cutToAllowedHtml
+                              : nullptr;
+}
+
+int runBody(const char* name, const QString& body, Cutter cut, const QByteArray& cutter) {
     const qint64 before = residentKb("VmRSS:");
     resetResidentPeak();
     QElapsedTimer t;
@@ -82,6 +77,32 @@ int runCase(const char* name, int chars, const QByteArray& cutter) {
                 bodyKb, ms, cpuMs, grownMb, grownMb * 1024 / bodyKb,
                 out.startsWith(QLatin1Char('<')) ? "markup" : "text");
     return 0;
+}
+
+int runCase(const char* name, int chars, const QByteArray& cutter) {
+    QString (*make)(int) = nullptr;
+    for (const HostileShape& s : hostileShapes())
+        if (qstrcmp(s.name, name) == 0)
+            make = s.make;
+    for (const DenseBody& b : denseBodies())
+        if (qstrcmp(b.name, name) == 0)
+            make = b.make;
+    const Cutter cut = cutterNamed(cutter);
+    if (!make || !cut) {
+        std::fprintf(stderr, "no shape \"%s\" or cutter %s\n", name, cutter.constData());
+        return 2;
+    }
+    return runBody(name, make(chars), cut, cutter);
+}
+
+int runFile(const char* path, const QByteArray& cutter) {
+    QFile f(QString::fromLocal8Bit(path));
+    const Cutter cut = cutterNamed(cutter);
+    if (!f.open(QIODevice::ReadOnly) || !cut) {
+        std::fprintf(stderr, "no file %s or cutter %s\n", path, cutter.constData());
+        return 2;
+    }
+    return runBody(path, QString::fromUtf8(f.readAll()), cut, cutter);
 }
 
 } // namespace
@@ -102,6 +123,8 @@ int main(int argc, char** argv) {
                     once == twice ? "stable" : "NOT STABLE");
         return 0;
     }
+    if (argc > 3 && QByteArray(argv[1]) == "-file")
+        return runFile(argv[2], QByteArray(argv[3]));
     if (argc > 4 && QByteArray(argv[1]) == "-case")
         return runCase(argv[2], atoi(argv[3]), QByteArray(argv[4]));
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/HeapTrim.h"
 #include "app/SafeHtml.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/support/ResidentMemory.h"
@@ -436,6 +437,69 @@ private slots:
             const qint64 bound = 10 * bodyKb + (bodyKb < 512 ? 1024 : 0);
             QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
         }
+    }
+
+    // A cut is held twice while the pieces' cuts are joined: one that would be several times its
+    // body (formatting left open in every list item, which the parser opens again with the three
+    // alike it holds in each later one) is the body's text, and one about twice its body (a
+    // paragraph of one letter each) keeps its form.
+    void cutsFarLongerThanTheBodyAreItsText_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<bool>("asText");
+        for (const int n : {100 * 1024, 1 << 20}) {
+            const QString kb = QString::number(n / 1024) + QStringLiteral(" KB");
+            const QString openB = repeatedTo(QStringLiteral("<li><b>"), n);
+            const QString found =
+                QStringLiteral("<ul>").repeated(4) + repeatedTo(QStringLiteral("<li><b>t"), n);
+            const QString letters = repeatedTo(QStringLiteral("<p>t"), n);
+            QTest::newRow(qPrintable(QStringLiteral("bold left open in items, mail, ") + kb))
+                << openB << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("bold left open in items, task, ") + kb))
+                << openB << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("bold letters left open in a list, task, ") + kb))
+                << found << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("paragraphs of one letter, mail, ") + kb))
+                << letters << false << false;
+        }
+    }
+    void cutsFarLongerThanTheBodyAreItsText() {
+        QFETCH(QString, html);
+        QFETCH(bool, editor);
+        QFETCH(bool, asText);
+        const QString cut = editor ? cutToEditorHtml(html) : cutToMailHtml(html);
+        QCOMPARE(cut.contains(QLatin1Char('<')), !asText);
+        QCOMPARE(cut.count(QLatin1Char('t')), html.count(QLatin1Char('t')));
+        if (!asText)
+            QCOMPARE(cut.count(QStringLiteral("<p>")), html.count(QStringLiteral("<p>")));
+    }
+
+    // What the cut holds beyond the parser's trees: the pieces' cuts added up, and the end tags the
+    // first pass writes, which make the prepared body twice a body of formatting closed by list
+    // items. Measured after the heap's free pages go back, so that earlier rows leave no room.
+    void heldAtTheCutIsUnderTenTimesTheBody_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("editor");
+        for (const char* name : {"formatting left open in every item", "formatting held across items"})
+            for (const HostileShape& s : hostileShapes())
+                if (qstrcmp(s.name, name) == 0)
+                    for (const bool editor : {false, true})
+                        QTest::newRow(
+                            qPrintable(QStringLiteral("%1, %2").arg(name, editor ? "task" : "mail")))
+                            << s.make(1 << 20) << editor;
+    }
+    void heldAtTheCutIsUnderTenTimesTheBody() {
+        QFETCH(QString, body);
+        QFETCH(bool, editor);
+        const qint64 bodyKb = body.toUtf8().size() / 1024;
+        HeapTrim::now();
+        const qint64 before = residentKb("VmRSS:");
+        if (!resetResidentPeak())
+            QSKIP("no resident peak to reset");
+        const QString cut = editor ? cutToEditorHtml(body) : cutToMailHtml(body);
+        const qint64 grown = residentKb("VmHWM:") - before;
+        QVERIFY(cut.size() < body.size());
+        QVERIFY2(grown < 10 * bodyKb, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
     }
 
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what

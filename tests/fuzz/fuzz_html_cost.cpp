@@ -179,13 +179,12 @@ double reference(qint64 bytes, bool again) {
 // The cutter's bound for a body of `bytes`, over all its threads: three times what the dense
 // bodies take (the parser's budget lets a hostile one build about twice their tree), and ten times
 // the body in memory (a piece's tree a thread, or a tree parsed whole of six times the body, the
-// prepared body and the cut beside it), with room for the threads' own heaps.
+// prepared body and the cut beside it; the runs' cuts and the whole joined from them, at most
+// twice the body's length each, in UTF-16), with room for the threads' own heaps.
 qint64 timeBoundMs(qint64 bytes, bool again) {
     return qint64(3 * reference(bytes, again) * double(bytes)) + 200;
 }
-// Twenty-four times in memory: a body this fuzzer found holds 19-22 MB for a megabyte; why it
-// holds more than ten times is not known yet.
-qint64 memoryBoundBytes(qint64 bytes) { return 24 * bytes + (4 << 20); }
+qint64 memoryBoundBytes(qint64 bytes) { return 10 * bytes + (4 << 20); }
 
 } // namespace
 
