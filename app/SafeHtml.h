@@ -41,6 +41,9 @@ QString jsEscape(const QString& text);
 // pictures whose source isAllowedImageSource() accepts. Scripts, styles, frames, forms and
 // their content go; other unknown elements leave their text. Linear in the input.
 QString cutToEditorHtml(const QString& html);
+// cutToEditorHtml(html), or, where it cuts the body to its text, that text with *asText set:
+// escapeHtml() of it is then the cut.
+QString cutToEditorHtmlOrText(const QString& html, bool* asText);
 // A link target the allow-list keeps: an http, https or mailto address.
 bool isAllowedLinkTarget(const QString& href);
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <future>
 #include <initializer_list>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -359,17 +360,37 @@ void appendTextPart(QString& out, const QString& t) {
 }
 
 // escapeHtml(plainText(utf8)) written straight onto the end of `out`, a part at a time: one text
-// of a large body decoded whole would be a second copy of it.
-void appendText(QString& out, const char* utf8) {
+// of a large body decoded whole would be a second copy of it. False, with the text not all
+// written, once `out` is longer than `limit`.
+bool appendText(QString& out, const char* utf8, qint64 limit = std::numeric_limits<int>::max()) {
     constexpr size_t kPart = 64 * 1024;
     const size_t total = std::strlen(utf8);
+    if (limit < std::numeric_limits<int>::max()) {
+        // Measured before it is written: one text of escapes past the limit is not grown first.
+        qint64 length = out.size();
+        for (size_t i = 0; i < total; ++i) {
+            const auto b = static_cast<unsigned char>(utf8[i]);
+            length += b == '&'               ? 5
+                      : b == '<' || b == '>' ? 4
+                      : b == '"'             ? 6
+                      : b == '\''            ? 5
+                      : (b & 0xC0) == 0x80   ? 0
+                      : b >= 0xF0            ? 2
+                                             : 1;
+        }
+        if (length > limit)
+            return false;
+    }
     for (size_t at = 0; at < total;) {
         size_t len = std::min(total - at, kPart);
         while (at + len < total && len > 1 && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80)
             --len; // not inside a character
         appendTextPart(out, QString::fromUtf8(utf8 + at, int(len)));
         at += len;
+        if (out.size() > limit)
+            return false;
     }
+    return true;
 }
 
 // escapeHtml(value) onto the end of `out`.
@@ -1228,16 +1249,20 @@ bool keptInText(uint c) {
 }
 
 // The text of a body without any tag, in one pass.
-QString textOnly(const QString& html) {
+QString textOnly(const QString& html, bool escaped = true) {
     QString text;
     text.reserve(html.size());
     bool inTag = false;
-    for (const QChar c : html) {
+    for (int i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
         if (inTag) {
             inTag = c != QLatin1Char('>');
             continue;
         }
-        if (c == QLatin1Char('<'))
+        // As the parser reads it: a '<' that can begin no tag is text ("a < b", a run of "<").
+        const ushort next = i + 1 < html.size() ? html.at(i + 1).unicode() : 0;
+        if (c == QLatin1Char('<') &&
+            (next == '/' || next == '!' || next == '?' || (next < 128 && isAsciiAlpha(char(next)))))
             inTag = true;
         else
             text += c;
@@ -1245,6 +1270,7 @@ QString textOnly(const QString& html) {
     // Only what a parse of the cut keeps: a NUL, a lone surrogate or a bare CR left in would be
     // read otherwise when the cut is cut again.
     const QString decoded = decodeHtmlEntities(text);
+    QString().swap(text);
     QString kept;
     kept.reserve(decoded.size());
     for (int i = 0; i < decoded.size(); ++i) {
@@ -1261,7 +1287,7 @@ QString textOnly(const QString& html) {
             kept += QChar(u);
         }
     }
-    return escapeHtml(kept);
+    return escaped ? escapeHtml(kept) : kept;
 }
 
 } // namespace
@@ -1465,6 +1491,16 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             *unsound = true;
         return QString();
     };
+    // A piece's cut is bounded by its run's (cutBudget()); the whole body's here, as it is written,
+    // since the cut of one text of escapes is written at once (a megabyte of "&" is five million
+    // characters).
+    const qint64 cutLimit = frame ? std::numeric_limits<int>::max() : cutBudget(budgetBytes);
+    const auto pastItsLimit = [&] {
+        gumbo_destroy_output(&options, out);
+        if (over)
+            *over = true;
+        return QString();
+    };
     int written = 0; // open elements whose tags were written
     // Formatting elements written and open since the last cell or caption written: past
     // kMostWrittenFormatting the cut keeps their content only. The tree nests more of them than the
@@ -1527,6 +1563,8 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             stack.removeLast();
             continue;
         }
+        if (result.size() > cutLimit)
+            return pastItsLimit();
         auto* child = static_cast<GumboNode*>(children.data[top.next++]);
         if (frame && ended)
             return notAsModelled();
@@ -1535,7 +1573,8 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
             seenContent = true;
-            appendText(result, child->v.text.text);
+            if (!appendText(result, child->v.text.text, cutLimit) || result.size() > cutLimit)
+                return pastItsLimit();
             break;
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
@@ -1950,17 +1989,30 @@ QString cutTextOnly(const QString& html, bool escaped) {
     return out;
 }
 
-QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alike) {
+QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alike, bool* plain) {
     if (html.isEmpty())
         return QString();
-    if (isTextOnly(html))
-        return cutTextOnly(html, true);
+    // A body cut to its text is handed over as that text where the caller takes it so: escaped,
+    // a megabyte of "&" is five million characters.
+    const auto asText = [&html, plain] {
+        if (plain)
+            *plain = true;
+        // What a parse given up held is in the heap's free pages: handed back, the text is not
+        // made beside it.
+        HeapTrim::now();
+        return textOnly(html, !plain);
+    };
+    if (isTextOnly(html)) {
+        if (plain)
+            *plain = true;
+        return cutTextOnly(html, !plain);
+    }
     QByteArray utf8 = html.toUtf8();
     const int sourceBytes = utf8.size();
     Prepared body = BodyPreparer(utf8, html.size() >= 2 * kPieceBytes ? kPieceBytes : 0).run();
     QByteArray().swap(utf8);
     if (body.tooDeep)
-        return textOnly(html);
+        return asText();
     const int size = body.bytes.size();
     const PieceStart first{0, {}, 0};
     const PieceStart end{size, {}, sourceBytes};
@@ -1979,7 +2031,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
         QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, alike,
                                  qMin(size, sourceBytes));
         if (whole.isNull())
-            return textOnly(html);
+            return asText();
         whole.squeeze();
         return whole;
     };
@@ -1989,7 +2041,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
         const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target, alike);
         if (whole.unsound)
             return cutWhole();
-        return whole.cut.isNull() ? textOnly(html) : whole.cut;
+        return whole.cut.isNull() ? asText() : whole.cut;
     }
     // Runs of consecutive pieces of about equal length, the first on this thread.
     QVector<int> runs{0};
@@ -2010,7 +2062,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
         parts.append(run.get());
     if (shared.tooLong) {
         parts.clear();
-        return textOnly(html);
+        return asText();
     }
     // A run whose joined piece grew past its end covers the next run's first pieces: that run's
     // cut is taken from where it began the piece the grown one ended before, or made again from
@@ -2059,7 +2111,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
             continue;
         if (parts.at(r).cut.isNull()) {
             parts.clear();
-            return textOnly(html);
+            return asText();
         }
         whole += (ends.at(r) < 0 ? parts.at(r).cut.size() : ends.at(r)) - skip.at(r);
     }
@@ -2079,20 +2131,29 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
 
 // The cut, without a fourth formatting alike that only the cut made alike where the body or the
 // cut is as long as a body cut in pieces (see AlikeFormatting).
-QString cutToAllowList(const QString& html, Target target) {
+// With `plain`, a body cut to its text comes as that text, not escaped, and *plain is set.
+QString cutToAllowList(const QString& html, Target target, bool* plain = nullptr) {
     AlikeFormatting alike;
     alike.apply = html.size() >= 2 * kPieceBytes;
-    const QString cut = cutToAllowList(html, target, &alike);
-    if (alike.apply || !alike.met || cut.size() < 2 * kPieceBytes)
+    const QString cut = cutToAllowList(html, target, &alike, plain);
+    if (alike.apply || !alike.met || cut.size() < 2 * kPieceBytes || (plain && *plain))
         return cut;
     AlikeFormatting again;
     again.apply = true;
-    return cutToAllowList(html, target, &again);
+    return cutToAllowList(html, target, &again, plain);
 }
 
 } // namespace
 
 QString cutToEditorHtml(const QString& html) { return cutToAllowList(html, Target::Editor); }
+
+QString cutToEditorHtmlOrText(const QString& html, bool* asText) {
+    *asText = false;
+    const QString cut = cutToAllowList(html, Target::Editor, asText);
+    if (cut.isEmpty())
+        *asText = false;
+    return cut;
+}
 
 QString cutToMailHtml(const QString& html) { return cutToAllowList(html, Target::Mail); }
 
@@ -2108,7 +2169,12 @@ QString cutToMailHtmlOrText(const QString& html, bool* asText) {
         *asText = true;
         return cutTextOnly(html, false);
     }
-    const QString cut = cutToAllowList(html, Target::Mail);
+    bool plain = false;
+    const QString cut = cutToAllowList(html, Target::Mail, &plain);
+    if (plain) {
+        *asText = !cut.isEmpty();
+        return cut;
+    }
     const QString text = textOfCut(cut);
     if (text.isNull())
         return cut;

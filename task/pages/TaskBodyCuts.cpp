@@ -49,18 +49,24 @@ QThreadPool& TaskBodyCuts::worker() {
 TaskBodyCuts::Cut TaskBodyCuts::cutNow(const Body& body) {
     // The description and comments are written by colleagues: only the editor's formatting
     // survives.
-    const QString editor = cutToEditorHtml(body.html);
+    // A body cut to its text comes as the text: escaped whole, it could be five times as long.
+    bool asText = false;
+    const QString editor = cutToEditorHtmlOrText(body.html, &asText);
     switch (body.form) {
     case Form::Editor:
-        return {editor, {}};
+        return {asText ? escapeHtml(editor) : editor, {}};
     case Form::Whole:
-        return {LongBody::prepare(editor, std::numeric_limits<int>::max()).shown, {}};
+        return {asText ? LongBody::prepareText(editor, std::numeric_limits<int>::max()).shown
+                       : LongBody::prepare(editor, std::numeric_limits<int>::max()).shown,
+                {}};
     case Form::Parts:
         break;
     }
-    const LongBody::PackedParts parts =
-        LongBody::preparePacked(editor, body.shown, LongBody::kRunChars,
-                                body.shown * LongBody::kMarkupPerChar, body.shown / LongBody::kCharsPerTag);
+    const LongBody::PackedParts parts = asText
+                                            ? LongBody::preparePackedText(editor, body.shown)
+                                            : LongBody::preparePacked(editor, body.shown, LongBody::kRunChars,
+                                                                      body.shown * LongBody::kMarkupPerChar,
+                                                                      body.shown / LongBody::kCharsPerTag);
     return {parts.shown, parts.rest};
 }
 

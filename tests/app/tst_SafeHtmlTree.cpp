@@ -502,6 +502,54 @@ private slots:
         QVERIFY2(grown < 10 * bodyKb, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
     }
 
+    // A body the cut makes its text comes as that text where the caller takes text: the same as
+    // the escaped cut, without the escape held whole (a megabyte of "&" escaped is ten megabytes).
+    void bodiesCutToTextComeAsText_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<bool>("asText");
+        const int n = 1 << 20;
+        const QString bold = QStringLiteral("<b>x</b>");
+        const struct {
+            const char* name;
+            QString body;
+            bool asText;
+        } rows[] = {
+            {"ampersands after a tag", bold + QString(n, QLatin1Char('&')), true},
+            {"quotes after a tag", bold + QString(n, QLatin1Char('"')), true},
+            {"angle brackets after a tag", bold + QString(n, QLatin1Char('<')), true},
+            {"bold letters left open in items", repeatedTo(QStringLiteral("<li><b>t"), n), true},
+            {"nesting past the depth", QStringLiteral("<div>").repeated(2000) + QStringLiteral("a & b"),
+             true},
+            {"angle brackets alone", QString(n, QLatin1Char('<')), true},
+            {"paragraphs", repeatedTo(QStringLiteral("<p>a &amp; b</p>"), n), false},
+        };
+        for (const auto& row : rows)
+            for (const bool editor : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(row.name, editor ? "task" : "mail")))
+                    << row.body << editor << row.asText;
+    }
+    void bodiesCutToTextComeAsText() {
+        QFETCH(QString, body);
+        QFETCH(bool, editor);
+        QFETCH(bool, asText);
+        const qint64 bodyKb = body.toUtf8().size() / 1024;
+        bool text = false;
+        // What the process sets up at its first cut of a shape is not what the cut holds.
+        editor ? cutToEditorHtmlOrText(body.left(4096), &text) : cutToMailHtmlOrText(body.left(4096), &text);
+        HeapTrim::now();
+        const qint64 before = residentKb("VmRSS:");
+        const bool peaks = resetResidentPeak();
+        const QString got = editor ? cutToEditorHtmlOrText(body, &text) : cutToMailHtmlOrText(body, &text);
+        const qint64 grown = residentKb("VmHWM:") - before;
+        QCOMPARE(text, asText);
+        const QString cut = editor ? cutToEditorHtml(body) : cutToMailHtml(body);
+        QCOMPARE(text ? escapeHtml(got) : got, cut);
+        if (peaks && bodyKb >= 512) // below, the heap's own slack is more than the bound
+            QVERIFY2(grown < 10 * bodyKb,
+                     qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+    }
+
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
     // it was.
     void textOfADeepBodyIsStable_data() {

@@ -440,15 +440,20 @@ private slots:
     void aCutKeepsItsRestPacked() {
         QFETCH(QString, body);
         QFETCH(int, shown);
-        const QString editor = cutToEditorHtml(body);
+        // A body the cut makes its text (a megabyte of "<" after markup) is shown as that text.
+        bool asText = false;
+        const QString editor = cutToEditorHtmlOrText(body, &asText);
+        constexpr int all = std::numeric_limits<int>::max();
         const LongBody::Parts parts =
-            LongBody::prepare(editor, shown, LongBody::kRunChars, shown * LongBody::kMarkupPerChar,
-                              shown / LongBody::kCharsPerTag);
+            asText ? LongBody::prepareText(editor, shown)
+                   : LongBody::prepare(editor, shown, LongBody::kRunChars, shown * LongBody::kMarkupPerChar,
+                                       shown / LongBody::kCharsPerTag);
         QVERIFY(!parts.rest.isEmpty());
         const TaskBodyCuts::Cut cut = TaskBodyCuts::cutNow({body, shown, TaskBodyCuts::Form::Parts});
         QVERIFY(cut.first == parts.shown);
         QVERIFY(cut.rest.text() == parts.rest);
-        QVERIFY(cut.rest.shown() == LongBody::prepare(parts.rest, std::numeric_limits<int>::max()).shown);
+        QVERIFY(cut.rest.shown() ==
+                (asText ? LongBody::prepareText(parts.rest, all) : LongBody::prepare(parts.rest, all)).shown);
         // A small part of the rest's UTF-16 (a megabyte of "<" is a rest of eight megabytes).
         QVERIFY2(cut.rest.keptBytes() < parts.rest.size(), qPrintable(QString::number(cut.rest.keptBytes())));
     }
