@@ -602,8 +602,12 @@ int traitIndex(unsigned trait) {
 
 class BodyPreparer {
 public:
-    BodyPreparer(const QByteArray& in, int pieceBytes)
-        : m_s(in.constData()), m_n(in.size()), m_pieceBytes(pieceBytes), m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
+    // `lenientList`: a piece may also begin where formatting still open has left the parser's
+    // list (three alike came after it and were closed), which the prefix puts in the list again.
+    // Exact for a body whose every end tag closes what it names, as a cut's output does.
+    BodyPreparer(const QByteArray& in, int pieceBytes, bool lenientList = false)
+        : m_s(in.constData()), m_n(in.size()), m_pieceBytes(pieceBytes), m_lenientList(lenientList),
+          m_lastOpen(GUMBO_TAG_LAST + 1, -1) {
         m_out.bytes.reserve(m_n + 64);
         m_stack.reserve(kDeepestNesting);
         m_dropped.resize(GUMBO_TAG_LAST + 1);
@@ -711,7 +715,7 @@ private:
             if (here - m_listCheckedAt < kListCheckBytes)
                 return;
             m_listCheckedAt = here;
-            if (!listIsWhatPrefixMakes())
+            if (!m_lenientList && !listIsWhatPrefixMakes())
                 return;
         }
         PieceStart start{here, {}, at};
@@ -1221,6 +1225,7 @@ private:
     int m_serial = 0;
     std::vector<Active> m_active;
     int m_listCheckedAt = -kListCheckBytes;
+    bool m_lenientList = false;
     int m_held = 0;            // entries of m_active held
     int m_markers = 0;         // entries of m_active that are markers
     bool m_unmodelled = false; // the parser opened again more than the pass follows
@@ -1989,7 +1994,10 @@ QString cutTextOnly(const QString& html, bool escaped) {
     return out;
 }
 
-QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alike, bool* plain) {
+// `lenientAfter`, from 0: made again with the first pass's lenient list, after a whole parse that
+// went past its budget found that many piece starts; no more starts, and the body is its text.
+QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alike, bool* plain,
+                       int lenientAfter = -1) {
     if (html.isEmpty())
         return QString();
     // A body cut to its text is handed over as that text where the caller takes it so: escaped,
@@ -2009,9 +2017,10 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     }
     QByteArray utf8 = html.toUtf8();
     const int sourceBytes = utf8.size();
-    Prepared body = BodyPreparer(utf8, html.size() >= 2 * kPieceBytes ? kPieceBytes : 0).run();
+    Prepared body =
+        BodyPreparer(utf8, html.size() >= 2 * kPieceBytes ? kPieceBytes : 0, lenientAfter >= 0).run();
     QByteArray().swap(utf8);
-    if (body.tooDeep)
+    if (body.tooDeep || (lenientAfter >= 0 && body.starts.size() <= lenientAfter))
         return asText();
     const int size = body.bytes.size();
     const PieceStart first{0, {}, 0};
@@ -2027,11 +2036,20 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     // One tree of the whole body (a table that never closes, say, or pieces the parser did not
     // read as the first pass modelled them): the prepared copy goes once it is parsed, before the
     // cut is written beside the tree.
+    // Past a budget, the cut of a cut must not fall to its text where the body did not: formatting
+    // open around list items that left the parser's list (items of three alike bolds) leaves the
+    // strict first pass few starts, though the pieces of the body it was cut from had some.
+    const auto lenientOrText = [&] {
+        if (lenientAfter < 0 && html.size() >= 2 * kPieceBytes)
+            return cutToAllowList(html, target, alike, plain, int(body.starts.size()));
+        return asText();
+    };
     const auto cutWhole = [&] {
-        QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, alike,
+        bool over = false;
+        QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, &over, alike,
                                  qMin(size, sourceBytes));
         if (whole.isNull())
-            return asText();
+            return over ? lenientOrText() : asText();
         whole.squeeze();
         return whole;
     };
@@ -2041,7 +2059,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
         const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target, alike);
         if (whole.unsound)
             return cutWhole();
-        return whole.cut.isNull() ? asText() : whole.cut;
+        return whole.cut.isNull() ? lenientOrText() : whole.cut;
     }
     // Runs of consecutive pieces of about equal length, the first on this thread.
     QVector<int> runs{0};
@@ -2111,7 +2129,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
             continue;
         if (parts.at(r).cut.isNull()) {
             parts.clear();
-            return asText();
+            return lenientOrText();
         }
         whole += (ends.at(r) < 0 ? parts.at(r).cut.size() : ends.at(r)) - skip.at(r);
     }

@@ -389,7 +389,8 @@ private slots:
                 << sized(distinctBolds, QStringLiteral("<b>x</b><i>y</i>"), kb * 1024) << "<i>y</i>";
         }
         QTest::newRow("bold runs in bolds alike, 64 KB")
-            << sized(QStringLiteral("<b><b><b>"), QStringLiteral("<b>x</b><i>y</i>"), 64 * 1024) << "xy";
+            << sized(QStringLiteral("<b><b><b>"), QStringLiteral("<b>x</b><i>y</i>"), 64 * 1024)
+            << "<i>y</i>";
         QTest::newRow("item fostered out of a table in an item")
             << "<ul><li><b>t<table><li>u</table>v</b></li></ul>"
             << "<li>";
@@ -400,6 +401,18 @@ private slots:
             << "<li><i>";
         QTest::newRow("item fostered out of a table, bare") << "<li><table><li>"
                                                             << "<li>";
+        // Bolds open around the items of a list, pushed out of the parser's list by the three
+        // alike in each item: cut in pieces once, the cut of that fell to its text.
+        const QString items = QStringLiteral("<li><b><b><b><b></b></b></b></b></li>");
+        for (const int outer : {1, 3, 8})
+            QTest::newRow(
+                qPrintable(QStringLiteral("items of bolds alike in %1 open bolds, 100 KB").arg(outer)))
+                << sized(QStringLiteral("<ul>") + QStringLiteral("<b>").repeated(outer), items, 100 * 1024)
+                << items;
+        QTest::newRow("items of bolds alike held across items, 100 KB")
+            << sized(QStringLiteral("<ul>") + QStringLiteral("<b>").repeated(8),
+                     QStringLiteral("<b>").repeated(8) + QStringLiteral("<dd></li><li>"), 100 * 1024)
+            << "<li><b>";
     }
     void cutOfACutIsTheCut() {
         QFETCH(QString, html);
@@ -498,7 +511,8 @@ private slots:
             QSKIP("no resident peak to reset");
         const QString cut = editor ? cutToEditorHtml(body) : cutToMailHtml(body);
         const qint64 grown = residentKb("VmHWM:") - before;
-        QVERIFY(cut.size() < body.size());
+        // Either its text or a cut within its bound of twice the body.
+        QVERIFY(cut.size() <= 2 * body.size() + 16 * 1024);
         QVERIFY2(grown < 10 * bodyKb, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
     }
 
