@@ -1994,10 +1994,7 @@ QString cutTextOnly(const QString& html, bool escaped) {
     return out;
 }
 
-// `lenientAfter`, from 0: made again with the first pass's lenient list, after a whole parse that
-// went past its budget found that many piece starts; no more starts, and the body is its text.
-QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alike, bool* plain,
-                       int lenientAfter = -1) {
+QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alike, bool* plain) {
     if (html.isEmpty())
         return QString();
     // A body cut to its text is handed over as that text where the caller takes it so: escaped,
@@ -2017,10 +2014,21 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     }
     QByteArray utf8 = html.toUtf8();
     const int sourceBytes = utf8.size();
-    Prepared body =
-        BodyPreparer(utf8, html.size() >= 2 * kPieceBytes ? kPieceBytes : 0, lenientAfter >= 0).run();
+    const int pieceBytes = html.size() >= 2 * kPieceBytes ? kPieceBytes : 0;
+    Prepared body = BodyPreparer(utf8, pieceBytes).run();
+    // Where the strict pass leaves stretches no grown piece covers, the body would be parsed at
+    // once, and past its budget be its text: formatting open around list items that left the
+    // parser's list (items of three alike bolds) gives it no start, though the pieces of the body
+    // such a cut was made of had some, so that the cut of the cut differed. The lenient pass's
+    // pieces are taken where they split the body much finer (a start every 8 KB).
+    if (pieceBytes && !body.tooDeep && qint64(body.starts.size()) * kMostJoinedBytes < body.bytes.size()) {
+        Prepared lenient = BodyPreparer(utf8, pieceBytes, true).run();
+        if (!lenient.tooDeep && lenient.starts.size() > body.starts.size() &&
+            lenient.starts.size() >= body.bytes.size() / (4 * kPieceBytes))
+            body = std::move(lenient);
+    }
     QByteArray().swap(utf8);
-    if (body.tooDeep || (lenientAfter >= 0 && body.starts.size() <= lenientAfter))
+    if (body.tooDeep)
         return asText();
     const int size = body.bytes.size();
     const PieceStart first{0, {}, 0};
@@ -2036,20 +2044,11 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     // One tree of the whole body (a table that never closes, say, or pieces the parser did not
     // read as the first pass modelled them): the prepared copy goes once it is parsed, before the
     // cut is written beside the tree.
-    // Past a budget, the cut of a cut must not fall to its text where the body did not: formatting
-    // open around list items that left the parser's list (items of three alike bolds) leaves the
-    // strict first pass few starts, though the pieces of the body it was cut from had some.
-    const auto lenientOrText = [&] {
-        if (lenientAfter < 0 && html.size() >= 2 * kPieceBytes)
-            return cutToAllowList(html, target, alike, plain, int(body.starts.size()));
-        return asText();
-    };
     const auto cutWhole = [&] {
-        bool over = false;
-        QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, &over, alike,
+        QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, alike,
                                  qMin(size, sourceBytes));
         if (whole.isNull())
-            return over ? lenientOrText() : asText();
+            return asText();
         whole.squeeze();
         return whole;
     };
@@ -2059,7 +2058,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
         const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target, alike);
         if (whole.unsound)
             return cutWhole();
-        return whole.cut.isNull() ? lenientOrText() : whole.cut;
+        return whole.cut.isNull() ? asText() : whole.cut;
     }
     // Runs of consecutive pieces of about equal length, the first on this thread.
     QVector<int> runs{0};
@@ -2129,7 +2128,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
             continue;
         if (parts.at(r).cut.isNull()) {
             parts.clear();
-            return lenientOrText();
+            return asText();
         }
         whole += (ends.at(r) < 0 ? parts.at(r).cut.size() : ends.at(r)) - skip.at(r);
     }
