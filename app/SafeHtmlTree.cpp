@@ -2020,11 +2020,19 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     // once, and past its budget be its text: formatting open around list items that left the
     // parser's list (items of three alike bolds) gives it no start, though the pieces of the body
     // such a cut was made of had some, so that the cut of the cut differed. The lenient pass's
-    // pieces are taken where they split the body much finer (a start every 8 KB).
-    if (pieceBytes && !body.tooDeep && qint64(body.starts.size()) * kMostJoinedBytes < body.bytes.size()) {
+    // pieces are taken where their longest stretch without a start is shorter.
+    const auto longestStretch = [](const Prepared& p) {
+        int last = 0;
+        int most = 0;
+        for (const PieceStart& start : p.starts) {
+            most = qMax(most, start.at - last);
+            last = start.at;
+        }
+        return qMax(most, int(p.bytes.size()) - last);
+    };
+    if (pieceBytes && !body.tooDeep && longestStretch(body) > kMostJoinedBytes) {
         Prepared lenient = BodyPreparer(utf8, pieceBytes, true).run();
-        if (!lenient.tooDeep && lenient.starts.size() > body.starts.size() &&
-            lenient.starts.size() >= body.bytes.size() / (4 * kPieceBytes))
+        if (!lenient.tooDeep && longestStretch(lenient) < longestStretch(body))
             body = std::move(lenient);
     }
     QByteArray().swap(utf8);

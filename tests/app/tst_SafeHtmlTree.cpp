@@ -409,6 +409,12 @@ private slots:
                 qPrintable(QStringLiteral("items of bolds alike in %1 open bolds, 100 KB").arg(outer)))
                 << sized(QStringLiteral("<ul>") + QStringLiteral("<b>").repeated(outer), items, 100 * 1024)
                 << items;
+        // Pieces begin among the paragraphs, and never again in the items after them.
+        QTest::newRow("paragraphs, then items of bolds alike in open bolds, 100 KB")
+            << sized(QStringLiteral("<ul><b><b><b><b>") + QStringLiteral("<p>t</p>").repeated(1500) +
+                         QStringLiteral("<b><b><b><b>"),
+                     items, 100 * 1024)
+            << items;
         QTest::newRow("items of bolds alike held across items, 100 KB")
             << sized(QStringLiteral("<ul>") + QStringLiteral("<b>").repeated(8),
                      QStringLiteral("<b>").repeated(8) + QStringLiteral("<dd></li><li>"), 100 * 1024)
