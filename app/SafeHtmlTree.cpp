@@ -460,6 +460,7 @@ struct Prepared {
     QByteArray bytes;
     QVector<PieceStart> starts; // by offset
     bool tooDeep = false;
+    bool implied = false; // an element closed by another's tag, not by its own end tag
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -1011,6 +1012,8 @@ private:
     // the parser opened again above k is left to the parser to close, and held again, as it was
     // before the pass knew of copies.
     void popTo(int k, bool write, bool cell = false) {
+        if (k >= 0 && m_stack.size() - k > 1)
+            m_out.implied = true;
         while (k >= 0 && m_stack.size() > k) {
             const Open o = m_stack.takeLast();
             const bool written = write && !(o.copy && m_stack.size() > k);
@@ -1042,6 +1045,12 @@ private:
     // paragraph, cell or row, or a table right inside a table. Only closes it makes whatever
     // else is open; it writes their end tags itself.
     void implicitCloses(GumboTag tag) {
+        const int open = m_stack.size();
+        implicitClosesOf(tag);
+        if (m_stack.size() != open)
+            m_out.implied = true;
+    }
+    void implicitClosesOf(GumboTag tag) {
         // Inside SVG and MathML these are foreign elements, which the parser closes nothing for
         // (a body is read as a fragment, where no HTML tag breaks out of them), unless an
         // integration point made the content HTML again: closing nothing counts deeper.
@@ -2020,7 +2029,8 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     // once, and past its budget be its text: formatting open around list items that left the
     // parser's list (items of three alike bolds) gives it no start, though the pieces of the body
     // such a cut was made of had some, so that the cut of the cut differed. The lenient pass's
-    // pieces are taken where their longest stretch without a start is shorter.
+    // pieces are taken where their longest stretch without a start is shorter, for a body whose
+    // every element is closed by its own end tag, as in a cut, where they are exact.
     const auto longestStretch = [](const Prepared& p) {
         int last = 0;
         int most = 0;
@@ -2030,7 +2040,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
         }
         return qMax(most, int(p.bytes.size()) - last);
     };
-    if (pieceBytes && !body.tooDeep && longestStretch(body) > kMostJoinedBytes) {
+    if (pieceBytes && !body.tooDeep && !body.implied && longestStretch(body) > kMostJoinedBytes) {
         Prepared lenient = BodyPreparer(utf8, pieceBytes, true).run();
         if (!lenient.tooDeep && longestStretch(lenient) < longestStretch(body))
             body = std::move(lenient);

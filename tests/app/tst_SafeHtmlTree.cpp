@@ -418,7 +418,7 @@ private slots:
         QTest::newRow("items of bolds alike held across items, 100 KB")
             << sized(QStringLiteral("<ul>") + QStringLiteral("<b>").repeated(8),
                      QStringLiteral("<b>").repeated(8) + QStringLiteral("<dd></li><li>"), 100 * 1024)
-            << "<li><b>";
+            << "";
     }
     void cutOfACutIsTheCut() {
         QFETCH(QString, html);
