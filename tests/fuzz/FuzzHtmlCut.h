@@ -1,5 +1,5 @@
 #pragma once
-// What the allow-list fuzz targets share: bodies built from fuzz bytes and a list of pieces of
+// What the allow-list fuzz targets share: bodies built from fuzz bytes and a list of fragments of
 // hostile markup (raw bytes seldom form the tags and addresses worth trying), the checks every
 // list must pass, and the run of one input through a cutter.
 
@@ -14,13 +14,14 @@
 #include "app/SafeHtml.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 
-// A byte from 0xC0 picks a piece by its low six bits; other high bytes are Chinese characters.
-template <size_t N> QString fuzzHtmlFrom(const uint8_t* data, size_t size, const char* const (&pieces)[N]) {
+// A byte from 0xC0 picks a fragment by its low six bits; other high bytes are Chinese characters.
+template <size_t N>
+QString fuzzHtmlFrom(const uint8_t* data, size_t size, const char* const (&fragments)[N]) {
     QString s;
     for (size_t i = 0; i < size; ++i) {
         const uint8_t b = data[i];
         if (b >= 0xC0 && (b & 0x3F) < N)
-            s += QString::fromUtf8(pieces[b & 0x3F]);
+            s += QString::fromUtf8(fragments[b & 0x3F]);
         else if (b >= 0x80)
             s += QChar(0x4E00 + b);
         else

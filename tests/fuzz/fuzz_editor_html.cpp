@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "FuzzHtmlCut.h"
-#include "FuzzMarkupPieces.h"
+#include "FuzzMarkupFragments.h"
 
 namespace {
-constexpr auto kEditorPieces = fuzzMarkupPieces();
+constexpr auto kEditorFragments = fuzzMarkupFragments();
 
 // What must never be left: tags of script and frames, handlers, and link or picture addresses
 // outside the list (the output quotes every attribute with '"').
@@ -22,5 +22,5 @@ QString unsafePart(const QString& html) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return fuzzHtmlCut(fuzzHtmlFrom(data, size, kEditorPieces.at), cutToEditorHtml, unsafePart);
+    return fuzzHtmlCut(fuzzHtmlFrom(data, size, kEditorFragments.at), cutToEditorHtml, unsafePart);
 }

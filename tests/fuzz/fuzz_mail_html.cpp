@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "FuzzHtmlCut.h"
-#include "FuzzMarkupPieces.h"
+#include "FuzzMarkupFragments.h"
 
 namespace {
-// The mail's own pieces: what a mail may try to load or send.
+// The mail's own fragments: what a mail may try to load or send.
 constexpr const char* kMailOnly[] = {"<meta http-equiv=\"refresh\" content=\"0;url=",
                                      "<base href=\"",
                                      "<form action=\"",
@@ -19,7 +19,7 @@ constexpr const char* kMailOnly[] = {"<meta http-equiv=\"refresh\" content=\"0;u
                                      "file:///etc/passwd",
                                      "qrc:/x.png",
                                      "http://127.0.0.1/p.png"};
-constexpr auto kMailPieces = fuzzMarkupPieces(kMailOnly);
+constexpr auto kMailFragments = fuzzMarkupFragments(kMailOnly);
 
 bool isHttpAddress(const QString& v) {
     return v.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -42,7 +42,7 @@ QString unsafePart(const QString& html) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString html = fuzzHtmlFrom(data, size, kMailPieces.at);
+    const QString html = fuzzHtmlFrom(data, size, kMailFragments.at);
     // The list keeps a cut without tags as its text: escaped, it must be the cut exactly. Short
     // inputs only, so that the long hostile ones are not cut twice over.
     if (html.size() < 4096) {

@@ -1,12 +1,12 @@
 #pragma once
-// The pieces of hostile markup the allow-list fuzz targets build bodies from (see fuzzHtmlFrom):
-// one list for the editor's and the mail's, the mail's with pieces of its own in the middle, so
-// that a byte picks the same piece in both where they share it.
+// The fragments of hostile markup the allow-list fuzz targets build bodies from (see fuzzHtmlFrom):
+// one list for the editor's and the mail's, the mail's with fragments of its own in the middle, so
+// that a byte picks the same fragment in both where they share it.
 
 #include <cstddef>
 
-// A list of pieces as fuzzHtmlFrom takes it (`at`).
-template <size_t N> struct FuzzPieceList { const char* at[N]; };
+// A list of fragments as fuzzHtmlFrom takes it (`at`).
+template <size_t N> struct FuzzFragmentList { const char* at[N]; };
 
 namespace fuzzmarkup {
 inline constexpr const char* kFirst[] = {"<p>",
@@ -54,8 +54,9 @@ inline constexpr const char* kLast[] = {"<noscript>", "<template>", "data:", "vb
 constexpr size_t kFirstCount = sizeof kFirst / sizeof kFirst[0];
 constexpr size_t kLastCount = sizeof kLast / sizeof kLast[0];
 
-template <size_t N> constexpr FuzzPieceList<kFirstCount + N + kLastCount> joined(const char* const* middle) {
-    FuzzPieceList<kFirstCount + N + kLastCount> list{};
+template <size_t N>
+constexpr FuzzFragmentList<kFirstCount + N + kLastCount> joined(const char* const* middle) {
+    FuzzFragmentList<kFirstCount + N + kLastCount> list{};
     size_t k = 0;
     for (const char* p : kFirst)
         list.at[k++] = p;
@@ -67,10 +68,10 @@ template <size_t N> constexpr FuzzPieceList<kFirstCount + N + kLastCount> joined
 }
 } // namespace fuzzmarkup
 
-// The shared pieces, and with `middle` between their first and last ones.
-constexpr FuzzPieceList<fuzzmarkup::kFirstCount + fuzzmarkup::kLastCount> fuzzMarkupPieces() {
+// The shared fragments, and with `middle` between their first and last ones.
+constexpr FuzzFragmentList<fuzzmarkup::kFirstCount + fuzzmarkup::kLastCount> fuzzMarkupFragments() {
     return fuzzmarkup::joined<0>(nullptr);
 }
-template <size_t N> constexpr auto fuzzMarkupPieces(const char* const (&middle)[N]) {
+template <size_t N> constexpr auto fuzzMarkupFragments(const char* const (&middle)[N]) {
     return fuzzmarkup::joined<N>(middle);
 }
