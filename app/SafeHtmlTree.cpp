@@ -465,6 +465,10 @@ struct Prepared {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Whether a '<' followed by `next` can begin a tag, a comment or a declaration for the parser.
+bool beginsTag(ushort next) {
+    return next == '/' || next == '!' || next == '?' || (next < 128 && isAsciiAlpha(char(next)));
+}
 
 // What the pass needs to know of each element, one bit a property.
 enum TagTrait : unsigned {
@@ -1275,8 +1279,7 @@ QString textOnly(const QString& html, bool escaped = true) {
         }
         // As the parser reads it: a '<' that can begin no tag is text ("a < b", a run of "<").
         const ushort next = i + 1 < html.size() ? html.at(i + 1).unicode() : 0;
-        if (c == QLatin1Char('<') &&
-            (next == '/' || next == '!' || next == '?' || (next < 128 && isAsciiAlpha(char(next)))))
+        if (c == QLatin1Char('<') && beginsTag(next))
             inTag = true;
         else
             text += c;
@@ -1912,7 +1915,7 @@ bool isTextOnly(const QString& html) {
             return false;
         if (u == '<' && i + 1 < n) {
             const ushort next = p[i + 1].unicode();
-            if (next == '/' || next == '!' || next == '?' || (next < 128 && isAsciiAlpha(char(next))))
+            if (beginsTag(next))
                 return false;
         }
         if (QChar::isSurrogate(u)) {
