@@ -2,6 +2,7 @@
 // window and the controller's single windows, with the stores on temporary files, a loaded
 // contacts hub, the HTTP test server and fake pages that record every page call.
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -1191,11 +1192,18 @@ private slots:
             cutsCame += ready.count() > 0 || ready.wait(10000) ? 1 : 0;
             return spent;
         };
-        const double plainMs = listed(plain);
-        const double hostileMs = listed(body);
-        const double cutStart = threadCpuMs();
-        cutToMailHtml(body);
-        const double cutMs = threadCpuMs() - cutStart;
+        // A thread's CPU time for the same list varies by a third from run to run under load, as
+        // much as the cut's half: the least of three turns, taken in turn, is what each costs.
+        double plainMs = std::numeric_limits<double>::max();
+        double hostileMs = plainMs;
+        double cutMs = plainMs;
+        for (int turn = 0; turn < 3; ++turn) {
+            plainMs = std::min(plainMs, listed(plain));
+            hostileMs = std::min(hostileMs, listed(body));
+            const double cutStart = threadCpuMs();
+            cutToMailHtml(body);
+            cutMs = std::min(cutMs, threadCpuMs() - cutStart);
+        }
         qInfo("GUI thread %.0f ms for the list with the hostile mail, %.0f with plain text; the cut itself "
               "%.0f ms",
               hostileMs, plainMs, cutMs);
@@ -1203,7 +1211,7 @@ private slots:
         QVERIFY2(hostileMs < plainMs + cutMs / 2,
                  qPrintable(
                      QStringLiteral("%1 ms against %2, the cut %3").arg(hostileMs).arg(plainMs).arg(cutMs)));
-        QCOMPARE(cutsCame, 2);
+        QCOMPARE(cutsCame, 6);
     }
 
     void emptyingTheDustbinReadsNoBodies() {
