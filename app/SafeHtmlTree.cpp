@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <QThread>
 #include <QVector>
 
 #include <algorithm>
@@ -1760,6 +1759,7 @@ struct RunCut {
     QString cut;
     bool unsound = false;
     bool firstUnsound = false; // a run of several: its first piece, not grown
+    bool tooLong = false;      // past its cutBudget(): the body is its text
     int began = 0;             // the piece it begins at: before its first where one grew back
     int reached = 0;
     QVector<QPair<int, int>> marks;
@@ -1801,12 +1801,12 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
 }
 
 // What the runs of one body on several threads share: one grows a piece at a time, so that the
-// trees of joined pieces are not held side by side; a run's first piece may begin inside a spot
-// that the run before covers as it grows, and is left to the merge; a run that gives up has the
-// others stop.
+// trees of joined pieces are not held side by side. A run's first piece may begin inside a spot
+// that the run before covers as it grows, and is left to the merge. A run that gives up does not
+// stop the others: what each run did then hangs on the threads' timing, and with it which of two
+// runs' outcomes, a cut past its budget (the body is its text) or a piece no join reads as
+// modelled (the body is parsed whole), would decide a body's cut.
 struct RunsShared {
-    std::atomic<bool> failed{false};
-    std::atomic<bool> tooLong{false}; // a run's cut went past its cutBudget(): the body is its text
     std::mutex growing;
 };
 
@@ -1828,15 +1828,6 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
     QByteArray parsed;
     int k = from;
     while (k < to) {
-        if (runs && runs->failed) {
-            run.unsound = true;
-            out = QString();
-            return run;
-        }
-        if (runs && runs->tooLong) {
-            out = QString();
-            return run;
-        }
         run.marks.append({k, out.size()});
         bool unsound = false;
         bool over = false;
@@ -1861,8 +1852,6 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
             // under the body's own budget, decides.
             if (over || bounds.at(end)->at - bounds.at(run.marks.at(mark).first)->at > kMostJoinedBytes ||
                 (begin == run.marks.at(mark).first && next == end)) {
-                if (runs)
-                    runs->failed = true;
                 run.unsound = true;
                 out = QString();
                 return run;
@@ -1888,8 +1877,7 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
         out += cut;
         k = next;
         if (out.size() > cutBudget(bounds.at(k)->at - bounds.at(run.began)->at)) {
-            if (runs)
-                runs->tooLong = true;
+            run.tooLong = true;
             out = QString();
             return run;
         }
@@ -2061,7 +2049,9 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     bounds.append(&end);
     const char* bytes = body.bytes.constData();
     const int pieces = bounds.size() - 1;
-    const int threads = qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / kThreadBytes));
+    // As many runs whatever the machine's cores: where runs begin decides what a run may grow back
+    // into and what its budget covers, and a body's cut is the same everywhere.
+    const int threads = qMax(1, qMin(kMostThreads, size / kThreadBytes));
     // One tree of the whole body (a table that never closes, say, or pieces the parser did not
     // read as the first pass modelled them): the prepared copy goes once it is parsed, before the
     // cut is written beside the tree.
@@ -2098,7 +2088,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, alike, &shared)};
     for (auto& run : rest)
         parts.append(run.get());
-    if (shared.tooLong) {
+    if (std::any_of(parts.cbegin(), parts.cend(), [](const RunCut& run) { return run.tooLong; })) {
         parts.clear();
         return asText();
     }
@@ -2113,7 +2103,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
             skip[r] = -1;
             continue;
         }
-        if (runs.at(r) == k && parts.at(r).firstUnsound && !shared.failed) {
+        if (runs.at(r) == k && parts.at(r).firstUnsound) {
             QVector<QPair<int, int>> before;
             for (const auto& mark : parts.at(last).marks)
                 if (mark.second >= skip.at(last))

@@ -377,7 +377,7 @@ function(qv_add_fuzzer name)
         set(_dirs ${_found} ${_corpus})
       endif()
       # The time cap only guards the suite's time; the run count is what a run is meant to do.
-      add_test(NAME ${name} COMMAND ${_runner} ${QV_FUZZ_BIN_DIR}/${name} -runs=${QF_RUNS} -seed=1
+      add_test(NAME ${name} COMMAND ${_runner} --fixed ${QV_FUZZ_BIN_DIR}/${name} -runs=${QF_RUNS} -seed=1
                                      -max_len=65536 -rss_limit_mb=4096 -detect_leaks=1
                                      -max_total_time=${QF_TIME} ${_dirs})
     else()

@@ -2,9 +2,23 @@
 # Runs one test in a throw-away HOME and temporary folder, so no test touches the real user
 # folders, and tests running side by side do not see each other's files (the running-client
 # marks of the login, for one, live in the temporary folder).
+# --fixed: the same addresses and hash seed every run, where the system lets a process turn its
+# address randomisation off: a fuzz target's course hangs on them, and one seed then takes the
+# same course on every run of the suite.
 set -u
 xvfb=0
-if [ "${1:-}" = "--xvfb" ]; then xvfb=1; shift; fi
+fixed=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --xvfb) xvfb=1; shift ;;
+    --fixed) fixed=1; shift ;;
+    *) break ;;
+  esac
+done
+if [ $fixed = 1 ]; then
+  export QT_HASH_SEED=0
+  if setarch "$(uname -m)" -R true 2>/dev/null; then set -- setarch "$(uname -m)" -R "$@"; fi
+fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/qvtest.XXXXXX")
 # A client killed by its test leaves its System V segment and semaphore behind, and once the key
 # files go with the folder nothing can find them again; they pile up over runs, and since a key is

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/SafeHtml.h"
+#include "tests/fuzz/FuzzChildRun.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 
 // A byte from 0xC0 picks a fragment by its low six bits; other high bytes are Chinese characters.
@@ -85,11 +86,12 @@ inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
         fuzzFail("not stable", once);
     // An input that is really slow is slow again.
     const qint64 budget = fuzzSlowBudgetMs(html.size());
-    if (ms > budget) {
-        timer.restart();
+    const QString slow = fuzzSlowAgain(ms, budget, [&] {
+        FuzzCpuTimer again;
         cut(html);
-        if (timer.elapsed() > budget)
-            fuzzFail("slow input", QString::number(timer.elapsed()) + " ms");
-    }
+        return again.elapsed() > budget ? QString::number(again.elapsed()) + " ms" : QString();
+    });
+    if (!slow.isEmpty())
+        fuzzFail("slow input", slow);
     return 0;
 }

@@ -7,7 +7,6 @@
 // first; the unit tests time the cut and bodies of that length.) Short inputs also check the
 // picture-tag scanner against the pattern.
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QString>
 
@@ -24,6 +23,7 @@
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"
 #include "tests/chatview/HtmlOracle.h"
+#include "tests/fuzz/FuzzChildRun.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakePictureDownloads.h"
 
@@ -141,40 +141,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     // Long inputs cost far more than short ones under the sanitizers; a budget keeps a bounded run
-    // bounded in time, the rest of it going to the short inputs.
-    static qint64 longInputBudgetMs = 20000;
-    if (size > 1 && data[0] == 0xFF && longInputBudgetMs > 0) {
+    // bounded in time, the rest of it going to the short inputs. Counted in inputs, some 20 s of
+    // them, not in time: a run of one seed takes the same course however loaded the machine.
+    static int longInputsLeft = 300;
+    if (size > 1 && data[0] == 0xFF && longInputsLeft > 0) {
+        --longInputsLeft;
         const QString piece = bodyFrom(data + 1, size - 1);
         const QString body = piece.repeated(qMax(1, kLongInputChars / qMax(1, piece.size())));
-        QElapsedTimer spent;
-        spent.start();
         FuzzCpuTimer timer;
         longBodyPasses(body);
         // Time alone cannot tell a slow linear pass under the sanitizers or a loaded machine from a
         // pass that is not linear: the growth can. A quarter of the body costs a quarter of the time
         // when every pass is linear, a sixteenth when one is quadratic.
-        if (timer.elapsed() > 100) {
+        {
             // A stall of a loaded machine can fall into one measurement; a pass that is not
             // linear fails every one.
-            const QString quarter = body.left(body.size() / 4);
-            QString why;
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                timer.restart();
-                longBodyPasses(quarter);
-                const qint64 quarterMs = qMax<qint64>(timer.elapsed(), 20);
-                timer.restart();
-                longBodyPasses(body);
-                const qint64 wholeMs = timer.elapsed();
-                if (wholeMs <= 10 * quarterMs) {
-                    why.clear();
-                    break;
+            const QString why = fuzzSlowAgain(timer.elapsed(), 100, [&] {
+                const QString quarter = body.left(body.size() / 4);
+                QString slow;
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    FuzzCpuTimer again;
+                    longBodyPasses(quarter);
+                    const qint64 quarterMs = qMax<qint64>(again.elapsed(), 20);
+                    again.restart();
+                    longBodyPasses(body);
+                    const qint64 wholeMs = again.elapsed();
+                    if (wholeMs <= 10 * quarterMs)
+                        return QString();
+                    slow = QString::number(wholeMs) + " ms for " + QString::number(body.size()) +
+                           " characters, " + QString::number(quarterMs) + " ms for a quarter of them";
                 }
-                why = QString::number(wholeMs) + " ms for " + QString::number(body.size()) + " characters, " +
-                      QString::number(quarterMs) + " ms for a quarter of them";
-            }
+                return slow;
+            });
             check(why.isEmpty(), "slow long input", why);
         }
-        longInputBudgetMs -= spent.elapsed();
         return 0;
     }
     const QString body = bodyFrom(data, size);
@@ -202,14 +202,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A first run can pay for caches filled once; an input that is really slow is slow every time.
     const qint64 budget = fuzzSlowBudgetMs(body.size());
-    qint64 took = timer.elapsed();
-    for (int attempt = 0; attempt < 3 && took > budget; ++attempt) {
-        timer.restart();
-        msgHtmlFromPaste(body);
-        messageBodyToHtml(body, html, font, dl);
-        imagesAndLinksToDisplayHtml(msgHtmlFromPaste(body));
-        took = timer.elapsed();
+    {
+        const QString why = fuzzSlowAgain(timer.elapsed(), budget, [&] {
+            qint64 took = budget + 1;
+            for (int attempt = 0; attempt < 3 && took > budget; ++attempt) {
+                FuzzCpuTimer again;
+                msgHtmlFromPaste(body);
+                messageBodyToHtml(body, html, font, dl);
+                imagesAndLinksToDisplayHtml(msgHtmlFromPaste(body));
+                took = again.elapsed();
+            }
+            return took > budget ? QString::number(took) + " ms" : QString();
+        });
+        check(why.isEmpty(), "slow input", why);
     }
-    check(took <= budget, "slow input", QString::number(took) + " ms");
     return 0;
 }

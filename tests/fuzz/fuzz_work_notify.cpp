@@ -16,6 +16,7 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "pages/WorkHtmlJS.h"
+#include "tests/fuzz/FuzzChildRun.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakePagePrompts.h"
 #include "tests/support/FakeUrlOpener.h"
@@ -129,11 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WorkHtmlJS bridge;
         bridge.notify(text);
         // An input that is really slow is slow again.
-        if (timer.elapsed() > 200) {
-            timer.restart();
+        const QString slow = fuzzSlowAgain(timer.elapsed(), 200, [&] {
+            FuzzCpuTimer again;
             bridge.notify(text);
-            check(timer.elapsed() <= 200, "slow input", QString::number(timer.elapsed()) + " ms");
-        }
+            return again.elapsed() > 200 ? QString::number(again.elapsed()) + " ms" : QString();
+        });
+        check(slow.isEmpty(), "slow input", slow);
         // The same text as the value of a password inside a request: it must not be logged.
         const QString secret = QStringLiteral("Zq9-hidden");
         const QString wrapped =
