@@ -20,8 +20,7 @@
 // An input that took `ms` of CPU time against its budget: why it is slow when it is slow again
 // (`measure` says, in a child process), otherwise an empty string. Outside the coverage, the
 // comparison included, since which inputs come past it hangs on the machine's load.
-template <typename Measure>
-QV_FUZZ_UNTRACED QString fuzzSlowAgain(qint64 ms, qint64 budget, Measure measure);
+template <typename Measure> QV_FUZZ_UNTRACED QString fuzzSlowAgain(qint64 ms, qint64 budget, Measure measure);
 
 // What `measure` returns (why the input is slow, or an empty string), run in a child process.
 // Itself outside the coverage: only the slow inputs come here.
@@ -61,7 +60,8 @@ template <typename Measure> QV_FUZZ_UNTRACED QString fuzzInChild(Measure measure
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status))
-        return QStringLiteral("the second run ended by signal %1").arg(WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        return QStringLiteral("the second run ended by signal %1")
+            .arg(WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return QString::fromUtf8(why);
 }
 
