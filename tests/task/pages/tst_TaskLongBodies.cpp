@@ -299,7 +299,28 @@ private slots:
 
         TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
         QVERIFY(showLoaded(view));
-        // The page shows a modification of the task it shows.
+        const auto showModification = [&view](const QString& id, const QString& text) {
+            // The page shows a modification of the task it shows.
+            view.callPage(QStringLiteral("updateTaskInfo"),
+                          QJsonObject{{QStringLiteral("task"), QJsonObject{{QStringLiteral("id"), id}}}});
+            view.slotViewTaskModifyDetail(id, "3", "", "detail");
+            return QTest::qWaitFor(
+                [&] {
+                    return view.pendingBuilderCount() == 0 &&
+                           view.evaluateJs(QStringLiteral("document.getElementById('modify').style.display"))
+                                   .toString() == QLatin1String("block") &&
+                           view.evaluateJs(
+                                   QStringLiteral("document.querySelector('#modify .body').textContent"))
+                               .toString()
+                               .contains(text);
+                },
+                120000);
+        };
+        // The first modification a view shows pays for the view's first layout of one (some 5 MB
+        // of fonts and the engine's caches, a short description as a long one): shown once with a
+        // short description first, the figure is what the long body costs.
+        QVERIFY(addModifiedTask(*m_env, QStringLiteral("E0"), QStringLiteral("<p>短的描述</p>")));
+        QVERIFY(showModification(QStringLiteral("E0"), QStringLiteral("短的描述")));
         view.callPage(
             QStringLiteral("updateTaskInfo"),
             QJsonObject{{QStringLiteral("task"), QJsonObject{{QStringLiteral("id"), QStringLiteral("E1")}}}});
