@@ -22,6 +22,10 @@ inline void addRows(const QStringList& quick) {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<QString>("body");
     const bool all = benchMode();
+    // What the pane costs whatever the body: the figures of the long rows less these are the body's.
+    if (all)
+        QTest::newRow("short body") << QStringLiteral("short body")
+                                    << QStringLiteral("<p>%1</p>").arg(kMarker);
     for (const int kb : {100, 1024}) {
         if (kb > 100 && !all)
             break;
