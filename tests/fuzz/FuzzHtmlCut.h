@@ -73,7 +73,8 @@ inline QString fuzzRefusedAddress(const QString& html, bool (*imageAllowed)(cons
 }
 
 // One input through `cut`: fails when the output holds what `unsafePart` names, when cutting the
-// output again changes it, or when the input takes over its budget of CPU time twice.
+// output again changes it, or when the input takes over its budget of CPU time and its cost grows
+// faster than its length.
 inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
                        QString (*unsafePart)(const QString&)) {
     FuzzCpuTimer timer;
@@ -84,12 +85,26 @@ inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&),
         fuzzFail(qPrintable(QStringLiteral("unsafe output (") + why + QLatin1Char(')')), once);
     if (cut(once) != once)
         fuzzFail("not stable", once);
-    // An input that is really slow is slow again.
+    // An input that is really slow is slow again, and costs more than three times its first half:
+    // a cut that is not linear (twice for a linear one, four times for one that grows with the
+    // square). A long input's linear cost under the sanitizers sits near its budget, and a loaded
+    // machine takes it past.
     const qint64 budget = fuzzSlowBudgetMs(html.size());
     const QString slow = fuzzSlowAgain(ms, budget, [&] {
-        FuzzCpuTimer again;
-        cut(html);
-        return again.elapsed() > budget ? QString::number(again.elapsed()) + " ms" : QString();
+        const QString half = html.left(html.size() / 2);
+        QString reason;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            FuzzCpuTimer again;
+            cut(html);
+            const qint64 wholeMs = again.elapsed();
+            again.restart();
+            cut(half);
+            const qint64 halfMs = qMax<qint64>(again.elapsed(), 10);
+            if (wholeMs <= budget || wholeMs <= 3 * halfMs)
+                return QString();
+            reason = QString::number(wholeMs) + " ms, its first half " + QString::number(halfMs) + " ms";
+        }
+        return reason;
     });
     if (!slow.isEmpty())
         fuzzFail("slow input", slow);
