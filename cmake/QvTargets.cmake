@@ -377,7 +377,10 @@ function(qv_add_fuzzer name)
         set(_dirs ${_found} ${_corpus})
       endif()
       # The time cap only guards the suite's time; the run count is what a run is meant to do.
-      add_test(NAME ${name} COMMAND ${_runner} --fixed ${QV_FUZZ_BIN_DIR}/${name} -runs=${QF_RUNS} -seed=1
+      # One seed takes one course, so that a slower machine runs the start of what a faster one
+      # ran: no reading the found folder back every second (what had come in by then hung on
+      # the machine's speed), and the addresses and hash seed fixed (--fixed).
+      add_test(NAME ${name} COMMAND ${_runner} --fixed ${QV_FUZZ_BIN_DIR}/${name} -runs=${QF_RUNS} -seed=1 -reload=0
                                      -max_len=65536 -rss_limit_mb=4096 -detect_leaks=1
                                      -max_total_time=${QF_TIME} ${_dirs})
     else()
