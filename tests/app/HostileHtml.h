@@ -110,6 +110,14 @@ inline const QVector<HostileShape>& hostileShapes() {
     return shapes;
 }
 
+// The body of the shape of that name up to a length; a name no shape has is a fault of the test.
+inline QString hostileShape(const char* name, int chars) {
+    for (const HostileShape& s : hostileShapes())
+        if (qstrcmp(s.name, name) == 0)
+            return s.make(chars);
+    qFatal("no hostile shape \"%s\"", name);
+}
+
 // Dense bodies of small elements as ordinary mail has them, at the top or inside elements that
 // never close, each with a tag the cut must keep every one of.
 struct DenseBody {

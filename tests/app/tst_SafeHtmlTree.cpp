@@ -500,12 +500,9 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("editor");
         for (const char* name : {"formatting left open in every item", "formatting held across items"})
-            for (const HostileShape& s : hostileShapes())
-                if (qstrcmp(s.name, name) == 0)
-                    for (const bool editor : {false, true})
-                        QTest::newRow(
-                            qPrintable(QStringLiteral("%1, %2").arg(name, editor ? "task" : "mail")))
-                            << s.make(1 << 20) << editor;
+            for (const bool editor : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, editor ? "task" : "mail")))
+                    << hostileShape(name, 1 << 20) << editor;
     }
     void heldAtTheCutIsUnderTenTimesTheBody() {
         QFETCH(QString, body);

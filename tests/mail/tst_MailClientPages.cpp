@@ -978,9 +978,7 @@ private slots:
             << 0.1;
         for (const char* name :
              {"crossed formatting", "tables", "formatting open at a table", "text fostered out of tables"})
-            for (const HostileShape& s : hostileShapes())
-                if (qstrcmp(s.name, name) == 0)
-                    QTest::newRow(name) << s.make(300 * 1024) << 1.0;
+            QTest::newRow(name) << hostileShape(name, 300 * 1024) << 1.0;
     }
     void aLongCutKeepsItsRestPacked() {
         QFETCH(QString, body);
@@ -1136,10 +1134,8 @@ private slots:
     }
     void pageAnswersCutOnTheWorker() {
         QFETCH(QString, name);
-        QString body;
-        for (const HostileShape& s : hostileShapes())
-            if (qstrcmp(s.name, "cells out of tables") == 0)
-                body = s.make(512 * 1024) + QStringLiteral("<script>x()</script>");
+        const QString body =
+            hostileShape("cells out of tables", 512 * 1024) + QStringLiteral("<script>x()</script>");
         const double cutStart = threadCpuMs();
         const QString cut = cutToMailHtml(body);
         const double cutMs = threadCpuMs() - cutStart;
@@ -1168,9 +1164,8 @@ private slots:
     void hostileMailLeavesTheGuiThreadFree_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("plain");
-        for (const HostileShape& s : hostileShapes())
-            if (qstrcmp(s.name, "cells out of tables") == 0) // the slowest cut of all
-                QTest::newRow(s.name) << s.make(1 << 20) << hostileShapes().first().make(1 << 20);
+        QTest::newRow("cells out of tables") // the slowest cut of all
+            << hostileShape("cells out of tables", 1 << 20) << hostileShape("plain text", 1 << 20);
     }
     void hostileMailLeavesTheGuiThreadFree() {
         QFETCH(QString, body);

@@ -188,18 +188,10 @@ private slots:
     // is a cut of eight megabytes, and the opening grew the process by as much again. After
     // the control the frame shows the whole body.
     void openingALongCutCostsItsFirstPart_data() {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("text");
+        longruns::addLongCutRows();
         const int n = 1 << 20;
-        QTest::newRow("angle brackets after markup") << "<p>qvfirst</p>" + QString(n - 14, QLatin1Char('<'))
-                                                     << "qvfirst" + QString(n - 14, QLatin1Char('<'));
         QTest::newRow("angle brackets as text")
             << QString(n, QLatin1Char('<')) << QString(n, QLatin1Char('<'));
-        // Latin letters: the first use of a font of East Asia costs the process megabytes of its own.
-        const QString letter =
-            QStringLiteral("Dear colleagues, this week the interface tests went on; please review them. ");
-        QTest::newRow("a long letter")
-            << "<p>" + letter.repeated(n / letter.size()) + "</p>" << letter.repeated(n / letter.size());
     }
     void openingALongCutCostsItsFirstPart() {
         QFETCH(QString, body);
@@ -232,14 +224,8 @@ private slots:
     void firstPartIsSmallYetFillsThePane_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("ordinary"); // fills the pane: not a hostile shape of little text
-        const auto shape = [](const char* name, int n) {
-            for (const HostileShape& s : hostileShapes())
-                if (qstrcmp(s.name, name) == 0)
-                    return s.make(n);
-            return QString();
-        };
-        QTest::newRow("table left open") << shape("table left open", 300 * 1024) << false;
-        QTest::newRow("crossed formatting") << shape("crossed formatting", 300 * 1024) << false;
+        QTest::newRow("table left open") << hostileShape("table left open", 300 * 1024) << false;
+        QTest::newRow("crossed formatting") << hostileShape("crossed formatting", 300 * 1024) << false;
         const QString letter = QStringLiteral(
             "<p style=\"margin:0 0 10px 0\">各位同事：本周项目进展如下，<span "
             "style=\"color:#c00000;font-weight:bold\">请重点关注</span>接口联调与测试环境的部署"

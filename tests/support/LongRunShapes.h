@@ -38,4 +38,19 @@ inline void addRows() {
     addRows([](int, const QString&) {});
 }
 
+// Columns "body" and "text" (what the pane shows once the rest is added): megabyte bodies whose
+// cut keeps a long rest, a run of "<" after markup (cut to its text) and a long letter of Latin
+// letters (the first use of a font of East Asia costs the process megabytes of its own).
+inline void addLongCutRows() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    const int n = 1 << 20;
+    QTest::newRow("angle brackets after markup") << "<p>qvfirst</p>" + QString(n - 14, QLatin1Char('<'))
+                                                 << "qvfirst" + QString(n - 14, QLatin1Char('<'));
+    const QString letter =
+        QStringLiteral("Dear colleagues, this week the interface tests went on; please review them. ");
+    QTest::newRow("a long letter") << "<p>" + letter.repeated(n / letter.size()) + "</p>"
+                                   << letter.repeated(n / letter.size());
+}
+
 } // namespace longruns

@@ -454,9 +454,7 @@ private slots:
         QTest::newRow("letters with pairs")
             << QString::fromUtf8("周报😀").repeated(n / 4) << int(TaskLongBodies::kCommentChars);
         for (const char* name : {"crossed formatting", "tables", "table left open"})
-            for (const HostileShape& s : hostileShapes())
-                if (qstrcmp(s.name, name) == 0)
-                    QTest::newRow(name) << s.make(300 * 1024) << int(TaskLongBodies::kDescriptionChars);
+            QTest::newRow(name) << hostileShape(name, 300 * 1024) << int(TaskLongBodies::kDescriptionChars);
     }
     void aCutKeepsItsRestPacked() {
         QFETCH(QString, body);
@@ -483,18 +481,7 @@ private slots:
     // their first parts and their rests packed, not the rests as they came (a megabyte of "<" is
     // a rest of eight megabytes, two of them kept for as long as the task was shown), and the
     // control still shows each rest whole.
-    void longBodiesKeepLittleOnceShown_data() {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("text"); // what the description shows in the end
-        const int n = 1 << 20;
-        QTest::newRow("angle brackets") << "<p>qvfirst</p>" + QString(n - 14, QLatin1Char('<'))
-                                        << "qvfirst" + QString(n - 14, QLatin1Char('<'));
-        // Latin letters: the first use of a font of East Asia costs the process megabytes of its own.
-        const QString letter =
-            QStringLiteral("Dear colleagues, this week the interface tests went on; please review them. ");
-        QTest::newRow("a long letter")
-            << "<p>" + letter.repeated(n / letter.size()) + "</p>" << letter.repeated(n / letter.size());
-    }
+    void longBodiesKeepLittleOnceShown_data() { longruns::addLongCutRows(); }
     void longBodiesKeepLittleOnceShown() {
         QFETCH(QString, body);
         QFETCH(QString, text);
