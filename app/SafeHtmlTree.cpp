@@ -2171,16 +2171,21 @@ QString cutToAllowList(const QString& html, Target target, bool* plain = nullptr
     return cutToAllowList(html, target, &again, plain);
 }
 
+// The cut, or the body's text, not escaped, where the cut makes the body its text (*asText).
+QString cutOrText(const QString& html, Target target, bool* asText) {
+    *asText = false;
+    const QString cut = cutToAllowList(html, target, asText);
+    if (cut.isEmpty())
+        *asText = false;
+    return cut;
+}
+
 } // namespace
 
 QString cutToEditorHtml(const QString& html) { return cutToAllowList(html, Target::Editor); }
 
 QString cutToEditorHtmlOrText(const QString& html, bool* asText) {
-    *asText = false;
-    const QString cut = cutToAllowList(html, Target::Editor, asText);
-    if (cut.isEmpty())
-        *asText = false;
-    return cut;
+    return cutOrText(html, Target::Editor, asText);
 }
 
 QString cutToMailHtml(const QString& html) { return cutToAllowList(html, Target::Mail); }
@@ -2190,19 +2195,9 @@ QString cutToMailHtmlWithoutPictures(const QString& html) {
 }
 
 QString cutToMailHtmlOrText(const QString& html, bool* asText) {
-    *asText = false;
-    if (html.isEmpty())
-        return QString();
-    if (isTextOnly(html)) {
-        *asText = true;
-        return cutTextOnly(html, false);
-    }
-    bool plain = false;
-    const QString cut = cutToAllowList(html, Target::Mail, &plain);
-    if (plain) {
-        *asText = !cut.isEmpty();
+    const QString cut = cutOrText(html, Target::Mail, asText);
+    if (*asText)
         return cut;
-    }
     const QString text = textOfCut(cut);
     if (text.isNull())
         return cut;
