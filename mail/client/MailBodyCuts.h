@@ -44,6 +44,8 @@ public:
     bool isCutting(const QString& key, int version, uint hash) const;
     // Cuts queued or running.
     int pending() const;
+    // The worker the cuts run on (one thread).
+    QThreadPool& worker() { return m_worker; }
     // What a cut is known by beside its key and version.
     static uint bodyHash(const QString& body) { return qHash(body); }
 

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -1173,7 +1175,9 @@ private slots:
         static int serial = 0;
         EmailBoxForm form{WebViewDeps{}};
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
-        // The GUI thread's time from the list's reload until the list is on the page.
+        // The GUI thread's time from the list's reload until the list is on the page. The worker is
+        // kept waiting meanwhile: a cut running beside the GUI thread slows it through the shared
+        // caches and heap, on a loaded machine by as much as the margin.
         int cutsCame = 0;
         const auto listed = [&](const QString& content) {
             InboxMailInfo m = received(QStringLiteral("hostile%1").arg(++serial), 1, false);
@@ -1181,9 +1185,12 @@ private slots:
             m_world.freshStores();
             storeMails({m});
             QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+            QSemaphore gate;
+            MailBodyCuts::instance()->worker().start(QRunnable::create([&gate] { gate.acquire(); }));
             const double start = threadCpuMs();
             form.slotInBoxSyncEndUpdateList();
             const double spent = threadCpuMs() - start;
+            gate.release();
             cutsCame += ready.count() > 0 || ready.wait(10000) ? 1 : 0;
             return spent;
         };
