@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <memory>
 
 #include "app/SafeHtml.h"
 #include "app/UserPaths.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRunnable>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -1125,8 +1127,10 @@ private slots:
     }
 
     // Reply, forward, sending again and "转为任务" from a mail page cut the body on the worker:
-    // the GUI thread's time for the request stays far below the cut's, the window comes when
-    // the cut does and gets the cut.
+    // with the worker kept waiting the request returns and no window comes, however long the
+    // events run; once the worker goes on, the window comes and gets the cut. (Timing the GUI
+    // thread against the cut failed under load: the request's own work on a long body is a
+    // good part of a fast cut.)
     void pageAnswersCutOnTheWorker_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("reply") << "reply_email";
@@ -1138,24 +1142,26 @@ private slots:
         QFETCH(QString, name);
         const QString body =
             hostileShape("cells out of tables", 512 * 1024) + QStringLiteral("<script>x()</script>");
-        const double cutStart = threadCpuMs();
         const QString cut = cutToMailHtml(body);
-        const double cutMs = threadCpuMs() - cutStart;
         TaskWindows tasks;
         EmailWebview view{WebViewDeps{}, &tasks.ops};
-        const double start = threadCpuMs();
+        const bool toTask = name == QLatin1String("transfer_task");
+        const auto windows = [&] { return toTask ? tasks.made.size() : composeWindows().size(); };
+        // A failed check must not leave the worker waiting, or the pool's end waits for ever: the
+        // gate outlives the test and is opened on the way out too.
+        const auto gate = std::make_shared<QSemaphore>();
+        MailBodyCuts::instance()->worker().start(QRunnable::create([gate] { gate->acquire(); }));
+        const auto opened = qScopeGuard([gate] { gate->release(); });
         QVERIFY(
             view.notify(notifyText(name, QJsonObject{{"uuid", "m1"}, {"title", "周报"}, {"content", body}})));
-        const double spent = threadCpuMs() - start;
-        QVERIFY2(spent < cutMs / 2,
-                 qPrintable(QStringLiteral("%1 ms against a cut of %2").arg(spent).arg(cutMs)));
-        if (name == QLatin1String("transfer_task")) {
-            QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(windows(), 0);
+        gate->release();
+        QTRY_COMPARE_WITH_TIMEOUT(windows(), 1, 10000);
+        if (toTask)
             QVERIFY(tasks.made.first()->description.endsWith(cut));
-        } else {
-            QTRY_COMPARE_WITH_TIMEOUT(composeWindows().size(), 1, 10000);
+        else
             QVERIFY(!composeWindows().first()->bodyHtml().contains(QLatin1String("<script")));
-        }
     }
 
     // A mail shaped to make the cut slow costs the GUI thread no more than plain text of the
