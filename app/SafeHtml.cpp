@@ -241,8 +241,7 @@ QString cutToAllowedHtml(const QString& html) {
     static const QRegExp imgTag(QStringLiteral("<img\\s[^>]*>"), Qt::CaseInsensitive);
     static const QRegExp srcAttr(QStringLiteral("\\ssrc\\s*=\\s*\"([^\"]*)\""), Qt::CaseInsensitive);
 
-    QString out;
-    out.reserve(html.size());
+    QString out; // sized once a tag is found: a body of text alone is its escape
     int textStart = 0;
     auto flushText = [&](int end) {
         if (end <= textStart)
@@ -263,11 +262,21 @@ QString cutToAllowedHtml(const QString& html) {
         const int close = html.indexOf(QLatin1Char('>'), i + 1);
         if (close < 0)
             break; // the rest is text, "<" escaped with it
+        if (out.capacity() == 0)
+            out.reserve(html.size());
         flushText(i);
-        const QString tag = html.mid(i, close - i + 1);
-        if (brTag.exactMatch(tag)) {
+        // Only line breaks and pictures are kept: any other tag is dropped unread, without a copy
+        // of it or a pattern run over it (a body of small tags is mostly tags).
+        const QStringView head = QStringView(html).mid(i + 1, std::min(3, close - i - 1));
+        const bool kept = head.startsWith(QLatin1String("br"), Qt::CaseInsensitive) ||
+                          head.startsWith(QLatin1String("img"), Qt::CaseInsensitive);
+        const QStringView whole = QStringView(html).mid(i, close - i + 1);
+        const bool plainBreak = whole.compare(QLatin1String("<br>"), Qt::CaseInsensitive) == 0 ||
+                                whole.compare(QLatin1String("<br/>"), Qt::CaseInsensitive) == 0;
+        const QString tag = kept && !plainBreak ? whole.toString() : QString();
+        if (plainBreak || (kept && brTag.exactMatch(tag))) {
             out += QLatin1String("<br>");
-        } else if (imgTag.exactMatch(tag)) {
+        } else if (kept && imgTag.exactMatch(tag)) {
             QRegExp src = srcAttr;
             // The source holds neither '"' nor '>', so it cannot leave its attribute; it stays
             // as written, because the image cache is keyed by the address exactly. No address

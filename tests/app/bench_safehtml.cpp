@@ -4,7 +4,7 @@
 //   build/tests/bench_safehtml [runs, default 5]
 // One shape (or dense body of tests/app/HostileHtml.h) at one length through one cutter, in a
 // process of its own so that no earlier case leaves its peak: wall and processor time (all
-// threads) and the growth of the resident peak.
+// threads) and the growth of the resident peak, after the same shape at 4 K characters.
 //   build/tests/bench_safehtml -case "SHAPE" CHARS mail|task|chat
 // The same for a body read from a file (UTF-8), such as one a fuzz target found:
 //   build/tests/bench_safehtml -file FILE mail|task|chat
@@ -62,7 +62,11 @@ Cutter cutterNamed(const QByteArray& cutter) {
                               : nullptr;
 }
 
-int runBody(const char* name, const QString& body, Cutter cut, const QByteArray& cutter) {
+int runBody(const char* name, const QString& body, Cutter cut, const QByteArray& cutter,
+            const QString& warm) {
+    // The first cut of a process faults in the cutter's code and tables, some 0.4 MB: a short
+    // body of the same kind goes first, so that the figures are the body's.
+    cut(warm);
     const qint64 before = residentKb("VmRSS:");
     resetResidentPeak();
     QElapsedTimer t;
@@ -92,7 +96,7 @@ int runCase(const char* name, int chars, const QByteArray& cutter) {
         std::fprintf(stderr, "no shape \"%s\" or cutter %s\n", name, cutter.constData());
         return 2;
     }
-    return runBody(name, make(chars), cut, cutter);
+    return runBody(name, make(chars), cut, cutter, make(4096));
 }
 
 int runFile(const char* path, const QByteArray& cutter) {
@@ -102,7 +106,8 @@ int runFile(const char* path, const QByteArray& cutter) {
         std::fprintf(stderr, "no file %s or cutter %s\n", path, cutter.constData());
         return 2;
     }
-    return runBody(path, QString::fromUtf8(f.readAll()), cut, cutter);
+    const QString body = QString::fromUtf8(f.readAll());
+    return runBody(path, body, cut, cutter, body.left(4096));
 }
 
 } // namespace

@@ -192,6 +192,15 @@ private slots:
                                                      << "a&lt;b &amp; &quot;c&quot; &#39;d&#39; &lt; &#39;";
         QTest::newRow("br variants") << "a<BR/>b<br class=x>c"
                                      << "a<br>b<br>c";
+        // Tags are told apart by their first letters before any pattern: only the names br and
+        // img, in any case, are read further.
+        QTest::newRow("names like br and img") << "a<bR>b<br\t/>c<brx>d<b>e<bdi>f<br"
+                                               << "a<br>b<br>cdef&lt;br";
+        QTest::newRow("picture in capitals")
+            << "<IMG\nSRC=\"https://h/a.png\"><imgx src=\"https://h/b.png\"><im>"
+            << "<img src=\"https://h/a.png\">";
+        QTest::newRow("tags only, then text") << "<i></i><p>t"
+                                              << "t";
         QTest::newRow("image of the image folder") << "<img src=\"" + img + "\" onerror=\"x()\">"
                                                    << "<img src=\"" + img + "\">";
         QTest::newRow("image as file url") << "<img src=\"file://" + img + "\">"
