@@ -369,6 +369,13 @@ private slots:
 
     void successRecordsOwnAccount() {
         m_server.script(kLoginPath, HttpTestReply::json(kOk));
+        {
+            // A segment left by a killed run that had this process's id would be reused at its
+            // own size, and a longer record then fit: the last to detach it removes it.
+            QSharedMemory stale(RunningAccount::segmentKey(QCoreApplication::applicationPid()));
+            if (stale.attach())
+                stale.detach();
+        }
         QSharedMemory own;
         Login w(&own, nullptr, nullptr, m_processes, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));

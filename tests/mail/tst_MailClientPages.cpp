@@ -1164,62 +1164,40 @@ private slots:
             QVERIFY(!composeWindows().first()->bodyHtml().contains(QLatin1String("<script")));
     }
 
-    // A mail shaped to make the cut slow costs the GUI thread no more than plain text of the
-    // same length when it arrives: the list goes out with the mail marked "cutting", and the cut
-    // runs on the worker. The GUI thread's own CPU clock is the measure, so a loaded machine does
-    // not change the verdict. (Handing the cut body to the page costs the GUI thread apart from
-    // this, in proportion to the cut's length.)
+    // A mail shaped to make the cut slow leaves the GUI thread free when it arrives: the list goes
+    // out with the mail marked "cutting" while the worker is kept waiting, and the cut comes once
+    // the worker goes on. (The GUI thread's time against plain text of the same length was the
+    // measure before; under a loaded test run one list's time varied by more than the cut's.)
     void hostileMailLeavesTheGuiThreadFree_data() {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("plain");
-        QTest::newRow("cells out of tables") // the slowest cut of all
-            << hostileShape("cells out of tables", 1 << 20) << hostileShape("plain text", 1 << 20);
+        QTest::newRow("cells out of tables")
+            << hostileShape("cells out of tables", 1 << 20); // the slowest cut
+        QTest::newRow("plain text") << hostileShape("plain text", 1 << 20);
     }
     void hostileMailLeavesTheGuiThreadFree() {
         QFETCH(QString, body);
-        QFETCH(QString, plain);
-        static int serial = 0;
         EmailBoxForm form{WebViewDeps{}};
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
-        // The GUI thread's time from the list's reload until the list is on the page. The worker is
-        // kept waiting meanwhile: a cut running beside the GUI thread slows it through the shared
-        // caches and heap, on a loaded machine by as much as the margin.
-        int cutsCame = 0;
-        const auto listed = [&](const QString& content) {
-            InboxMailInfo m = received(QStringLiteral("hostile%1").arg(++serial), 1, false);
-            m.content = content;
-            m_world.freshStores();
-            storeMails({m});
-            QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
-            QSemaphore gate;
-            MailBodyCuts::instance()->worker().start(QRunnable::create([&gate] { gate.acquire(); }));
-            const double start = threadCpuMs();
-            form.slotInBoxSyncEndUpdateList();
-            const double spent = threadCpuMs() - start;
-            gate.release();
-            cutsCame += ready.count() > 0 || ready.wait(10000) ? 1 : 0;
-            return spent;
-        };
-        // A thread's CPU time for the same list varies by a third from run to run under load, as
-        // much as the cut's half: the least of three turns, taken in turn, is what each costs.
-        double plainMs = std::numeric_limits<double>::max();
-        double hostileMs = plainMs;
-        double cutMs = plainMs;
-        for (int turn = 0; turn < 3; ++turn) {
-            plainMs = std::min(plainMs, listed(plain));
-            hostileMs = std::min(hostileMs, listed(body));
-            const double cutStart = threadCpuMs();
-            cutToMailHtml(body);
-            cutMs = std::min(cutMs, threadCpuMs() - cutStart);
-        }
-        qInfo("GUI thread %.0f ms for the list with the hostile mail, %.0f with plain text; the cut itself "
-              "%.0f ms",
-              hostileMs, plainMs, cutMs);
-        // Cut on the GUI thread, the hostile list would cost the plain one and the whole cut.
-        QVERIFY2(hostileMs < plainMs + cutMs / 2,
-                 qPrintable(
-                     QStringLiteral("%1 ms against %2, the cut %3").arg(hostileMs).arg(plainMs).arg(cutMs)));
-        QCOMPARE(cutsCame, 6);
+        InboxMailInfo m = received(QStringLiteral("hostile"), 1, false);
+        m.content = body;
+        m_world.freshStores();
+        storeMails({m});
+        QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+        // A failed check must not leave the worker waiting, or the pool's end waits for ever.
+        const auto gate = std::make_shared<QSemaphore>();
+        MailBodyCuts::instance()->worker().start(QRunnable::create([gate] { gate->acquire(); }));
+        const auto opened = qScopeGuard([gate] { gate->release(); });
+        clearPageCalls(form.webView());
+        form.slotInBoxSyncEndUpdateList();
+        QTest::qWait(200);
+        bool listedCutting = false;
+        for (const PageCall& c : pageCalls(form.webView()))
+            if (c.function == QLatin1String("insertInboxList"))
+                listedCutting = c.object().value("list").toArray().at(0).toObject().value("cutting").toBool();
+        QVERIFY(listedCutting);
+        QCOMPARE(ready.count(), 0);
+        gate->release();
+        QVERIFY(ready.count() > 0 || ready.wait(10000));
     }
 
     void emptyingTheDustbinReadsNoBodies() {
