@@ -34,6 +34,7 @@ Cost measure(const QString& body, int runs) {
     std::vector<double> times;
     double memory = 0;
     const double bodyKb = body.toUtf8().size() / 1024.0;
+    cutToMailHtml(body.left(4096)); // as runBody() does
     for (int r = 0; r < runs; ++r) {
         const qint64 before = residentKb("VmRSS:");
         resetResidentPeak();
