@@ -154,18 +154,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // pass that is not linear: the growth can. A quarter of the body costs a quarter of the time
         // when every pass is linear, a sixteenth when one is quadratic.
         {
-            // A stall of a loaded machine can fall into one measurement; a pass that is not
-            // linear fails every one.
+            // A stall of a loaded machine can fall into one measurement, and a load that rises
+            // while the whole runs makes it look slow against the quarter before it: the quarter
+            // is timed on both sides of the whole, and the slower of the two counts. A pass that
+            // is not linear fails every attempt.
             const QString why = fuzzSlowAgain(timer.elapsed(), 100, [&] {
                 const QString quarter = body.left(body.size() / 4);
+                const auto quarterTime = [&] {
+                    FuzzCpuTimer t;
+                    longBodyPasses(quarter);
+                    return t.elapsed();
+                };
                 QString slow;
                 for (int attempt = 0; attempt < 3; ++attempt) {
+                    const qint64 before = quarterTime();
                     FuzzCpuTimer again;
-                    longBodyPasses(quarter);
-                    const qint64 quarterMs = qMax<qint64>(again.elapsed(), 20);
-                    again.restart();
                     longBodyPasses(body);
                     const qint64 wholeMs = again.elapsed();
+                    const qint64 quarterMs = qMax<qint64>(qMax(before, quarterTime()), 20);
                     if (wholeMs <= 10 * quarterMs)
                         return QString();
                     slow = QString::number(wholeMs) + " ms for " + QString::number(body.size()) +
