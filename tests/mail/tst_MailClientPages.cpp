@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
-#include <memory>
 
 #include "app/SafeHtml.h"
 #include "app/UserPaths.h"
@@ -15,9 +14,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRunnable>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -41,6 +37,7 @@
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/BusyWorker.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/ResidentMemory.h"
@@ -1147,16 +1144,12 @@ private slots:
         EmailWebview view{WebViewDeps{}, &tasks.ops};
         const bool toTask = name == QLatin1String("transfer_task");
         const auto windows = [&] { return toTask ? tasks.made.size() : composeWindows().size(); };
-        // A failed check must not leave the worker waiting, or the pool's end waits for ever: the
-        // gate outlives the test and is opened on the way out too.
-        const auto gate = std::make_shared<QSemaphore>();
-        MailBodyCuts::instance()->worker().start(QRunnable::create([gate] { gate->acquire(); }));
-        const auto opened = qScopeGuard([gate] { gate->release(); });
+        BusyWorker busy(MailBodyCuts::instance()->worker());
         QVERIFY(
             view.notify(notifyText(name, QJsonObject{{"uuid", "m1"}, {"title", "周报"}, {"content", body}})));
         QTest::qWait(300);
         QCOMPARE(windows(), 0);
-        gate->release();
+        busy.release();
         QTRY_COMPARE_WITH_TIMEOUT(windows(), 1, 10000);
         if (toTask)
             QVERIFY(tasks.made.first()->description.endsWith(cut));
@@ -1183,10 +1176,7 @@ private slots:
         m_world.freshStores();
         storeMails({m});
         QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
-        // A failed check must not leave the worker waiting, or the pool's end waits for ever.
-        const auto gate = std::make_shared<QSemaphore>();
-        MailBodyCuts::instance()->worker().start(QRunnable::create([gate] { gate->acquire(); }));
-        const auto opened = qScopeGuard([gate] { gate->release(); });
+        BusyWorker busy(MailBodyCuts::instance()->worker());
         clearPageCalls(form.webView());
         form.slotInBoxSyncEndUpdateList();
         QTest::qWait(200);
@@ -1196,7 +1186,7 @@ private slots:
                 listedCutting = c.object().value("list").toArray().at(0).toObject().value("cutting").toBool();
         QVERIFY(listedCutting);
         QCOMPARE(ready.count(), 0);
-        gate->release();
+        busy.release();
         QVERIFY(ready.count() > 0 || ready.wait(10000));
     }
 

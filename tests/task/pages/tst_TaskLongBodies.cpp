@@ -5,8 +5,6 @@
 // Times are the GUI thread's CPU time. Against a fake page: the bodies are cut on the worker,
 // the other fields shown meanwhile, and a cut that comes after its task went is dropped.
 
-#include <QRunnable>
-#include <QSemaphore>
 #include <QThreadPool>
 #include <QWebFrame>
 #include <QWebPage>
@@ -29,6 +27,7 @@
 #include "task/selectors/TaskSearchRelay.h"
 #include "task/store/DBTask.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/BusyWorker.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/HostileBodyRows.h"
 #include "tests/support/LongRunShapes.h"
@@ -42,8 +41,6 @@ qint64 heapInUseKb() {
     return qint64((heap.uordblks + heap.hblkhd) / 1024);
 }
 
-// Keeps the one worker of the task pages' cuts busy while it lives, or until released: what a
-// slow cut ahead of the page's own does.
 // Shows a task page view at the benches' size, its page loaded.
 template <typename View> bool showLoaded(View& view) {
     view.resize(900, 1000);
@@ -54,24 +51,10 @@ template <typename View> bool showLoaded(View& view) {
     return QTest::qWaitFor([&view] { return view.isLoaded(); }, 10000);
 }
 
-class BusyCutWorker {
+// The one worker of the task pages' cuts, busy.
+class BusyCutWorker : public BusyWorker {
 public:
-    BusyCutWorker() {
-        TaskBodyCuts::worker().start(QRunnable::create([this] { m_gate.acquire(); }));
-    }
-    ~BusyCutWorker() {
-        release();
-        TaskBodyCuts::worker().waitForDone();
-    }
-    void release() {
-        if (!m_released)
-            m_gate.release();
-        m_released = true;
-    }
-
-private:
-    QSemaphore m_gate;
-    bool m_released = false;
+    BusyCutWorker() : BusyWorker(TaskBodyCuts::worker()) {}
 };
 
 TaskCmmtInfo longBodyComment(const QString& task, const QString& content) {
