@@ -110,6 +110,88 @@ Rule ruleFor(GumboTag tag) {
 
 bool isVoid(GumboTag tag) { return tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_IMG; }
 
+// A table or a part of it that holds rows or cells, where the parser puts nothing of other kinds.
+bool holdsRows(const GumboNode* node) {
+    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return false;
+    const GumboTag tag = node->v.element.tag;
+    return tag == GUMBO_TAG_TABLE || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD ||
+           tag == GUMBO_TAG_TFOOT || tag == GUMBO_TAG_TR;
+}
+
+bool isTablePart(GumboTag tag) {
+    return tag == GUMBO_TAG_CAPTION || tag == GUMBO_TAG_COLGROUP || tag == GUMBO_TAG_COL ||
+           tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TFOOT ||
+           tag == GUMBO_TAG_TR || tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
+}
+
+// Whether a table part written under this parent stays there when the cut is parsed again: a
+// section, caption or column group right in a table, a row in a section (or the table), a cell in
+// a row, a column in its group. A stray one's start tag is ignored by the parser, so its content
+// alone is what a parse of it gives.
+bool isInItsPlace(GumboTag part, const GumboNode* parent) {
+    if (parent->type != GUMBO_NODE_ELEMENT || parent->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return false;
+    const GumboTag above = parent->v.element.tag;
+    switch (part) {
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_COLGROUP:
+        return above == GUMBO_TAG_TABLE;
+    case GUMBO_TAG_TR:
+        return above == GUMBO_TAG_TBODY || above == GUMBO_TAG_THEAD || above == GUMBO_TAG_TFOOT ||
+               above == GUMBO_TAG_TABLE;
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+        return above == GUMBO_TAG_TR;
+    case GUMBO_TAG_COL:
+        return above == GUMBO_TAG_COLGROUP || above == GUMBO_TAG_TABLE;
+    default:
+        return true;
+    }
+}
+
+// Whether all the element holds is table parts and white space: among a table's rows its content
+// stays where it is without it.
+bool holdsOnlyTableParts(const GumboNode* node) {
+    const GumboVector& children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+        const auto* c = static_cast<const GumboNode*>(children.data[i]);
+        if (c->type == GUMBO_NODE_WHITESPACE)
+            continue;
+        if (c->type != GUMBO_NODE_ELEMENT || c->v.element.tag_namespace != GUMBO_NAMESPACE_HTML ||
+            !isTablePart(c->v.element.tag))
+            return false;
+    }
+    return true;
+}
+
+// True when nothing under the node shows (no text, not even white space, and no line break, rule
+// or picture), looked for among a few elements only: a larger one counts as showing something.
+bool showsNothing(const GumboNode* node) {
+    constexpr int kMostLookedAt = 64;
+    const GumboNode* todo[kMostLookedAt];
+    int waiting = 0;
+    int seen = 0;
+    todo[waiting++] = node;
+    while (waiting > 0) {
+        const GumboNode* n = todo[--waiting];
+        if (n->type != GUMBO_NODE_ELEMENT && n->type != GUMBO_NODE_TEMPLATE)
+            return false; // text, white space or CDATA
+        if (isVoid(n->v.element.tag))
+            return false;
+        const GumboVector& children = n->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i) {
+            if (++seen >= kMostLookedAt)
+                return false;
+            todo[waiting++] = static_cast<const GumboNode*>(children.data[i]);
+        }
+    }
+    return true;
+}
+
 bool allDigits(const QString& v, int maxLen) {
     if (v.isEmpty() || v.size() > maxLen)
         return false;
@@ -1629,13 +1711,28 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             const Rule rule = ruleFor(e.tag);
             if (rule == Rule::Drop)
                 break;
+            // Misnested formatting around a table can leave an element of another kind among its
+            // rows, which a parse of the cut would move out before the table: one that shows
+            // nothing is left out, so that the cut cut again is the same.
+            const bool amongRows = holdsRows(top.node) && !isTablePart(e.tag);
+            if (!fromPrefix && !keepOpen && amongRows && showsNothing(child))
+                break;
+            // Its content only, for the same reason: a table part out of its place (a stray one's
+            // start tag is ignored), and an element among rows that holds only table parts.
+            const bool contentOnly =
+                (isTablePart(e.tag) && !((top.open || top.prefix) && isInItsPlace(e.tag, top.node))) ||
+                (amongRows && holdsOnlyTableParts(child));
+            // Across pieces, whether its parent's tag was written is the other piece's to know.
+            if (contentOnly && frame && (fromPrefix || keepOpen))
+                return notAsModelled();
             bool open = false;
             // Written in place and taken back when the element is not kept, or opened by the prefix.
             const int tagStart = result.size();
             Alike current{nullptr, false, QString(), QString()};
             // An item inside an item with nothing between that its start tag stops at (fostered
             // out of a table, say) would close the outer one when cut again: its content only.
-            if (rule == Rule::Keep && !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting) &&
+            if (rule == Rule::Keep && !contentOnly &&
+                !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting) &&
                 !(e.tag == GUMBO_TAG_LI && top.inItem)) {
                 result += QLatin1Char('<');
                 result += tagName(e);

@@ -415,6 +415,11 @@ private slots:
                          QStringLiteral("<b><b><b><b>"),
                      items, 100 * 1024)
             << items;
+        // Misnested bolds around a definition item in a table leave a bold among the table's
+        // rows, which the next cut's parse moved out before the table.
+        QTest::newRow("formatting left among a table's rows")
+            << "<b c><table><b><b><dd><b><b></b><dd></b></b></b>"
+            << "<table></table>";
         QTest::newRow("items of bolds alike held across items, 100 KB")
             << sized(QStringLiteral("<ul>") + QStringLiteral("<b>").repeated(8),
                      QStringLiteral("<b>").repeated(8) + QStringLiteral("<dd></li><li>"), 100 * 1024)
