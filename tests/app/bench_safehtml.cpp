@@ -54,6 +54,10 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// A file's text whole: fromUtf8() of a byte array stops at its first NUL, and bodies a fuzz
+// target found hold them.
+QString textOf(const QByteArray& bytes) { return QString::fromUtf8(bytes.constData(), bytes.size()); }
+
 using Cutter = QString (*)(const QString&);
 
 Cutter cutterNamed(const QByteArray& cutter) {
@@ -107,7 +111,7 @@ int runFile(const char* path, const QByteArray& cutter) {
         std::fprintf(stderr, "no file %s or cutter %s\n", path, cutter.constData());
         return 2;
     }
-    const QString body = QString::fromUtf8(f.readAll());
+    const QString body = textOf(f.readAll());
     return runBody(path, body, cut, cutter, body.left(4096));
 }
 
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
             return 1;
         const bool editor = QByteArray(argv[1]) == "-cut-editor";
         const auto cut = editor ? &cutToEditorHtml : &cutToMailHtml;
-        const QString once = cut(QString::fromUtf8(f.readAll()));
+        const QString once = cut(textOf(f.readAll()));
         const QString twice = cut(once);
         std::printf("%s\n%s\n%s\n", once.toUtf8().constData(), twice.toUtf8().constData(),
                     once == twice ? "stable" : "NOT STABLE");
