@@ -266,17 +266,18 @@ QString cutToAllowedHtml(const QString& html) {
             out.reserve(html.size());
         flushText(i);
         // Only line breaks and pictures are kept: any other tag is dropped unread, without a copy
-        // of it or a pattern run over it (a body of small tags is mostly tags).
-        const QStringView head = QStringView(html).mid(i + 1, std::min(3, close - i - 1));
-        const bool kept = head.startsWith(QLatin1String("br"), Qt::CaseInsensitive) ||
-                          head.startsWith(QLatin1String("img"), Qt::CaseInsensitive);
+        // of it or a pattern run over it (a body of small tags is mostly tags), and a bare line
+        // break needs no pattern either.
         const QStringView whole = QStringView(html).mid(i, close - i + 1);
-        const bool plainBreak = whole.compare(QLatin1String("<br>"), Qt::CaseInsensitive) == 0 ||
-                                whole.compare(QLatin1String("<br/>"), Qt::CaseInsensitive) == 0;
-        const QString tag = kept && !plainBreak ? whole.toString() : QString();
-        if (plainBreak || (kept && brTag.exactMatch(tag))) {
+        const QStringView name = whole.mid(1, 3);
+        const bool mayBeKept = name.startsWith(QLatin1String("br"), Qt::CaseInsensitive) ||
+                               name.startsWith(QLatin1String("img"), Qt::CaseInsensitive);
+        const bool bareBreak = whole.compare(QLatin1String("<br>"), Qt::CaseInsensitive) == 0 ||
+                               whole.compare(QLatin1String("<br/>"), Qt::CaseInsensitive) == 0;
+        const QString tag = mayBeKept && !bareBreak ? whole.toString() : QString();
+        if (bareBreak || (mayBeKept && brTag.exactMatch(tag))) {
             out += QLatin1String("<br>");
-        } else if (kept && imgTag.exactMatch(tag)) {
+        } else if (mayBeKept && imgTag.exactMatch(tag)) {
             QRegExp src = srcAttr;
             // The source holds neither '"' nor '>', so it cannot leave its attribute; it stays
             // as written, because the image cache is keyed by the address exactly. No address

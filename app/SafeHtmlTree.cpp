@@ -110,11 +110,16 @@ Rule ruleFor(GumboTag tag) {
 
 bool isVoid(GumboTag tag) { return tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_IMG; }
 
+// The tag of an HTML element; GUMBO_TAG_UNKNOWN for anything else.
+GumboTag htmlTagOf(const GumboNode* node) {
+    return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML
+               ? node->v.element.tag
+               : GUMBO_TAG_UNKNOWN;
+}
+
 // A table or a part of it that holds rows or cells, where the parser puts nothing of other kinds.
 bool holdsRows(const GumboNode* node) {
-    if (node->type != GUMBO_NODE_ELEMENT || node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
-        return false;
-    const GumboTag tag = node->v.element.tag;
+    const GumboTag tag = htmlTagOf(node);
     return tag == GUMBO_TAG_TABLE || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD ||
            tag == GUMBO_TAG_TFOOT || tag == GUMBO_TAG_TR;
 }
@@ -130,9 +135,7 @@ bool isTablePart(GumboTag tag) {
 // a row, a column in its group. A stray one's start tag is ignored by the parser, so its content
 // alone is what a parse of it gives.
 bool isInItsPlace(GumboTag part, const GumboNode* parent) {
-    if (parent->type != GUMBO_NODE_ELEMENT || parent->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
-        return false;
-    const GumboTag above = parent->v.element.tag;
+    const GumboTag above = htmlTagOf(parent);
     switch (part) {
     case GUMBO_TAG_TBODY:
     case GUMBO_TAG_THEAD:
@@ -159,10 +162,7 @@ bool holdsOnlyTableParts(const GumboNode* node) {
     const GumboVector& children = node->v.element.children;
     for (unsigned i = 0; i < children.length; ++i) {
         const auto* c = static_cast<const GumboNode*>(children.data[i]);
-        if (c->type == GUMBO_NODE_WHITESPACE)
-            continue;
-        if (c->type != GUMBO_NODE_ELEMENT || c->v.element.tag_namespace != GUMBO_NAMESPACE_HTML ||
-            !isTablePart(c->v.element.tag))
+        if (c->type != GUMBO_NODE_WHITESPACE && !isTablePart(htmlTagOf(c)))
             return false;
     }
     return true;

@@ -282,11 +282,12 @@ private slots:
 
         TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
         QVERIFY(showLoaded(view));
-        const auto showModification = [&view](const QString& id, const QString& text) {
-            // The page shows a modification of the task it shows.
+        // The page shows a modification of the task it shows.
+        const auto showTask = [&view](const QString& id) {
             view.callPage(QStringLiteral("updateTaskInfo"),
                           QJsonObject{{QStringLiteral("task"), QJsonObject{{QStringLiteral("id"), id}}}});
-            view.slotViewTaskModifyDetail(id, "3", "", "detail");
+        };
+        const auto modificationShows = [&view](const QString& text) {
             return QTest::qWaitFor(
                 [&] {
                     return view.pendingBuilderCount() == 0 &&
@@ -303,26 +304,17 @@ private slots:
         // of fonts and the engine's caches, a short description as a long one): shown once with a
         // short description first, the figure is what the long body costs.
         QVERIFY(addModifiedTask(*m_env, QStringLiteral("E0"), QStringLiteral("<p>短的描述</p>")));
-        QVERIFY(showModification(QStringLiteral("E0"), QStringLiteral("短的描述")));
-        view.callPage(
-            QStringLiteral("updateTaskInfo"),
-            QJsonObject{{QStringLiteral("task"), QJsonObject{{QStringLiteral("id"), QStringLiteral("E1")}}}});
+        showTask(QStringLiteral("E0"));
+        view.slotViewTaskModifyDetail("E0", "3", "", "detail");
+        QVERIFY(modificationShows(QStringLiteral("短的描述")));
+        showTask(QStringLiteral("E1"));
         const qint64 before = residentKb("VmRSS:");
         resetResidentPeak();
         FuzzCpuTimer editing;
         QElapsedTimer wall;
         wall.start();
         view.slotViewTaskModifyDetail("E1", "3", "", "detail");
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return view.pendingBuilderCount() == 0 &&
-                       view.evaluateJs(QStringLiteral("document.getElementById('modify').style.display"))
-                               .toString() == QLatin1String("block") &&
-                       view.evaluateJs(QStringLiteral("document.querySelector('#modify .body').textContent"))
-                           .toString()
-                           .contains(hostilebodies::kMarker);
-            },
-            120000));
+        QVERIFY(modificationShows(hostilebodies::kMarker));
         view.repaint();
         const qint64 edited = editing.elapsed();
         hostilebodies::report("task edit", QTest::currentDataTag(), int(body.size()), -1, edited,
