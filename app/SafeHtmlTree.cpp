@@ -541,7 +541,8 @@ struct Prepared {
     QByteArray bytes;
     QVector<PieceStart> starts; // by offset
     bool tooDeep = false;
-    bool implied = false; // an element closed by another's tag, not by its own end tag
+    bool implied = false;  // an element closed by another's tag, not by its own end tag
+    bool fostered = false; // text or an element the parser puts before the table it is in
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -747,17 +748,26 @@ private:
     // Text opens held formatting again; in a table (not in its cells), only text that is not blank,
     // which the parser puts before the table.
     void textBetweenTags(int from, int to) {
-        if (m_active.empty() || !m_active.back().held)
+        const bool inTable = inTableItself();
+        const bool holding = !m_active.empty() && m_active.back().held;
+        if (!holding && (!inTable || m_out.fostered))
             return;
         bool blank = true;
         for (int k = from; k < to && blank; ++k)
             blank = isBlank(m_s[k]);
-        const GumboTag current = m_stack.isEmpty() ? GUMBO_TAG_DIV : m_stack.last().tag;
-        const bool inTable = current == GUMBO_TAG_TABLE || current == GUMBO_TAG_TBODY ||
-                             current == GUMBO_TAG_THEAD || current == GUMBO_TAG_TFOOT ||
-                             current == GUMBO_TAG_TR;
-        if (!blank || !inTable)
+        if (inTable && !blank)
+            m_out.fostered = true;
+        if (holding && (!blank || !inTable))
             reopenFormatting();
+    }
+
+    // In a table, its section or row, outside its cells and captions, where the parser puts
+    // what is not a part of the table before it.
+    bool inTableItself() const {
+        const GumboTag current = m_stack.isEmpty() ? GUMBO_TAG_DIV : m_stack.last().tag;
+        return m_foreign == 0 &&
+               (current == GUMBO_TAG_TABLE || current == GUMBO_TAG_TBODY || current == GUMBO_TAG_THEAD ||
+                current == GUMBO_TAG_TFOOT || current == GUMBO_TAG_TR);
     }
 
     // A tag or comment at `at` begins a piece, a kPieceBytes after the last one at least: with
@@ -1164,6 +1174,10 @@ private:
             return m_n;
         }
         markPieceStart(at, true);
+        if (inTableItself() && !has(t.tag, TablePart) && t.tag != GUMBO_TAG_SCRIPT &&
+            t.tag != GUMBO_TAG_STYLE && t.tag != GUMBO_TAG_COL && t.tag != GUMBO_TAG_TEMPLATE &&
+            t.tag != GUMBO_TAG_INPUT && t.tag != GUMBO_TAG_FORM)
+            m_out.fostered = true;
         // A table closes an open paragraph as a page with a doctype reads it (the mail frame has
         // one); written out before the table, so that the parser's own reading cannot differ.
         // After the table's tag, the end tag would be read inside it as an empty paragraph.
@@ -1445,11 +1459,30 @@ size_t parseBudget(int length) { return size_t(length) * 128 + 64 * 1024; }
 size_t longBlocksBudget(int length) { return size_t(length) * 4 + 1024 * 1024; }
 
 // What the parser's blocks may hold at once: what the parse of one body costs the process, beside
-// the prepared body and the cut (UTF-16, twice a body of markup), under ten times the body and a
-// megabyte. A body cut in pieces holds one small tree a thread; one parsed whole (one the pieces'
-// parses did not read as the whole) holds its tree, some twenty to seventy times a body of small
-// elements, and past it the body is cut to its text. The megabyte keeps the form of a short body.
+// the prepared body and the cut (UTF-16, twice a body of markup). A body cut in pieces holds one
+// small tree a thread and one grown piece at most; one parsed whole (one the pieces' parses did
+// not read as the whole) holds its tree, some twenty to seventy times a body of small elements,
+// and past it the body is cut to its text. For a body whose every element is closed by its own
+// end tag, as a cut's are, five times the body and a megabyte: the parser builds an element for
+// each of its tags and no more, and the megabyte keeps the form of a short or mid-length body
+// and of a cut parsed again, which may be twice its body and must cut the same.
 size_t heldBudget(int length) { return size_t(length) * 5 + 1024 * 1024; }
+
+// ... and for a body the parser builds otherwise than its tags are written, under ten times the
+// body from 100 KB on: where elements are closed by another's tag it opens formatting again at
+// every later block or item, so that a few tags grow a tree many times the body, and what it puts
+// before a table open around the rest is read by no piece, and the body is parsed whole. 640 KB
+// up to some 100 KB keeps the form of a short body, the same for all of them.
+size_t reshapedHeldBudget(int length) {
+    return std::max<size_t>(640 * 1024, size_t(length) * 5 + 128 * 1024);
+}
+
+// What a piece's parse may hold: five times its bytes and a megabyte, within what its body may
+// hold. A piece grown around an odd spot of a dense body (a link inside a link, text fostered out
+// of a table) holds some thirty times its bytes, a megabyte when it has grown to 32 KB.
+size_t pieceHeldBudget(int length, size_t bodyHeld) {
+    return std::min(size_t(length) * 5 + 1024 * 1024, bodyHeld);
+}
 
 // How long the cut of a run of pieces of `length` bytes may grow, in characters: twice their
 // length and 16 K. Each piece's tree goes before the next, but the cuts add up, and the runs'
@@ -1466,13 +1499,12 @@ qint64 cutBudget(int length) { return qint64(length) * 2 + 16 * 1024; }
 // formatting closed by blocks some twice as long, and its tree may not grow with them. What the
 // parser's bytes hold beyond the body's (`beside`, while they are held) counts as the tree does.
 GumboOutput* parseWithin(const GumboOptions* options, const char* bytes, int length, ParserArena* arena,
-                         int budgetLength, size_t beside = 0) {
+                         int budgetLength, size_t held, size_t beside = 0) {
     std::jmp_buf over;
     if (setjmp(over) != 0) {
         arena->limit(0, 0, nullptr);
         return nullptr;
     }
-    const size_t held = heldBudget(budgetLength);
     arena->limit(parseBudget(budgetLength), longBlocksBudget(budgetLength), &over,
                  held - std::min(beside, held / 2));
     GumboOutput* out = gumbo_parse_with_options(options, bytes, size_t(length));
@@ -1493,6 +1525,7 @@ struct PieceFrame {
     // body's bytes beyond the body's, held beside the piece's tree.
     int budgetLength = 0;
     int beside = 0;
+    size_t bodyHeld = 0;       // what the body's parses may hold
     QVector<int> prefixAt;     // each prefix tag in the parsed bytes
     QVector<int> prefixOrigin; // ... and in the prepared body
     int origin = 0;            // the piece's first byte in the prepared body
@@ -1532,7 +1565,7 @@ struct AlikeFormatting {
 // given, holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
                  const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr,
-                 AlikeFormatting* alikeFormatting = nullptr, int budgetLength = 0) {
+                 AlikeFormatting* alikeFormatting = nullptr, int budgetLength = 0, size_t bodyHeld = 0) {
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
@@ -1550,7 +1583,10 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     options.userdata = &arena;
     const int budgetBytes = frame ? frame->budgetLength : budgetLength > 0 ? budgetLength : length;
     const int beside = frame ? frame->beside : input ? length - budgetBytes : 0;
-    GumboOutput* out = parseWithin(&options, bytes, length, &arena, budgetBytes, size_t(beside));
+    const size_t held = frame      ? pieceHeldBudget(budgetBytes, frame->bodyHeld)
+                        : bodyHeld ? bodyHeld
+                                   : heldBudget(budgetBytes);
+    GumboOutput* out = parseWithin(&options, bytes, length, &arena, budgetBytes, held, size_t(beside));
     if (!out) {
         if (over)
             *over = true;
@@ -1866,7 +1902,8 @@ struct RunCut {
 // `*unsound` when it was not read as the first pass modelled it, null with `*over` when the
 // parse went past its budget, null alone when it nests too deep.
 QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to,
-                  Target target, QByteArray& parsed, bool* unsound, bool* over, AlikeFormatting* alike) {
+                  Target target, size_t bodyHeld, QByteArray& parsed, bool* unsound, bool* over,
+                  AlikeFormatting* alike) {
     const int pieces = bounds.size() - 1;
     const PieceStart& start = *bounds.at(from);
     const PieceStart& end = *bounds.at(to);
@@ -1892,6 +1929,7 @@ QString cutJoined(const char* bytes, const QVector<const PieceStart*>& bounds, i
     }
     frame.budgetLength = frame.prefixLength + qMin(length, end.sourceAt - start.sourceAt);
     frame.beside = qMax(0, bounds.last()->at - bounds.last()->sourceAt);
+    frame.bodyHeld = bodyHeld;
     return start.open.isEmpty()
                ? cutPiece(piece, length, target, nullptr, &frame, unsound, over, alike)
                : cutPiece(parsed.constData(), parsed.size(), target, nullptr, &frame, unsound, over, alike);
@@ -1913,7 +1951,7 @@ struct RunsShared {
 // passes kMostJoinedBytes. `before`, when given, are the marks of the cut before this run's, which
 // a piece may grow back to: the run's cut then begins there.
 RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, int from, int to, Target target,
-                 AlikeFormatting* alike, RunsShared* runs = nullptr,
+                 size_t bodyHeld, AlikeFormatting* alike, RunsShared* runs = nullptr,
                  const QVector<QPair<int, int>>* before = nullptr) {
     RunCut run;
     run.began = from;
@@ -1929,7 +1967,7 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
         bool unsound = false;
         bool over = false;
         // A single piece past its budget is a hostile body's: cut to its text.
-        QString cut = cutJoined(bytes, bounds, k, k + 1, target, parsed, &unsound, &over, alike);
+        QString cut = cutJoined(bytes, bounds, k, k + 1, target, bodyHeld, parsed, &unsound, &over, alike);
         over = false;
         if (unsound && runs && k == from && from > 0) {
             run.unsound = true;
@@ -1956,7 +1994,7 @@ RunCut cutPieces(const char* bytes, const QVector<const PieceStart*>& bounds, in
             begin = run.marks.at(mark).first;
             next = end;
             unsound = false;
-            cut = cutJoined(bytes, bounds, begin, end, target, parsed, &unsound, &over, alike);
+            cut = cutJoined(bytes, bounds, begin, end, target, bodyHeld, parsed, &unsound, &over, alike);
             if (!unsound && !over) {
                 if (run.marks.at(mark).second < 0) {
                     out.clear();
@@ -2146,6 +2184,9 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     bounds.append(&end);
     const char* bytes = body.bytes.constData();
     const int pieces = bounds.size() - 1;
+    const int budgetBytes = qMin(size, sourceBytes);
+    const size_t bodyHeld =
+        body.implied || body.fostered ? reshapedHeldBudget(budgetBytes) : heldBudget(budgetBytes);
     // As many runs whatever the machine's cores: where runs begin decides what a run may grow back
     // into and what its budget covers, and a body's cut is the same everywhere.
     const int threads = qMax(1, qMin(kMostThreads, size / kThreadBytes));
@@ -2154,7 +2195,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     // cut is written beside the tree.
     const auto cutWhole = [&] {
         QString whole = cutPiece(bytes, size, target, &body.bytes, nullptr, nullptr, nullptr, alike,
-                                 qMin(size, sourceBytes));
+                                 budgetBytes, bodyHeld);
         if (whole.isNull())
             return asText();
         whole.squeeze();
@@ -2163,7 +2204,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     if (pieces == 1)
         return cutWhole();
     if (threads == 1) {
-        const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target, alike);
+        const RunCut whole = cutPieces(bytes, bounds, 0, pieces, target, bodyHeld, alike);
         if (whole.unsound)
             return cutWhole();
         return whole.cut.isNull() ? asText() : whole.cut;
@@ -2179,10 +2220,11 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     RunsShared shared;
     std::vector<std::future<RunCut>> rest;
     for (int r = 1; r + 1 < runs.size(); ++r)
-        rest.push_back(std::async(std::launch::async, [bytes, &bounds, &runs, r, target, alike, &shared] {
-            return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target, alike, &shared);
-        }));
-    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, alike, &shared)};
+        rest.push_back(
+            std::async(std::launch::async, [bytes, &bounds, &runs, r, target, bodyHeld, alike, &shared] {
+                return cutPieces(bytes, bounds, runs.at(r), runs.at(r + 1), target, bodyHeld, alike, &shared);
+            }));
+    QVector<RunCut> parts{cutPieces(bytes, bounds, runs.at(0), runs.at(1), target, bodyHeld, alike, &shared)};
     for (auto& run : rest)
         parts.append(run.get());
     if (std::any_of(parts.cbegin(), parts.cend(), [](const RunCut& run) { return run.tooLong; })) {
@@ -2205,7 +2247,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
             for (const auto& mark : parts.at(last).marks)
                 if (mark.second >= skip.at(last))
                     before.append(mark);
-            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, alike, nullptr, &before);
+            parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, bodyHeld, alike, nullptr, &before);
             for (const auto& mark : before)
                 if (!parts.at(r).unsound && mark.first == parts.at(r).began && mark.first < k)
                     ends[last] = mark.second;
@@ -2214,7 +2256,7 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
             const auto at = std::find_if(marks.cbegin(), marks.cend(),
                                          [k](const QPair<int, int>& mark) { return mark.first == k; });
             if (parts.at(r).unsound || parts.at(r).cut.isNull() || at == marks.cend())
-                parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, alike);
+                parts[r] = cutPieces(bytes, bounds, k, runs.at(r + 1), target, bodyHeld, alike);
             else
                 skip[r] = at->second;
         }

@@ -451,6 +451,8 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QString, tag);
         const qint64 bodyKb = html.toUtf8().size() / 1024;
+        // The first cut of a process faults in the cutter's code and tables: not the body's.
+        cutToMailHtml(html.left(4096));
         const qint64 before = residentKb("VmRSS:");
         const bool peakReset = resetResidentPeak();
         const QString cut = cutToMailHtml(html);
@@ -458,8 +460,22 @@ private slots:
         // Cut in pieces, inside an element that never closes as well: under ten times the body.
         if (peakReset) {
             const qint64 grown = residentKb("VmHWM:") - before;
-            const qint64 bound = 10 * bodyKb + (bodyKb < 512 ? 1024 : 0);
+            const qint64 bound = 10 * bodyKb;
             QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+        }
+    }
+
+    // A body no piece can begin in (the start tag open around it is too long to open again), its
+    // every element closed by its own end tag as a cut's are, is parsed whole, and keeps its form
+    // with a tree of some forty times its 20 KB: a short body's cut parsed again must cut the same.
+    void wellWrittenBodiesParsedWholeKeepTheirForm() {
+        const QString html =
+            QStringLiteral("<div title=\"") + QString(5000, QLatin1Char('x')) + QStringLiteral("\">") +
+            repeatedTo(QStringLiteral("<p>w <b>v</b></p>"), 20 * 1024) + QStringLiteral("</div>");
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml}) {
+            const QString once = cut(html);
+            QCOMPARE(once.count(QLatin1String("<b>")), html.count(QLatin1String("<b>")));
+            QCOMPARE(cut(once), once);
         }
     }
 
@@ -628,9 +644,9 @@ private slots:
     }
 
     // Any body costs time and memory in proportion to its length: under ten times the body's size
-    // beside it (and a megabyte, which a body of 100 KB may take), through each of the three
-    // cutters, and far less time than the square of a megabyte would take (the parser alone needs
-    // some 150-400 ms for a megabyte of small elements on a loaded machine). A body inside
+    // beside it, at 100 KB as at a megabyte, through each of the three cutters, and far less time
+    // than the square of a megabyte would take (the parser alone needs some 150-400 ms for a
+    // megabyte of small elements on a loaded machine). A body inside
     // elements that never close is cut in pieces as well; one the pieces do not read as the whole
     // (text the parser puts before a table) is parsed whole until its tree holds five times the
     // body, and then cut to its text.
@@ -653,6 +669,9 @@ private slots:
                            : cutter == QLatin1String("task") ? &cutToEditorHtml
                                                              : &cutToAllowedHtml;
         const qint64 bodyKb = body.toUtf8().size() / 1024;
+        // Warm, and what earlier rows freed given back, so that the row's growth is all its own.
+        cutOf(body.left(4096));
+        HeapTrim::now();
         const qint64 before = residentKb("VmRSS:");
         const bool peakReset = resetResidentPeak();
         // The process's processor time, all its threads: the wall clock of a loaded machine
@@ -663,8 +682,8 @@ private slots:
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
         if (peakReset) {
             const qint64 grown = residentKb("VmHWM:") - before;
-            const qint64 bound = 10 * bodyKb + (bodyKb < 512 ? 1024 : 0);
-            QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+            QVERIFY2(grown < 10 * bodyKb,
+                     qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
         }
         if (cutOf != &cutToAllowedHtml)
             QCOMPARE(cutOf(cut), cut);
