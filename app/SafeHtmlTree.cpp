@@ -168,6 +168,18 @@ bool holdsOnlyTableParts(const GumboNode* node) {
     return true;
 }
 
+// The tags that put content written right in a table, its section or its row in a cell of its own.
+QLatin1String cellAround(GumboTag rows, bool opening) {
+    switch (rows) {
+    case GUMBO_TAG_TABLE:
+        return opening ? QLatin1String("<tbody><tr><td>") : QLatin1String("</td></tr></tbody>");
+    case GUMBO_TAG_TR:
+        return opening ? QLatin1String("<td>") : QLatin1String("</td>");
+    default:
+        return opening ? QLatin1String("<tr><td>") : QLatin1String("</td></tr>");
+    }
+}
+
 // True when nothing under the node shows (no text, not even white space, and no line break, rule
 // or picture), looked for among a few elements only: a larger one counts as showing something.
 bool showsNothing(const GumboNode* node) {
@@ -1606,6 +1618,9 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
         bool prefix = false;      // opened by the piece's prefix
         bool keepOpen = false;    // open at the piece's end: its end tag is the next piece's
         bool inItem = false;      // a written list item encloses it, which an item's start tag closes
+        // The table part written nearest around its content when that is a table, section or
+        // row, where a parse puts what is not a table part before the table; else unknown.
+        GumboTag rows = GUMBO_TAG_UNKNOWN;
     };
     QVector<Frame> stack;
     stack.reserve(64);
@@ -1705,11 +1720,19 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
         switch (child->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
-        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_CDATA: {
             seenContent = true;
+            // Text the tree holds among a table's rows (misnested formatting around a table, its
+            // tag not written) would be put before the table by a parse of the cut: in a cell.
+            const bool inCell = child->type != GUMBO_NODE_WHITESPACE && top.rows != GUMBO_TAG_UNKNOWN;
+            if (inCell)
+                result += cellAround(top.rows, true);
             if (!appendText(result, child->v.text.text, cutLimit) || result.size() > cutLimit)
                 return pastItsLimit();
+            if (inCell)
+                result += cellAround(top.rows, false);
             break;
+        }
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& e = child->v.element;
@@ -1750,14 +1773,19 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             // Misnested formatting around a table can leave an element of another kind among its
             // rows, which a parse of the cut would move out before the table: one that shows
             // nothing is left out, so that the cut cut again is the same.
-            const bool amongRows = holdsRows(top.node) && !isTablePart(e.tag);
+            const bool amongRows =
+                (holdsRows(top.node) || top.rows != GUMBO_TAG_UNKNOWN) && !isTablePart(e.tag);
             if (!fromPrefix && !keepOpen && amongRows && showsNothing(child))
                 break;
             // Its content only, for the same reason: a table part out of its place (a stray one's
-            // start tag is ignored), and an element among rows that holds only table parts.
+            // start tag is ignored), an element among rows that holds only table parts, and one
+            // written among rows, whose text then goes in cells. A line break, rule or picture
+            // among rows goes in a cell of its own.
+            const bool voidInCell = top.rows != GUMBO_TAG_UNKNOWN && isVoid(e.tag);
             const bool contentOnly =
                 (isTablePart(e.tag) && !((top.open || top.prefix) && isInItsPlace(e.tag, top.node))) ||
-                (amongRows && holdsOnlyTableParts(child));
+                (amongRows && !isVoid(e.tag) && holdsOnlyTableParts(child)) ||
+                (top.rows != GUMBO_TAG_UNKNOWN && !voidInCell && !isTablePart(e.tag));
             // Across pieces, whether its parent's tag was written is the other piece's to know.
             if (contentOnly && frame && (fromPrefix || keepOpen))
                 return notAsModelled();
@@ -1770,6 +1798,8 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             if (rule == Rule::Keep && !contentOnly &&
                 !(has(e.tag, Formatting) && formatting >= kMostWrittenFormatting) &&
                 !(e.tag == GUMBO_TAG_LI && top.inItem)) {
+                if (voidInCell)
+                    result += cellAround(top.rows, true);
                 result += QLatin1Char('<');
                 result += tagName(e);
                 bool hasSrc = false;
@@ -1823,6 +1853,8 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 if ((e.tag != GUMBO_TAG_A || hasHref) && !fourthAlike) {
                     result += QLatin1Char('>');
                     open = !isVoid(e.tag);
+                    if (voidInCell)
+                        result += cellAround(top.rows, false);
                     // A parser drops the first line break after <pre>; one more keeps a leading one.
                     if (e.tag == GUMBO_TAG_PRE && e.children.length > 0) {
                         const auto* first = static_cast<const GumboNode*>(e.children.data[0]);
@@ -1840,7 +1872,9 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                 const bool stopsItemSearch =
                     open && has(e.tag, Special) && e.tag != GUMBO_TAG_DIV && e.tag != GUMBO_TAG_P;
                 const bool inItem = (open && e.tag == GUMBO_TAG_LI) || (!stopsItemSearch && top.inItem);
-                stack.append({child, 0, open, formatting, fromPrefix, keepOpen, inItem});
+                const GumboTag rows =
+                    open || fromPrefix ? (holdsRows(child) ? e.tag : GUMBO_TAG_UNKNOWN) : top.rows;
+                stack.append({child, 0, open, formatting, fromPrefix, keepOpen, inItem, rows});
                 contentOpen += frame && !fromPrefix ? 1 : 0;
                 if (open && has(e.tag, Marker))
                     formatting = 0;

@@ -420,6 +420,18 @@ private slots:
         QTest::newRow("formatting left among a table's rows")
             << "<b c><table><b><b><dd><b><b></b><dd></b></b></b>"
             << "<table></table>";
+        // ... and a cell whose row the tree does not hold, its text and what it holds then among
+        // the rows, which the next cut's parse moved out before the table: each in a cell.
+        const auto cellAmongRows = [](const QString& content) {
+            return "<b c><dd><li><dd><div><div><div><div><table><td>" + content +
+                   "</td><b><dd><b><dd><li><b><b><b></li></b>";
+        };
+        QTest::newRow("text left among a table's rows") << cellAmongRows("x") << "<td>x</td>";
+        QTest::newRow("text and a line break left among a table's rows")
+            << cellAmongRows("x<br>y") << "<td><br></td></tr></tbody><tbody><tr><td>y</td>";
+        QTest::newRow("a picture left among a table's rows")
+            << cellAmongRows("<img src=\"http://example.com/a.png\">")
+            << "<td><img src=\"http://example.com/a.png\"></td>";
         QTest::newRow("items of bolds alike held across items, 100 KB")
             << sized(QStringLiteral("<ul>") + QStringLiteral("<b>").repeated(8),
                      QStringLiteral("<b>").repeated(8) + QStringLiteral("<dd></li><li>"), 100 * 1024)
