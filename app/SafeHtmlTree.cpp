@@ -118,8 +118,7 @@ GumboTag htmlTagOf(const GumboNode* node) {
 }
 
 // A table or a part of it that holds rows or cells, where the parser puts nothing of other kinds.
-bool holdsRows(const GumboNode* node) {
-    const GumboTag tag = htmlTagOf(node);
+bool holdsRows(GumboTag tag) {
     return tag == GUMBO_TAG_TABLE || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD ||
            tag == GUMBO_TAG_TFOOT || tag == GUMBO_TAG_TR;
 }
@@ -776,10 +775,7 @@ private:
     // In a table, its section or row, outside its cells and captions, where the parser puts
     // what is not a part of the table before it.
     bool inTableItself() const {
-        const GumboTag current = m_stack.isEmpty() ? GUMBO_TAG_DIV : m_stack.last().tag;
-        return m_foreign == 0 &&
-               (current == GUMBO_TAG_TABLE || current == GUMBO_TAG_TBODY || current == GUMBO_TAG_THEAD ||
-                current == GUMBO_TAG_TFOOT || current == GUMBO_TAG_TR);
+        return m_foreign == 0 && !m_stack.isEmpty() && holdsRows(m_stack.last().tag);
     }
 
     // A tag or comment at `at` begins a piece, a kPieceBytes after the last one at least: with
@@ -1186,9 +1182,9 @@ private:
             return m_n;
         }
         markPieceStart(at, true);
-        if (inTableItself() && !has(t.tag, TablePart) && t.tag != GUMBO_TAG_SCRIPT &&
-            t.tag != GUMBO_TAG_STYLE && t.tag != GUMBO_TAG_COL && t.tag != GUMBO_TAG_TEMPLATE &&
-            t.tag != GUMBO_TAG_INPUT && t.tag != GUMBO_TAG_FORM)
+        if (inTableItself() && !isTablePart(t.tag) && t.tag != GUMBO_TAG_TABLE && t.tag != GUMBO_TAG_SCRIPT &&
+            t.tag != GUMBO_TAG_STYLE && t.tag != GUMBO_TAG_TEMPLATE && t.tag != GUMBO_TAG_INPUT &&
+            t.tag != GUMBO_TAG_FORM)
             m_out.fostered = true;
         // A table closes an open paragraph as a page with a doctype reads it (the mail frame has
         // one); written out before the table, so that the parser's own reading cannot differ.
@@ -1575,6 +1571,7 @@ struct AlikeFormatting {
 // Null when the written nesting went past kDeepestWritten or the parser's blocks past their
 // budget (then with `*over`); null with `*unsound` when a piece was not read as its frame says. `input`, when
 // given, holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk reads.
+// Without a frame the parse may hold `bodyHeld`; a piece's frame holds its own.
 QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
                  const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr,
                  AlikeFormatting* alikeFormatting = nullptr, int budgetLength = 0, size_t bodyHeld = 0) {
@@ -1595,9 +1592,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
     options.userdata = &arena;
     const int budgetBytes = frame ? frame->budgetLength : budgetLength > 0 ? budgetLength : length;
     const int beside = frame ? frame->beside : input ? length - budgetBytes : 0;
-    const size_t held = frame      ? pieceHeldBudget(budgetBytes, frame->bodyHeld)
-                        : bodyHeld ? bodyHeld
-                                   : heldBudget(budgetBytes);
+    const size_t held = frame ? pieceHeldBudget(budgetBytes, frame->bodyHeld) : bodyHeld;
     GumboOutput* out = parseWithin(&options, bytes, length, &arena, budgetBytes, held, size_t(beside));
     if (!out) {
         if (over)
@@ -1774,7 +1769,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
             // rows, which a parse of the cut would move out before the table: one that shows
             // nothing is left out, so that the cut cut again is the same.
             const bool amongRows =
-                (holdsRows(top.node) || top.rows != GUMBO_TAG_UNKNOWN) && !isTablePart(e.tag);
+                (holdsRows(htmlTagOf(top.node)) || top.rows != GUMBO_TAG_UNKNOWN) && !isTablePart(e.tag);
             if (!fromPrefix && !keepOpen && amongRows && showsNothing(child))
                 break;
             // Its content only, for the same reason: a table part out of its place (a stray one's
@@ -1873,7 +1868,7 @@ QString cutPiece(const char* bytes, int length, Target target, QByteArray* input
                     open && has(e.tag, Special) && e.tag != GUMBO_TAG_DIV && e.tag != GUMBO_TAG_P;
                 const bool inItem = (open && e.tag == GUMBO_TAG_LI) || (!stopsItemSearch && top.inItem);
                 const GumboTag rows =
-                    open || fromPrefix ? (holdsRows(child) ? e.tag : GUMBO_TAG_UNKNOWN) : top.rows;
+                    open || fromPrefix ? (holdsRows(e.tag) ? e.tag : GUMBO_TAG_UNKNOWN) : top.rows;
                 stack.append({child, 0, open, formatting, fromPrefix, keepOpen, inItem, rows});
                 contentOpen += frame && !fromPrefix ? 1 : 0;
                 if (open && has(e.tag, Marker))
