@@ -13,6 +13,7 @@
 #include "ui/frame/RichtextMessageBox.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
+#include "web/ServiceAddress.h"
 
 namespace {
 AlonePageManager* g_instance = nullptr;
@@ -182,6 +183,12 @@ void AlonePageManager::showAboutWin() {
 }
 
 void AlonePageManager::showServiceTerms(const QString& url) {
+    // The dialog is for the service's own terms; another site's page goes to the desktop's
+    // browser, as every foreign page does.
+    if (!ServiceAddress::isService(url)) {
+        UrlOpener::openWebLink(url);
+        return;
+    }
     if (m_serviceTerms) {
         showRaiseActivate(m_serviceTerms);
         return;

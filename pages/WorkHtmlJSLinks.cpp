@@ -179,15 +179,7 @@ void WorkHtmlJS::clickHyperlink(const QString& href) {
             pages->saveAttachmentAs(href, freshFileId(), name, 0, FILE_DOWN_FROM_OTHER);
         return;
     }
-    // Only web and mail links go to the system: a page must not start local programs or files.
-    const QUrl url(href, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-        scheme == QLatin1String("mailto"))
-        UrlOpener::openUrl(url);
-    else
-        qvLog(LogName::Info)
-            ->print(3, "[WorkHtmlJS] link not opened, scheme=%s", scheme.left(32).toUtf8().constData());
+    UrlOpener::openWebLink(href);
 }
 
 void WorkHtmlJS::downloadFile(const QVariantMap& p) {

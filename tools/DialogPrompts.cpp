@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include <QDesktopServices>
 #include <QIcon>
 #include <QUrl>
 
+#include "app/UrlOpener.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/TimingMessageBox.h"
 
@@ -54,7 +54,7 @@ public:
                               QFileDialog::Options options) override {
         return QFileDialog::getExistingDirectory(parent, caption, dir, options);
     }
-    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override { return UrlOpener::openUrl(url); }
 };
 
 DialogPrompts* g_prompts = nullptr;

@@ -1,8 +1,8 @@
 #include "transfer/UploadListPrompts.h"
 
+#include "app/UrlOpener.h"
 #include "ui/frame/MessageBoxes.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -25,7 +25,7 @@ public:
     bool askYesNo(const QString& title, const QString& text) override {
         return askYesNoPlain(nullptr, title, text, 1, 0) == 1;
     }
-    void openUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    void openUrl(const QUrl& url) override { UrlOpener::openUrl(url); }
 };
 
 UploadListPrompts* g_prompts = nullptr;

@@ -1,7 +1,6 @@
 #include "web/AppWebview.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,6 +14,7 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "app/UrlOpener.h"
 #include "app/UserPaths.h"
 #include "contacts/GroupManager.h"
 #include "im/sync/pushMsgManager.h"
@@ -276,7 +276,7 @@ void AppWebview::DownloadTemplateFinishCb(ActFileDownloadRsp rsp) {
     dropProgress();
     QPointer<AppWebview> guard(this);
     if (rsp.isSucceed)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(rsp.savePath));
+        UrlOpener::openUrl(QUrl::fromLocalFile(rsp.savePath));
     else
         execCloseBox(this, QStringLiteral("提示"), rsp.msg, 1);
     if (!guard)

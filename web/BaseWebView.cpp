@@ -1,6 +1,5 @@
 #include "web/BaseWebView.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -21,6 +20,7 @@
 #include "app/FileLogger.h"
 #include "app/HeapTrim.h"
 #include "app/Qv_PublicSignal.h"
+#include "app/UrlOpener.h"
 #include "app/UserPaths.h"
 #include "transfer/AttachWindow.h"
 #include "transfer/AttachmentOpener.h"
@@ -210,7 +210,7 @@ void BaseWebView::slotWebViewLoadFinished(bool ok) {
         m_jsFuncList.clear();
         // The calls waited for one of the service's pages; a document that is not ours (a page
         // opened on a page's request, a redirect) learns nothing of the client from them.
-        const bool ours = WebOrigin::isTrusted(page()->mainFrame()->url());
+        const bool ours = WebOrigin::isTrusted(page()->mainFrame());
         if (ours)
             for (const QString& s : scripts)
                 page()->mainFrame()->evaluateJavaScript(s);
@@ -402,16 +402,7 @@ void BaseWebView::clickHyperlink(const QString& href) {
                                       QFileInfo(QUrl(href, QUrl::TolerantMode).path()).fileName(), 0, 3);
         return;
     }
-    // A page may only send the user to a web page or a mail address, never run a local program.
-    const QUrl url(href, QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-        scheme != QLatin1String("mailto")) {
-        qvLog(LogName::Info)
-            ->print(3, "[webview] link refused %s", WebOrigin::redactUrl(href).toUtf8().constData());
-        return;
-    }
-    QDesktopServices::openUrl(url);
+    UrlOpener::openWebLink(href);
 }
 
 bool BaseWebView::isOpenableAttachment(const QString& path) {

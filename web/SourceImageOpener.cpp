@@ -13,6 +13,7 @@
 #include "ui/frame/MessageBoxes.h"
 #include "web/AttachmentOpenTypes.h"
 #include "web/AttachmentPaths.h"
+#include "web/ServiceAddress.h"
 
 SourceImageOpener::SourceImageOpener(QObject* parent) : QObject(parent) {}
 
@@ -68,12 +69,12 @@ void SourceImageOpener::openResource(const QString& url) {
         emit sigFinished();
         return;
     }
-    // Only a web address is fetched: a "file:" or other local address would be copied into the
-    // user's folder (any readable file of the system) before it was ever judged.
-    const QString scheme = QUrl(url, QUrl::TolerantMode).scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        qvLog(LogName::Info)->print(3, "[SourceImage] not opened: not a web address");
-        execCloseBox(nullptr, tr("提示"), QStringLiteral("资源地址不是网址，未打开。"), 4);
+    // Only an address of the service is fetched: a "file:" or other local address would be copied
+    // into the user's folder (any readable file of the system) before it was ever judged, and a
+    // page has no business making the client fetch and open another site's file.
+    if (!ServiceAddress::isService(url)) {
+        qvLog(LogName::Info)->print(3, "[SourceImage] not opened: not an address of the service");
+        execCloseBox(nullptr, tr("提示"), QStringLiteral("资源地址不是本系统的地址，未打开。"), 4);
         emit sigFinished();
         return;
     }

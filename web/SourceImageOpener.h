@@ -1,10 +1,10 @@
 #pragma once
 // Opens the source file of a page: the copy kept in the user's temporary folder under the MD5 of
-// the address at once, else after downloading it there. The address comes from a page, so only a
-// file of that folder that reads as a picture, or a document by the attachments' list of types,
-// is handed to the desktop; for anything else (a download named "x.desktop", a script named
-// "x.png") its folder is shown instead. One address per object; it reports its end once, on every
-// path, and its owner deletes it then.
+// the address at once, else after downloading it there. The address comes from a page, so only
+// an address of the service (ServiceAddress) is fetched, and only a file of that folder that reads as a
+// picture, or a document by the attachments' list of types, is handed to the desktop; for anything else (a
+// download named "x.desktop", a script named "x.png") its folder is shown instead. One address per object; it
+// reports its end once, on every path, and its owner deletes it then.
 
 #include <QObject>
 #include <QString>

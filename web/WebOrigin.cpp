@@ -4,10 +4,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrlQuery>
+#include <QWebFrame>
+#include <QWebSecurityOrigin>
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
+#include "web/ServiceAddress.h"
 
 namespace {
 QString g_programDirOverride;
@@ -26,11 +29,10 @@ bool isApiHost(const QUrl& url) {
            effectivePort(url) == effectivePort(api) && url.userInfo().isEmpty();
 }
 
-// The service's pages that the client opens; every other path of the API host is content.
+// The service's pages that the client opens, compared with the path exactly as the request sends
+// it; every other path of the API host is content.
 bool isServicePage(const QUrl& url) {
-    const QString path = WebOrigin::servedPath(url);
-    if (path.isEmpty())
-        return false;
+    const QString sent = url.path(QUrl::FullyEncoded);
     const ApiUrls& u = apiUrls();
     for (const QString* page :
          {&u.postIndexPageUrl, &u.postDetailPageUrl, &u.documentCenterListPageUrl,
@@ -38,7 +40,7 @@ bool isServicePage(const QUrl& url) {
           &u.reportIndexPageUrl, &u.reportDetailPageUrl, &u.kpiListPageUrl, &u.kpiUiPageUrl,
           &u.kpiModalUiPageUrl, &u.hrIndexPageUrl, &u.projectListPageUrl, &u.projectDetailPageUrl,
           &u.financeIndexPageUrl, &u.crmIndexPageUrl, &u.dashboardPageUrl})
-        if (!page->isEmpty() && QUrl(*page).path() == path)
+        if (!page->isEmpty() && QUrl(*page).path(QUrl::FullyEncoded) == sent)
             return true;
     return false;
 }
@@ -76,35 +78,20 @@ bool WebOrigin::isTrusted(const QUrl& url) {
     return (isApiHost(url) && isServicePage(url)) || isOurFile(url);
 }
 
-QString WebOrigin::servedPath(const QUrl& url) {
-    // "%2F" is one segment to one server and a separator to another.
-    const QString encoded = url.path(QUrl::FullyEncoded);
-    if (encoded.contains(QLatin1String("%2F"), Qt::CaseInsensitive) ||
-        encoded.contains(QLatin1String("%5C"), Qt::CaseInsensitive))
-        return QString();
-    const QString decoded = url.path(QUrl::FullyDecoded);
-    if (!decoded.startsWith(QLatin1Char('/')) || decoded.contains(QLatin1Char('\\')) ||
-        decoded.contains(QChar(0)))
-        return QString();
-    QStringList segments;
-    const QStringList parts = decoded.mid(1).split(QLatin1Char('/'));
-    for (int i = 0; i < parts.size(); ++i) {
-        // Servers drop a segment's parameters: "down;v=1" is "down".
-        const QString segment = parts.at(i).left(parts.at(i).indexOf(QLatin1Char(';')));
-        const bool last = i == parts.size() - 1;
-        if (segment == QLatin1String("..")) {
-            if (!segments.isEmpty())
-                segments.removeLast();
-            if (last)
-                segments.append(QString());
-        } else if (segment == QLatin1String(".")) {
-            if (last)
-                segments.append(QString());
-        } else {
-            segments.append(segment);
-        }
-    }
-    return QLatin1Char('/') + segments.join(QLatin1Char('/'));
+bool WebOrigin::isTrusted(const QWebFrame* frame) {
+    if (!frame)
+        return false;
+    const QUrl url = frame->url();
+    if (!isTrusted(url))
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return true;
+    const QWebSecurityOrigin origin = frame->securityOrigin();
+    const int port = origin.port() > 0 ? origin.port() : effectivePort(url);
+    return origin.scheme().compare(scheme, Qt::CaseInsensitive) == 0 &&
+           ServiceAddress::bareHost(origin.host()) == ServiceAddress::bareHost(url.host()) &&
+           port == effectivePort(url);
 }
 
 QString WebOrigin::redactUrl(const QString& url) {

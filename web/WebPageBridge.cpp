@@ -18,11 +18,10 @@ void WebPageBridge::publish() {
     m_published = false;
     if (!m_frame)
         return;
-    const QUrl url = m_frame->url();
-    if (!WebOrigin::isTrusted(url)) {
+    if (!WebOrigin::isTrusted(m_frame)) {
         qvLog(LogName::Info)
             ->print(3, "[webview] no jsobject for url=%s",
-                    WebOrigin::redactUrl(url.toString()).toUtf8().constData());
+                    WebOrigin::redactUrl(m_frame->url().toString()).toUtf8().constData());
         return;
     }
     // Qt ownership: the script side never deletes the object.
@@ -31,7 +30,7 @@ void WebPageBridge::publish() {
 }
 
 bool WebPageBridge::notify(const QString& request) {
-    if (!m_frame || !WebOrigin::isTrusted(m_frame->url()) || !m_handler) {
+    if (!m_frame || !WebOrigin::isTrusted(m_frame) || !m_handler) {
         ++m_refused;
         qvLog(LogName::Info)
             ->print(3, "[webview] notify refused url=%s",

@@ -6,13 +6,14 @@
 #include "app/FileLogger.h"
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
+#include "app/UrlOpener.h"
 #include "im/chatview/ChatMenuOps.h"
 #include "im/chatview/PictureDownloads.h"
 #include "im/store/DBChatRecord.h"
+#include "web/ServiceAddress.h"
 #include "web/WebOrigin.h"
 #include "web/WebViewWin.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -114,7 +115,7 @@ bool MsgScriptNotifyManager::openPictureFile(const QString& path) {
     QImageReader reader(path);
     if (!reader.canRead())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return UrlOpener::openUrl(QUrl::fromLocalFile(path));
 }
 
 void MsgScriptNotifyManager::imageContextMenu(QString fullPath) { emit sigRightClickedOnImage(fullPath); }
@@ -146,17 +147,17 @@ void MsgScriptNotifyManager::linksMouseClicked(QString urlPath) {
     }
     const QUrl url = QUrl::fromUserInput(urlPath);
     if (isWebAddress(url))
-        QDesktopServices::openUrl(url);
+        UrlOpener::openUrl(url);
 }
 
 void MsgScriptNotifyManager::openFileClicked(QString urlPath) {
     if (isOpenPathAllowed(urlPath))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
+        UrlOpener::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
 }
 
 void MsgScriptNotifyManager::openFolderClicked(QString urlPath) {
     if (isOpenPathAllowed(urlPath))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
+        UrlOpener::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
 }
 
 void MsgScriptNotifyManager::resendFailMsg(QString msgJsStr) {
@@ -228,8 +229,8 @@ void MsgScriptNotifyManager::openAppWebWin(QString dataStr) {
     if (!isWebAddress(url))
         return;
     // The token and the common parameters go only to the service's own pages (same scheme, host
-    // and port, and a page path); any other address of the host may be a user's file.
-    const bool own = WebOrigin::isTrusted(url);
+    // and port as written, and a page path); any other address of the host may be a user's file.
+    const bool own = ServiceAddress::isService(address) && WebOrigin::isTrusted(url);
     auto* win = new WebViewWin(m_webViews);
     win->setAttribute(Qt::WA_DeleteOnClose);
     win->setWinTitle(QStringLiteral("详情"));

@@ -17,13 +17,13 @@ MailBodyShelf::~MailBodyShelf() = default;
 
 void MailBodyShelf::publish() {
     m_published = false;
-    if (!m_frame || !WebOrigin::isTrusted(m_frame->url()))
+    if (!m_frame || !WebOrigin::isTrusted(m_frame))
         return;
     m_frame->addToJavaScriptWindowObject(QStringLiteral("mailbodies"), this, QWebFrame::QtOwnership);
     m_published = true;
 }
 
-bool MailBodyShelf::readable() const { return m_frame && WebOrigin::isTrusted(m_frame->url()); }
+bool MailBodyShelf::readable() const { return m_frame && WebOrigin::isTrusted(m_frame); }
 
 QString MailBodyShelf::keyOf(const QString& mailId, int version, uint bodyHash) {
     return mailId + QLatin1Char('\n') + QString::number(version) + QLatin1Char('/') +

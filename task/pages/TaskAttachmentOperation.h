@@ -17,8 +17,6 @@ public:
     ~TaskAttachmentOperation() override;
 
     void openResource(const QString& url);
-    // An http or https address of one of the service's hosts (scheme, host and port).
-    static bool isServiceAddress(const QString& url);
 
 signals:
     void sigTaskAttOperEnd();

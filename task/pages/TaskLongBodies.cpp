@@ -15,7 +15,7 @@ TaskLongBodies::TaskLongBodies(QWebFrame* mainFrame, QObject* owner)
 TaskLongBodies::~TaskLongBodies() = default;
 
 void TaskLongBodies::publish() {
-    if (m_frame && WebOrigin::isTrusted(m_frame->url()))
+    if (m_frame && WebOrigin::isTrusted(m_frame))
         m_frame->addToJavaScriptWindowObject(QStringLiteral("taskbodies"), this, QWebFrame::QtOwnership);
 }
 
@@ -58,7 +58,7 @@ void TaskLongBodies::putComment(QJsonObject& comment, const QString& first, cons
 
 bool TaskLongBodies::showRest(const QString& id) {
     const auto rest = m_rests.constFind(id);
-    if (!m_frame || !WebOrigin::isTrusted(m_frame->url()) || rest == m_rests.cend())
+    if (!m_frame || !WebOrigin::isTrusted(m_frame) || rest == m_rests.cend())
         return false;
     // Compared here, not put into a selector: an id is text from the server.
     const QWebElementCollection holders = m_frame->findAllElements(QStringLiteral("[data-rest]"));

@@ -851,16 +851,25 @@ void tst_ProgramWiring::titleStripShowsTheProgramsSearchAndHead() {
     box->lineEdit()->clear();
 }
 
-// A page's service-terms link opens the frame's web dialog with the web pages' guarded view.
+// A page's service-terms link opens the frame's web dialog with the web pages' guarded view; the
+// terms of another site go to the desktop's browser instead.
 void tst_ProgramWiring::serviceTermsShowInTheGuardedWorkView() {
     QVERIFY(m_rootPages);
-    m_rootPages->showServiceTerms(QStringLiteral("data:text/html,<p>terms</p>"));
-    WebViewDialog* dialog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<WebViewDialog*>(w))
-            dialog = d;
+    const auto termsDialog = []() -> WebViewDialog* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<WebViewDialog*>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    };
+    FakeUrlOpener urls;
+    m_rootPages->showServiceTerms(QStringLiteral("http://terms.example.com/terms.html"));
+    QCOMPARE(urls.opened, QList<QUrl>{QUrl(QStringLiteral("http://terms.example.com/terms.html"))});
+    QVERIFY(!termsDialog());
+    m_rootPages->showServiceTerms(getApiBaseUrl(0) + QStringLiteral("qtask/html/terms.html"));
+    WebViewDialog* dialog = termsDialog();
     QVERIFY(dialog);
     QVERIFY(qobject_cast<WorkWebView*>(dialog->webView()));
+    QCOMPARE(urls.opened.size(), 1);
     dialog->close();
 }
 

@@ -58,12 +58,17 @@ QByteArray bridgeProbe(const QByteArray& reportTo) {
 }
 
 // A user's file under an address of the API host: as the page is asked for, and the decoded
-// path the server files it under.
+// path the server files it under. A server that takes the file from the path as sent answers
+// "..;" and ";" spellings of a page path with the upload. `host`: the API host spelt otherwise
+// (QUrl reads it as 127.0.0.1, the engine keeps it as written), or null for the API host itself.
 struct Upload {
     const char* name;
     const char* address;
     const char* servedAt;
+    const char* host = nullptr;
 };
+
+#define QV_UP_DOTS "..;/..;/..;/..;/face/modules/report/index.html"
 
 const Upload kUploads[] = {
     {"download path", "/qtask/api/file/down/f1/upload.html", "/qtask/api/file/down/f1/upload.html"},
@@ -74,7 +79,26 @@ const Upload kUploads[] = {
      "/qtask/api/inbox/file;x=1/f5/p.html"},
     {"picture", "/qtask/api/pic/f6/p.html", "/qtask/api/pic/f6/p.html"},
     {"head icon", "/qtask/proxy/user/my/header_ico/f7.html", "/qtask/proxy/user/my/header_ico/f7.html"},
+    {"dot segments with parameters", "/qtask/api/file/down/f8/" QV_UP_DOTS,
+     "/qtask/api/file/down/f8/" QV_UP_DOTS},
+    {"encoded dot segments with parameters",
+     "/qtask/api/file/down/f9/%2e%2e;/%2e%2e;/%2e%2e;/%2e%2e;/face/modules/report/index.html",
+     "/qtask/api/file/down/f9/" QV_UP_DOTS},
+    {"dot segments with named parameters",
+     "/qtask/api/file/down/f10/..;x=1/..;x=1/..;x=1/..;x=1/face/modules/report/index.html",
+     "/qtask/api/file/down/f10/..;x=1/..;x=1/..;x=1/..;x=1/face/modules/report/index.html"},
+    {"parameter on a page path", "/qtask/face/modules/report/index.html;f11",
+     "/qtask/face/modules/report/index.html;f11"},
+    {"escape inside a page path", "/qtask/face/modules/report/index.html%3Bf12",
+     "/qtask/face/modules/report/index.html;f12"},
+    {"decimal host", "/qtask/api/file/down/f13/" QV_UP_DOTS, "/qtask/api/file/down/f13/" QV_UP_DOTS,
+     "2130706433"},
+    {"hexadecimal host", "/qtask/api/file/down/f14/" QV_UP_DOTS, "/qtask/api/file/down/f14/" QV_UP_DOTS,
+     "0x7f.1"},
+    {"short host", "/qtask/api/file/down/f15/" QV_UP_DOTS, "/qtask/api/file/down/f15/" QV_UP_DOTS, "127.1"},
 };
+
+#undef QV_UP_DOTS
 
 enum class LeakViewKind { Base, Work };
 
@@ -120,6 +144,14 @@ class TestTokenPageLeak : public QObject {
             return QString();
         f.write("<html><head><title>task page</title></head><body>" + body + "</body></html>");
         return QUrl::fromLocalFile(path).toString();
+    }
+
+    // Where the upload is asked for: the API host, or the same host spelt otherwise.
+    QString uploadAddress(const Upload& u) const {
+        const QString base = u.host
+                                 ? QStringLiteral("http://%1:%2").arg(QLatin1String(u.host)).arg(m_api.port())
+                                 : m_api.baseUrl();
+        return base + QString::fromLatin1(u.address);
     }
 
     // The same foreign server by another host name: another origin again.
@@ -226,8 +258,13 @@ private slots:
                         "<iframe src=\"" + plainUrl(QStringLiteral("topmover")).toUtf8() + "\"></iframe>");
         scriptTokenPage(QStringLiteral("topmover"), "<script>setTimeout(function(){top.location.href='" +
                                                         foreign + "/land.html';},50);</script>");
+        // A page that refreshes to content of the API host with the session's query.
+        scriptTokenPage(
+            QStringLiteral("refresh"),
+            "<meta http-equiv=\"refresh\" content=\"0;url=/qtask/api/file/down/f1/upload.html?app_key=" +
+                QUrl::toPercentEncoding(apiAppKey()) + "&token=" + kLeakToken + "&keep=1\">");
         for (const Upload& u : kUploads) {
-            const QByteArray address = m_api.baseUrl().toUtf8() + u.address;
+            const QByteArray address = uploadAddress(u).toUtf8();
             scriptTokenPage(QStringLiteral("upload-") + u.name, goLater(address));
             scriptTokenPage(QStringLiteral("uploadframe-") + u.name,
                             "<iframe src=\"" + address + "\"></iframe>");
@@ -251,7 +288,6 @@ private slots:
         // The title the view shows at the end: the page that was opened stays.
         QTest::addColumn<QString>("title");
         const QString foreign = m_foreign.baseUrl();
-        const QString api = m_api.baseUrl();
         const QString token = QStringLiteral("token page");
         for (LeakViewKind kind : {LeakViewKind::Base, LeakViewKind::Work}) {
             const QByteArray v = kind == LeakViewKind::Base ? "base view: " : "work view: ";
@@ -273,12 +309,16 @@ private slots:
                 << kind << tokenUrl("policy") << false << foreign + "/land.html" << token;
             row("address replaced") << kind << tokenUrl("replace") << false << foreign + "/land.html"
                                     << token;
+            // The desktop's browser gets the address without the session's secrets.
+            row("refresh to content with the token")
+                << kind << tokenUrl("refresh") << false
+                << m_api.baseUrl() + "/qtask/api/file/down/f1/upload.html?keep=1" << token;
             row("own page without token moving on")
                 << kind << tokenUrl("jump") << false << foreign + "/land.html" << token;
             row("own frame without token moving the page")
                 << kind << tokenUrl("jumpframe") << false << foreign + "/land.html" << token;
             for (const Upload& u : kUploads) {
-                const QString address = api + QString::fromLatin1(u.address);
+                const QString address = uploadAddress(u);
                 row(QByteArray("uploaded page, ").append(u.name).constData())
                     << kind << tokenUrl(QStringLiteral("upload-") + u.name) << false << address << token;
                 row(QByteArray("uploaded page in a frame, ").append(u.name).constData())
@@ -316,12 +356,21 @@ private slots:
             QVERIFY(!link.isNull());
             QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, link.geometry().center());
         }
+        // Done once the view refused the document (or the browser got it), or once a document that
+        // got in reported home; a window opened by script is neither, and is given the time.
+        auto* guard = qobject_cast<GuardedWebPage*>(view->page());
+        QVERIFY(guard);
+        const auto settled = [&] {
+            return guard->refusedNavigations() > 0 || !m_opened.isEmpty() || closed->count() > 0 ||
+                   m_foreign.requestsTo(QStringLiteral("/report")).size() > 0 ||
+                   m_api.requestsTo(kAgentProbe).size() > agentCalls;
+        };
         if (openedOutside.isEmpty())
-            QTest::qWait(800);
+            (void)QTest::qWaitFor(settled, 800);
         else
             QTRY_VERIFY_WITH_TIMEOUT(!m_opened.isEmpty(), 5000);
         // Let a document that did get in report home.
-        QTest::qWait(300);
+        QTest::qWait(guard->refusedNavigations() > 0 ? 100 : 300);
         const QList<LeakFound> found = leaks();
         QVERIFY2(found.isEmpty(), qPrintable(describe(found)));
         // Nothing that is not ours ran in the view, and no bridge call was answered.
@@ -443,12 +492,26 @@ private slots:
               "face/modules/analyze/index.html"})
             QTest::newRow(page) << api + "/qtask/" + page + "?app_key=k&token=t" << true;
         QTest::newRow("page with a fragment") << api + "/qtask/face/modules/crm/index.html#custom" << true;
-        QTest::newRow("page with a path parameter") << api + "/qtask/admin/index.html;jsessionid=1" << true;
+        // An escaped letter leaves as the letter itself: the request asks for the page.
         QTest::newRow("page with an encoded letter") << api + "/qtask/admin/ind%65x.html" << true;
-        QTest::newRow("page after dot segments") << api + "/qtask/api/file/../../admin/index.html" << true;
         QTest::newRow("qrc") << "qrc:/x.html" << true;
         QTest::newRow("program file") << localPage(QStringLiteral("list.html"), "list") << true;
 
+        // Only the page path exactly as the request sends it is a page; how a server would read
+        // any other spelling is not guessed.
+        QTest::newRow("page with a path parameter") << api + "/qtask/admin/index.html;jsessionid=1" << false;
+        QTest::newRow("page with an empty path parameter") << api + "/qtask/admin/index.html;" << false;
+        QTest::newRow("page with an escaped parameter") << api + "/qtask/admin/index.html%3Bx" << false;
+        QTest::newRow("page after dot segments") << api + "/qtask/api/file/../../admin/index.html" << false;
+        QTest::newRow("page after a dot segment") << api + "/qtask/./admin/index.html" << false;
+        QTest::newRow("dot segments with parameters")
+            << api + "/qtask/api/file/down/f1/..;/..;/..;/..;/face/modules/report/index.html" << false;
+        QTest::newRow("encoded dot segments with parameters")
+            << api + "/qtask/api/file/down/f1/%2e%2e;/%2e%2e;/%2e%2e;/%2e%2e;/face/modules/report/index.html"
+            << false;
+        QTest::newRow("dot segments with named parameters")
+            << api + "/qtask/api/file/down/f1/..;x=1/..;x=1/..;x=1/..;x=1/face/modules/report/index.html"
+            << false;
         QTest::newRow("download path") << api + "/qtask/api/file/down/f1/upload.html" << false;
         QTest::newRow("download path, parameter") << api + "/qtask/api/file/down;v=1/f1/p.html" << false;
         QTest::newRow("download path, empty parameter") << api + "/qtask/api/file/down;/f1/p.html" << false;

@@ -58,6 +58,11 @@ private slots:
                                "'{\"apiName\":\"close_win\",\"params\":{}}'));}}catch(e){r='blocked';}"
                                "new Image().src='/report?r='+r;</script></body></html>"));
         m_other.script(QStringLiteral("/report"), webHtml("ok"));
+        // A page of the service that moves on to the address it is given.
+        m_api.respond(QStringLiteral("/qtask/face/modules/post/index.html"), [](const HttpTestRequest& r) {
+            return webHtml("<html><body><script>location.href='" +
+                           r.queryValue(QStringLiteral("to")).toUtf8() + "';</script></body></html>");
+        });
         // An uploaded HTML file as the API host sends it back.
         m_api.script(QStringLiteral("/qtask/api/file/down/f1/upload.html"), webHtml(kProbe));
 
@@ -86,6 +91,19 @@ private slots:
             << api + "/qtask/face/modules/hr/index.html" << QString() << 0 << foreign;
         QTest::newRow("navigation to other host")
             << api + "/qtask/face/modules/finance/index.html" << QString() << 0 << foreign;
+        // The engine keeps the host as the page wrote it and gives the document an origin of its
+        // own, though the request reaches the API host: that document is not the service's page.
+        const QString report = QStringLiteral("/qtask/face/modules/report/index.html");
+        const auto movedTo = [&](const QString& host) {
+            const QString to = QStringLiteral("http://%1:%2%3").arg(host).arg(m_api.port()).arg(report);
+            return api + QStringLiteral("/qtask/face/modules/post/index.html?to=") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(to));
+        };
+        QTest::newRow("moved to the api host page")
+            << movedTo(QUrl(api).host()) << "object:true" << 1 << QString();
+        for (const char* host : {"2130706433", "0x7f.1", "127.1", "0177.0.0.1", "0x7f000001"})
+            QTest::newRow(qPrintable(QStringLiteral("moved to the api host page, host ") + host))
+                << movedTo(QLatin1String(host)) << "undefined:err" << 0 << QString();
         QTest::newRow("uploaded file of the api host") << api + "/qtask/api/file/down/f1/upload.html"
                                                        << "undefined:err" << 0 << QString();
         QTest::newRow("file in program folder") << prog + "ours.html"

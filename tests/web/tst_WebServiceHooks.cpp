@@ -375,13 +375,17 @@ private slots:
             << "/res/run.desktop" << png << false << OpenOutcome{Opened::Folder, "", 1};
         QTest::newRow("script") << "/res/setup.sh" << HttpTestReply{200, "#!/bin/sh\n", {}} << false
                                 << OpenOutcome{Opened::Folder, "", 1};
-        // A local address is refused before anything is copied into the user's folder.
+        // Only the service's addresses are fetched: a local one is refused before anything is
+        // copied into the user's folder, another site's before it is asked.
+        const char* notOurs = "资源地址不是本系统的地址，未打开。";
         QTest::newRow("local file") << "file:///etc/passwd" << png << false
-                                    << OpenOutcome{Opened::Nothing, "资源地址不是网址", 0};
+                                    << OpenOutcome{Opened::Nothing, notOurs, 0};
         QTest::newRow("local picture") << QString("file://" + QDir::tempPath() + "/qv_local_source.png")
-                                       << png << false << OpenOutcome{Opened::Nothing, "资源地址不是网址", 0};
-        QTest::newRow("data address") << "data:image/png;base64,AAAA" << png << false
-                                      << OpenOutcome{Opened::Nothing, "资源地址不是网址", 0};
+                                       << png << false << OpenOutcome{Opened::Nothing, notOurs, 0};
+        QTest::newRow("data address")
+            << "data:image/png;base64,AAAA" << png << false << OpenOutcome{Opened::Nothing, notOurs, 0};
+        QTest::newRow("another site's picture")
+            << "@other/res/elsewhere.png" << png << false << OpenOutcome{Opened::Nothing, notOurs, 0};
     }
 
     void sourceImage() {
@@ -389,9 +393,12 @@ private slots:
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, cached);
         QFETCH(OpenOutcome, expected);
-        const QString url = path.isEmpty() || path.contains(QLatin1Char(':')) ? path : foreign(path);
+        // "@other": the same server by the address of no service host.
+        const QString url = path.startsWith(QLatin1Char('@'))                   ? foreign(path.mid(6))
+                            : path.isEmpty() || path.contains(QLatin1Char(':')) ? path
+                                                                                : m_service + path;
         if (!path.isEmpty())
-            m_api.script(path, reply);
+            m_api.script(path.startsWith(QLatin1Char('@')) ? path.mid(6) : path, reply);
         const QString cache = SourceImageOpener::cachePath(url);
         if (QUrl(url).isLocalFile() && QUrl(url).toLocalFile().startsWith(QDir::tempPath()))
             QVERIFY(writeFile(QUrl(url).toLocalFile(), pngBytes(Qt::yellow)));

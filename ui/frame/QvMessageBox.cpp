@@ -1,13 +1,13 @@
 #include "ui/frame/QvMessageBox.h"
 
 #include "app/CommonUtils.h"
+#include "app/UrlOpener.h"
 #include "ui/frame/InteractionHelpers.h"
 #include "ui/frame/UpperFrame.h"
 #include "ui_QvMessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -150,7 +150,7 @@ bool QvMessageBox::isOpenableLink(const QUrl& url) {
 
 void QvMessageBox::OpenExternalBrowser(QUrl url) {
     if (isOpenableLink(url))
-        QDesktopServices::openUrl(url);
+        UrlOpener::openUrl(url);
 }
 
 void QvMessageBox::finishWith(int bit) {

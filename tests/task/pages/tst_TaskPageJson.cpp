@@ -13,7 +13,6 @@
 #include "app/SafeHtml.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "task/pages/TaskAttachmentOperation.h"
 #include "task/pages/TaskDetailJson.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskMakeModifyInfoJson.h"
@@ -21,6 +20,7 @@
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/TestStores.h"
+#include "web/ServiceAddress.h"
 
 namespace {
 QDateTime jsonAt(const QString& text) {
@@ -358,14 +358,20 @@ private slots:
         QTest::newRow("file scheme") << "file:///etc/passwd" << false;
         QTest::newRow("user info") << "http://x@127.0.0.1:9/a.png" << false;
         QTest::newRow("https on the http host") << "https://127.0.0.1:9/a.png" << false;
+        // The host as written, never a number read into it.
+        QTest::newRow("decimal host") << "http://2130706433:9/a.png" << false;
+        QTest::newRow("hexadecimal host") << "http://0x7f.1:9/a.png" << false;
+        QTest::newRow("short host") << "http://127.1:9/a.png" << false;
+        QTest::newRow("host in capitals") << "HTTP://127.0.0.1:9/A.png" << true;
     }
     void attachmentAddresses() {
         QFETCH(QString, url);
         QFETCH(bool, fetched);
         pointClientAt(QDir::tempPath() + QStringLiteral("/qv_tpjson"), QStringLiteral("127.0.0.1:9"));
-        QCOMPARE(TaskAttachmentOperation::isServiceAddress(url), fetched);
+        QCOMPARE(ServiceAddress::isService(url), fetched);
     }
 };
 
 QTEST_MAIN(tst_TaskPageJson)
 #include "tst_TaskPageJson.moc"
+#include "web/ServiceAddress.h"
