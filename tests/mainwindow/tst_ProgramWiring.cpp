@@ -102,6 +102,7 @@
 #include "task/selectors/SearchBox.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/FakeDialogPrompts.h"
 #include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/FakeUrlOpener.h"
@@ -497,14 +498,13 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
     AudioPlayManager* manager = AudioPlayManager::instance();
     QSignalSpy started(manager, &AudioPlayManager::sigPlayStart);
     QSignalSpy ended(manager, &AudioPlayManager::sigPlayEnd);
-    int failures = 0;
-    manager->setFailureNotifier([&failures] { ++failures; });
+    // A failure is told through the program's prompts, here recorded instead of shown.
+    FakeDialogPrompts prompts;
     manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-voice"), url, true);
-    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || failures > 0, 5000);
-    manager->setFailureNotifier(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || !prompts.boxes.isEmpty(), 5000);
     // Back to the demo service: later walks rebuild the addresses from these settings.
     InstallSettings::setFilePath(m_settings);
-    QCOMPARE(failures, 0);
+    QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(started.count(), 1);
     QCOMPARE(started.at(0).at(2).toString(), QStringLiteral("m-voice"));
     QCOMPARE(server.requestsTo(QStringLiteral("/voice/hello.amr")).size(), 1);
@@ -514,6 +514,11 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
     QFile runs(log);
     QVERIFY(runs.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(runs.readAll()), "-autoexit\n-nodisp\n" + saved + "\n--\n");
+    // A voice file the server does not have is told to the user, and nothing plays.
+    manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-gone"),
+                  server.baseUrl() + QStringLiteral("/voice/gone.amr"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.texts(), QStringList{QStringLiteral("声音文件下载失败！")}, 5000);
+    QCOMPARE(started.count(), 1);
 }
 
 // Every kind the manager opens through its registry has a maker at start-up (the discussion
