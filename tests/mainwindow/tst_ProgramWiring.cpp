@@ -80,6 +80,9 @@
 #include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/FunctionTreeItem.h"
+#include "pages/FunctionTreeWidget.h"
+#include "pages/IndexWidgetItem.h"
 #include "pages/ItemMenuWidget.h"
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
@@ -96,6 +99,7 @@
 #include "sync/SyncManager.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskDetailSubPage.h"
+#include "task/pages/TaskPageTypes.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -1050,7 +1054,25 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     const int searchWindows = topLevelsOf("TaskWorkSearchPage");
     auto* mailBox = qobject_cast<EmailBoxForm*>(main.mainWork()->mailPage());
     QVERIFY(mailBox);
-    const int newTaskWindows = pages->heldCount(QStringLiteral("newTasks"));
+    // Two near ends open a new-task window: each row counts from its own start.
+    int newTaskWindows = 0;
+    const auto countNewTaskWindows = [&] { newTaskWindows = pages->heldCount(QStringLiteral("newTasks")); };
+    const auto newTaskWindowOpened = [&] {
+        return pages->heldCount(QStringLiteral("newTasks")) == newTaskWindows + 1;
+    };
+    // The post bar's unread dot, shown, is cleared when its page is chosen in the work area.
+    FunctionTreeItem* postBar = FunctionTreeWidget::findItem(panel->ownRoot(), CheckPostBar);
+    QVERIFY(postBar && postBar->itemWidget());
+    panel->setUnreadFlagVisible(CheckPostBar, true);
+    QVERIFY(!postBar->itemWidget()->unreadLabel()->isHidden());
+    // The item menu's sort by priority, descending on its first choice.
+    QAction* prioritySort = nullptr;
+    for (QAction* a : ItemMenuWidget::instance()->taskActions())
+        if (a->data().toInt() == 9)
+            prioritySort = a;
+    QVERIFY(prioritySort && !prioritySort->isChecked());
+    const int prioritySortType = TaskListNames::sortTypeOfKey(QStringLiteral("PriorityDesc"));
+    QVERIFY(tasks->sortType() != prioritySortType);
     // What the chat manager announces of a colleague's window shake. The colleague's engine runs
     // in this process and names the signed-in user as its sender.
     QSignalSpy lastChats(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigLastSimpleChatMsg);
@@ -1105,10 +1127,21 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
                                        {"params", QJsonObject{{"uuid", "m-wiring"},
                                                               {"title", QStringLiteral("周报")},
                                                               {"content", QStringLiteral("<p>进度</p>")}}}};
+             countNewTaskWindows();
              mailBox->webView()->notify(
                  QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
          },
-         [&] { return pages->heldCount(QStringLiteral("newTasks")) == newTaskWindows + 1; }},
+         newTaskWindowOpened},
+        {"the panel's \"新建任务\" opens a new-task window",
+         [&] {
+             countNewTaskWindows();
+             panel->createButton()->click();
+         },
+         newTaskWindowOpened},
+        {"the item menu's sort reaches the task page of the work area", [&] { prioritySort->trigger(); },
+         [&] { return tasks->sortType() == prioritySortType; }},
+        {"a chosen page clears its unread dot in the panel", [&] { main.mainWork()->setCurWidget(4); },
+         [&] { return postBar->itemWidget()->unreadLabel()->isHidden(); }},
         {"a culture wish falling due opens its editor",
          [&] { emit main.autoShowPageManager()->cultureWishesDue(); },
          [&] { return pages->heldCount(QStringLiteral("presidentWishes")) == wishWindows + 1; }},
@@ -1117,12 +1150,22 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
          [&] { return !shaken.isEmpty() && shaken.first().first().toString() == getUserId(); }},
         {"a colleague's window shake reaches the chat manager through the engine",
          [&] { colleague.sendRemind(getUserId(), 1); }, shakeAnnounced},
+        // Last: the task page shows a colleague's lists from here on.
+        {"a subordinate chosen in the panel shows their tasks in the work area",
+         [&] { panel->slotSelectSubordinateSelect(QStringLiteral("王芳"), wangfang); },
+         [&] { return tasks->viewedUserId() == wangfang; }},
     };
+    // Every row is fired, so that a failure names each link that did not arrive.
+    QStringList missed;
     for (const Link& link : links) {
         link.fire();
-        QTRY_VERIFY2_WITH_TIMEOUT(link.arrived(), link.name, 5000);
+        if (!QTest::qWaitFor(link.arrived, 5000))
+            missed << QString::fromUtf8(link.name);
     }
     colleague.stop();
+    panel->slotSelectSubordinateSelect(QString(), getUserId());
+    QVERIFY2(missed.isEmpty(),
+             qPrintable(QStringLiteral("not arrived: ") + missed.join(QStringLiteral("; "))));
 }
 
 // Quitting with the user set offline: the window stops the engine and its owner deletes every
