@@ -1,12 +1,12 @@
 #include "app/AudioPlayManager.h"
 
 #include "app/CommonHelpers.h"
+#include "app/FileLogger.h"
 #include "app/InstallSettings.h"
 #include "app/UserPaths.h"
 #include "platform/AudioPlayerProcess.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 
@@ -16,8 +16,8 @@ AudioPlayManager* g_instance = nullptr;
 
 AudioPlayManager* AudioPlayManager::instance() { return g_instance; }
 
-AudioPlayManager::AudioPlayManager(DownloadStarter downloads, QObject* parent)
-    : QObject(parent), m_downloadStarter(std::move(downloads)) {
+AudioPlayManager::AudioPlayManager(DownloadStarter downloads, FailureNotifier failed, QObject* parent)
+    : QObject(parent), m_downloadStarter(std::move(downloads)), m_failureNotifier(std::move(failed)) {
     if (!g_instance)
         g_instance = this;
 }
@@ -108,7 +108,7 @@ void AudioPlayManager::downloadFinished(quint64 ticket, DownloadResult result, c
     if (m_failureNotifier)
         m_failureNotifier();
     else
-        QMessageBox::warning(nullptr, QStringLiteral("提示"), QStringLiteral("声音文件下载失败！"));
+        qvLog()->print(3, "[AudioPlayManager] voice download failed, nobody to tell");
 }
 
 void AudioPlayManager::startPlayer(const QString& path) {

@@ -23,10 +23,16 @@ public:
     using DownloadStarter =
         std::function<std::function<void()>(const QString& url, const QString& savePath, DownloadDone done)>;
 
+    // Tells the user that a voice file could not be fetched. Installed by the owner of the
+    // program's boxes, so that a test answers it instead of a modal box nobody closes.
+    using FailureNotifier = std::function<void()>;
+
     static AudioPlayManager* instance();
 
-    // Without a starter, a voice message not yet on disk is not fetched and its failure is shown.
-    explicit AudioPlayManager(DownloadStarter downloads = {}, QObject* parent = nullptr);
+    // Without a starter, a voice message not yet on disk is not fetched and fails; without a
+    // notifier, a failure is only logged.
+    explicit AudioPlayManager(DownloadStarter downloads = {}, FailureNotifier failed = {},
+                              QObject* parent = nullptr);
     ~AudioPlayManager() override;
 
     // source is a local path (download false) or the file's URL (download true).
@@ -37,9 +43,6 @@ public:
     // it does nothing.
     int volume() const { return -1; }
     void setVolume(int) {}
-
-    // Shown when a download fails; by default a warning box "声音文件下载失败！".
-    void setFailureNotifier(std::function<void()> notifier) { m_failureNotifier = std::move(notifier); }
 
     // The player program: the setting "audio/playerProgram", default "ffplay".
     static QString playerProgram();
@@ -70,5 +73,5 @@ private:
     UserChatWidgetType m_winType = USER_CHAT_WIDGET;
     QString m_msgId;
     DownloadStarter m_downloadStarter;
-    std::function<void()> m_failureNotifier;
+    FailureNotifier m_failureNotifier;
 };

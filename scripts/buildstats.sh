@@ -24,9 +24,14 @@ while [ $# -gt 0 ]; do
     *) echo "usage: $0 [--phases LIST] [--cores LIST] [--touch FILE] [--keep DIR]" >&2; exit 2 ;;
   esac
 done
-# Where a build's time went, from ninja's log (wall time of each step, summed).
+# Where a build's time went, from ninja's log (wall time of each step, summed). A step with
+# several outputs has one line per output, all with its start, end and command hash: it counts
+# once, under its first output.
 where_time_went() {
   awk -F'\t' 'NR > 1 {
+      step = $1 FS $2 FS $5
+      if (step in seen) next
+      seen[step] = 1
       t = ($2 - $1) / 1000; out = $4
       kind = "compile"
       if (out ~ /_autogen\/.*\.o$/) kind = "compile of moc output"

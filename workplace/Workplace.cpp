@@ -22,6 +22,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "sync/ImSyncMngr.h"
 #include "task/selectors/TaskSearchRelay.h"
+#include "tools/DialogPrompts.h"
 #include "transfer/Downloader.h"
 #include "transfer/VoiceDownload.h"
 #include "ui/frame/EventHandlingManager.h"
@@ -98,7 +99,10 @@ Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn), m_taskPages(m
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
 void Workplace::build() {
-    m_audioPlayer = std::make_unique<AudioPlayManager>(&VoiceDownload::start);
+    m_audioPlayer = std::make_unique<AudioPlayManager>(&VoiceDownload::start, [] {
+        DialogPrompts::show(DialogPrompts::OkBoxForObject, nullptr, QStringLiteral("提示"),
+                            QStringLiteral("声音文件下载失败！"));
+    });
     m_taskSearch = std::make_unique<TaskSearchRelay>();
     m_taskPages.answer(m_taskSearch.get(), webViews());
     m_webApps = std::make_unique<WebAppModule>(webViews());

@@ -114,9 +114,8 @@ private slots:
     }
 
     void failedDownloadTellsTheUserAndAnnouncesNothing() {
-        AudioPlayManager m(fakeDownloads());
         int told = 0;
-        m.setFailureNotifier([&] { ++told; });
+        AudioPlayManager m(fakeDownloads(), [&] { ++told; });
         QSignalSpy start(&m, &AudioPlayManager::sigPlayStart);
         QSignalSpy end(&m, &AudioPlayManager::sigPlayEnd);
         m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"),
@@ -129,9 +128,8 @@ private slots:
     }
 
     void newRequestCancelsDownloadAndIgnoresItsLateResult() {
-        AudioPlayManager m(fakeDownloads());
         int told = 0;
-        m.setFailureNotifier([&] { ++told; });
+        AudioPlayManager m(fakeDownloads(), [&] { ++told; });
         m.play(QStringLiteral("c1"), USER_CHAT_WIDGET, QStringLiteral("m1"),
                QStringLiteral("https://h/1.amr"), true);
         m.play(QStringLiteral("c2"), USER_CHAT_WIDGET, QStringLiteral("m2"),

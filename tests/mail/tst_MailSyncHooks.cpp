@@ -12,6 +12,7 @@
 #include "app/Pinyin.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "mail/actions/MailActionSupport.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/MailContactReads.h"
@@ -127,9 +128,11 @@ private slots:
         stalled.stallAfter = 0;
         m_server.clear();
         m_server.script(path, stalled);
+        setMailTimeoutForTests(1500); // the 30 s, shortened
+        auto restore = qScopeGuard([] { setMailTimeoutForTests(0); });
         SyncInBoxManager manager;
         manager.syncInBox();
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.isSyncNow(), 45000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isSyncNow(), 10000);
         QVERIFY(manager.waitForJobs(5000));
         m_server.script(path, HttpTestReply::json(R"({"result":0,"list":[]})"));
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);

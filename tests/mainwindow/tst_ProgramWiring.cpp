@@ -80,6 +80,9 @@
 #include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "pages/FunctionTreeItem.h"
+#include "pages/FunctionTreeWidget.h"
+#include "pages/IndexWidgetItem.h"
 #include "pages/ItemMenuWidget.h"
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
@@ -96,12 +99,14 @@
 #include "sync/SyncManager.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskDetailSubPage.h"
+#include "task/pages/TaskPageTypes.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/SearchBox.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "tests/support/FakeDialogPrompts.h"
 #include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/FakeUrlOpener.h"
@@ -497,14 +502,13 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
     AudioPlayManager* manager = AudioPlayManager::instance();
     QSignalSpy started(manager, &AudioPlayManager::sigPlayStart);
     QSignalSpy ended(manager, &AudioPlayManager::sigPlayEnd);
-    int failures = 0;
-    manager->setFailureNotifier([&failures] { ++failures; });
+    // A failure is told through the program's prompts, here recorded instead of shown.
+    FakeDialogPrompts prompts;
     manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-voice"), url, true);
-    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || failures > 0, 5000);
-    manager->setFailureNotifier(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || !prompts.boxes.isEmpty(), 5000);
     // Back to the demo service: later walks rebuild the addresses from these settings.
     InstallSettings::setFilePath(m_settings);
-    QCOMPARE(failures, 0);
+    QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(started.count(), 1);
     QCOMPARE(started.at(0).at(2).toString(), QStringLiteral("m-voice"));
     QCOMPARE(server.requestsTo(QStringLiteral("/voice/hello.amr")).size(), 1);
@@ -514,6 +518,11 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays() {
     QFile runs(log);
     QVERIFY(runs.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(runs.readAll()), "-autoexit\n-nodisp\n" + saved + "\n--\n");
+    // A voice file the server does not have is told to the user, and nothing plays.
+    manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-gone"),
+                  server.baseUrl() + QStringLiteral("/voice/gone.amr"), true);
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.texts(), QStringList{QStringLiteral("声音文件下载失败！")}, 5000);
+    QCOMPARE(started.count(), 1);
 }
 
 // Every kind the manager opens through its registry has a maker at start-up (the discussion
@@ -1054,7 +1063,25 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     const int searchWindows = topLevelsOf("TaskWorkSearchPage");
     auto* mailBox = qobject_cast<EmailBoxForm*>(main.mainWork()->mailPage());
     QVERIFY(mailBox);
-    const int newTaskWindows = pages->heldCount(QStringLiteral("newTasks"));
+    // Two near ends open a new-task window: each row counts from its own start.
+    int newTaskWindows = 0;
+    const auto countNewTaskWindows = [&] { newTaskWindows = pages->heldCount(QStringLiteral("newTasks")); };
+    const auto newTaskWindowOpened = [&] {
+        return pages->heldCount(QStringLiteral("newTasks")) == newTaskWindows + 1;
+    };
+    // The post bar's unread dot, shown, is cleared when its page is chosen in the work area.
+    FunctionTreeItem* postBar = FunctionTreeWidget::findItem(panel->ownRoot(), CheckPostBar);
+    QVERIFY(postBar && postBar->itemWidget());
+    panel->setUnreadFlagVisible(CheckPostBar, true);
+    QVERIFY(!postBar->itemWidget()->unreadLabel()->isHidden());
+    // The item menu's sort by priority, descending on its first choice.
+    QAction* prioritySort = nullptr;
+    for (QAction* a : ItemMenuWidget::instance()->taskActions())
+        if (a->data().toInt() == 9)
+            prioritySort = a;
+    QVERIFY(prioritySort && !prioritySort->isChecked());
+    const int prioritySortType = TaskListNames::sortTypeOfKey(QStringLiteral("PriorityDesc"));
+    QVERIFY(tasks->sortType() != prioritySortType);
     // What the chat manager announces of a colleague's window shake. The colleague's engine runs
     // in this process and names the signed-in user as its sender.
     QSignalSpy lastChats(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigLastSimpleChatMsg);
@@ -1109,10 +1136,21 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
                                        {"params", QJsonObject{{"uuid", "m-wiring"},
                                                               {"title", QStringLiteral("周报")},
                                                               {"content", QStringLiteral("<p>进度</p>")}}}};
+             countNewTaskWindows();
              mailBox->webView()->notify(
                  QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
          },
-         [&] { return pages->heldCount(QStringLiteral("newTasks")) == newTaskWindows + 1; }},
+         newTaskWindowOpened},
+        {"the panel's \"新建任务\" opens a new-task window",
+         [&] {
+             countNewTaskWindows();
+             panel->createButton()->click();
+         },
+         newTaskWindowOpened},
+        {"the item menu's sort reaches the task page of the work area", [&] { prioritySort->trigger(); },
+         [&] { return tasks->sortType() == prioritySortType; }},
+        {"a chosen page clears its unread dot in the panel", [&] { main.mainWork()->setCurWidget(4); },
+         [&] { return postBar->itemWidget()->unreadLabel()->isHidden(); }},
         {"a culture wish falling due opens its editor",
          [&] { emit main.autoShowPageManager()->cultureWishesDue(); },
          [&] { return pages->heldCount(QStringLiteral("presidentWishes")) == wishWindows + 1; }},
@@ -1121,12 +1159,22 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
          [&] { return !shaken.isEmpty() && shaken.first().first().toString() == getUserId(); }},
         {"a colleague's window shake reaches the chat manager through the engine",
          [&] { colleague.sendRemind(getUserId(), 1); }, shakeAnnounced},
+        // Last: the task page shows a colleague's lists from here on.
+        {"a subordinate chosen in the panel shows their tasks in the work area",
+         [&] { panel->slotSelectSubordinateSelect(QStringLiteral("王芳"), wangfang); },
+         [&] { return tasks->viewedUserId() == wangfang; }},
     };
+    // Every row is fired, so that a failure names each link that did not arrive.
+    QStringList missed;
     for (const Link& link : links) {
         link.fire();
-        QTRY_VERIFY2_WITH_TIMEOUT(link.arrived(), link.name, 5000);
+        if (!QTest::qWaitFor(link.arrived, 5000))
+            missed << QString::fromUtf8(link.name);
     }
     colleague.stop();
+    panel->slotSelectSubordinateSelect(QString(), getUserId());
+    QVERIFY2(missed.isEmpty(),
+             qPrintable(QStringLiteral("not arrived: ") + missed.join(QStringLiteral("; "))));
 }
 
 // Quitting with the user set offline: the window stops the engine and its owner deletes every

@@ -329,10 +329,13 @@ private slots:
             return;
         const qint64 pid = program.processId();
         // Pooled threads of the first synchronisation wind down first.
-        QTest::qWait(5000);
+        QTest::qWait(3000);
+        // Four windows: a thread that polls wakes in every one; a heartbeat or a timer of a few
+        // seconds leaves some window quiet.
+        constexpr int kWindowMs = 2500;
         QList<QMap<QString, qint64>> samples{threadWakeUps(pid)};
         for (int k = 0; k < 4; ++k) {
-            QTest::qWait(5000);
+            QTest::qWait(kWindowMs);
             samples << threadWakeUps(pid);
         }
         sendDeleteWindow(main);
@@ -348,9 +351,9 @@ private slots:
                 quietest = qMin(quietest, wakes);
                 counts << QString::number(wakes);
             }
-            if (quietest > 2)
-                busy << QStringLiteral("%1 woke %2 times in 5 s windows")
-                            .arg(it.key(), counts.join(QLatin1Char('/')));
+            if (quietest > 1)
+                busy << QStringLiteral("%1 woke %2 times in %3 ms windows")
+                            .arg(it.key(), counts.join(QLatin1Char('/')), QString::number(kWindowMs));
         }
         QVERIFY2(busy.isEmpty(), qPrintable(busy.join(QStringLiteral("; "))));
     }

@@ -114,10 +114,13 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
         QWebElement icon = icons.last();
         QSignalSpy started(AudioPlayManager::instance(), &AudioPlayManager::sigPlayStart);
         AudioPlayManager* player = AudioPlayManager::instance();
+        // A failed download is told through the prompts: recorded here, it ends the wait at once.
+        FakeDialogPrompts prompts;
+        const auto playedOrTold = [&] { return !started.isEmpty() || !prompts.boxes.isEmpty(); };
         // A loaded machine can still be laying the transcript out when the icon's place is read,
         // so a click that neither starts a download nor the player is given again; one that did
         // is never repeated (a second click would stop the sound).
-        for (int attempt = 0; attempt < 3 && started.isEmpty() && !player->isDownloading(); ++attempt) {
+        for (int attempt = 0; attempt < 3 && !playedOrTold() && !player->isDownloading(); ++attempt) {
             icon.evaluateJavaScript(QStringLiteral("this.scrollIntoView(false)"));
             QTest::qWait(200);
             // Where the icon is on the screen now, wherever the transcript scrolls.
@@ -131,10 +134,12 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
             QElapsedTimer clicked;
             clicked.start();
-            while (started.isEmpty() && !player->isDownloading() && clicked.elapsed() < 3000)
+            while (!playedOrTold() && !player->isDownloading() && clicked.elapsed() < 3000)
                 QTest::qWait(20);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(playedOrTold(), 15000);
+        QVERIFY2(prompts.boxes.isEmpty(), qPrintable(prompts.texts().join(QLatin1Char('|'))));
+        QCOMPARE(started.count(), 1);
         QCOMPARE(started.first().at(0).toString(), m_zhangwei);
         // The player got the file the client saved in the sound folder: a sound, not a page.
         QFile log(m_playerLog);
