@@ -53,6 +53,7 @@ private slots:
     }
 
     void messageTravelsAndHistoryIsFilled();
+    void groupAckCountsTheMembersWhoHaveNotRead();
     void deletionNeedsTheToken();
 };
 
@@ -146,6 +147,30 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled() {
     qint64 max = 0;
     QVERIFY(store->getMaxVersion(1, max));
     QCOMPARE(max, fromZhangwei.version);
+}
+
+// The unread mark of an own group message counts people: in the group of three, every message
+// lina sends is unread by the two others, however many messages they have not read.
+void tst_ChatDemoEndToEnd::groupAckCountsTheMembersWhoHaveNotRead() {
+    const DemoPerson* lina = m_service.findByAccount("lina");
+    QVERIFY(lina);
+    setApiUserId(lina->uuid);
+    ZulMsgManager engine(QStringLiteral("1.0.7"));
+    QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
+    QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
+    engine.startService();
+    engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
+    QTRY_VERIFY_WITH_TIMEOUT(!login.isEmpty(), 5000);
+    QCOMPARE(login.first().first().toInt(), 0);
+    for (int i = 0; i < 4; ++i)
+        engine.sendGroupChat(lina->uuid, DemoChatApi::groupId(), 1, QStringLiteral("client-grp-%1").arg(i),
+                             QStringLiteral("第%1条").arg(i));
+    QTRY_COMPARE_WITH_TIMEOUT(acked.size(), 4, 5000);
+    for (const QList<QVariant>& a : qAsConst(acked)) {
+        QCOMPARE(a.at(1).toInt(), 0);
+        QCOMPARE(a.at(6).toInt(), 2);
+    }
+    engine.stop();
 }
 
 void tst_ChatDemoEndToEnd::deletionNeedsTheToken() {
