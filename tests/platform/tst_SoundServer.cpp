@@ -50,12 +50,13 @@ private slots:
         QTest::newRow("runtime folder") << QStringList{"XDG_RUNTIME_DIR=@/run"} << true;
         QTest::newRow("socket of a server gone") << QStringList{"XDG_RUNTIME_DIR=@/stale"} << false;
         QTest::newRow("nothing set") << QStringList{} << false;
-        QTest::newRow("own runtime path first") << QStringList{"PULSE_RUNTIME_PATH=@/other", "XDG_RUNTIME_DIR=@/stale"}
-                                                << true;
+        QTest::newRow("own runtime path first")
+            << QStringList{"PULSE_RUNTIME_PATH=@/other", "XDG_RUNTIME_DIR=@/stale"} << true;
         QTest::newRow("named server") << QStringList{"PULSE_SERVER=unix:@/other/native"} << true;
         QTest::newRow("named server gone, runtime ignored")
             << QStringList{"PULSE_SERVER=unix:@/stale/pulse/native", "XDG_RUNTIME_DIR=@/run"} << false;
-        QTest::newRow("second of two named") << QStringList{"PULSE_SERVER=@/none {abc}unix:@/run/pulse/native"} << true;
+        QTest::newRow("second of two named")
+            << QStringList{"PULSE_SERVER=@/none {abc}unix:@/run/pulse/native"} << true;
         QTest::newRow("network server") << QStringList{"PULSE_SERVER=tcp:sound.example:4713"} << true;
     }
     void answersWhereTheEnvironmentLooks() {
