@@ -34,6 +34,14 @@ struct AllMsg {
         static_cast<AllMsg*>(self)->got << rsp;
     }
 };
+
+// Signs `who` in to the messaging server through the engine; true once it said yes.
+bool signIn(ZulMsgManager& engine, const DemoPerson& who) {
+    QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
+    engine.startService();
+    engine.login(who.loginName, who.password, who.uuid, ONLINE);
+    return QTest::qWaitFor([&] { return !login.isEmpty(); }, 5000) && login.first().first().toInt() == 0;
+}
 } // namespace
 
 class tst_ChatDemoEndToEnd : public QObject {
@@ -66,12 +74,8 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled() {
     setApiUserId(zhangwei->uuid);
     {
         ZulMsgManager engine(QStringLiteral("1.0.7"));
-        QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigUserChatResp);
-        engine.startService();
-        engine.login(zhangwei->loginName, zhangwei->password, zhangwei->uuid, ONLINE);
-        QTRY_VERIFY_WITH_TIMEOUT(!login.isEmpty(), 5000);
-        QCOMPARE(login.first().first().toInt(), 0);
+        QVERIFY(signIn(engine, *zhangwei));
         engine.sendPrivateChat(lina->uuid, 1, QStringLiteral("client-e2e-1"),
                                QStringLiteral("李娜，下午的评审改到三点。"));
         QTRY_VERIFY_WITH_TIMEOUT(!acked.isEmpty(), 5000);
@@ -156,12 +160,8 @@ void tst_ChatDemoEndToEnd::groupAckCountsTheMembersWhoHaveNotRead() {
     QVERIFY(lina);
     setApiUserId(lina->uuid);
     ZulMsgManager engine(QStringLiteral("1.0.7"));
-    QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
     QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
-    engine.startService();
-    engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
-    QTRY_VERIFY_WITH_TIMEOUT(!login.isEmpty(), 5000);
-    QCOMPARE(login.first().first().toInt(), 0);
+    QVERIFY(signIn(engine, *lina));
     for (int i = 0; i < 4; ++i)
         engine.sendGroupChat(lina->uuid, DemoChatApi::groupId(), 1, QStringLiteral("client-grp-%1").arg(i),
                              QStringLiteral("第%1条").arg(i));
