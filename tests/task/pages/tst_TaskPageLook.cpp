@@ -25,7 +25,9 @@ QString lookOf(ShippedTaskPage& page, const QString& selector) {
         .toString();
 }
 
-QString cssColor(const QColor& c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+QString cssColor(const QColor& c) {
+    return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
 
 struct NativeButton {
     QString border, background, text;
@@ -90,14 +92,15 @@ private slots:
             }
             if (s.at(0) != native.border || s.at(1) != native.background || s.at(2) != native.text ||
                 s.at(3) != QLatin1String("2px") || s.at(4) != QLatin1String("none"))
-                wrong << b + QStringLiteral(": ") + s.join(QLatin1String(" | ")) + QStringLiteral(" (window: ") +
-                             native.border + QStringLiteral(" | ") + native.background + QStringLiteral(" | ") +
-                             native.text + QStringLiteral(")");
+                wrong << b + QStringLiteral(": ") + s.join(QLatin1String(" | ")) +
+                             QStringLiteral(" (window: ") + native.border + QStringLiteral(" | ") +
+                             native.background + QStringLiteral(" | ") + native.text + QStringLiteral(")");
         }
         for (const QString& a : links) {
             const QString look =
-                page.eval(QStringLiteral("(function () { var s = getComputedStyle(document.querySelector('%1'));"
-                                         "return s.color + '|' + s.textDecoration; })()")
+                page.eval(QStringLiteral(
+                              "(function () { var s = getComputedStyle(document.querySelector('%1'));"
+                              "return s.color + '|' + s.textDecoration; })()")
                               .arg(a))
                     .toString();
             if (look != QLatin1String("rgb(57, 150, 220)|none"))
@@ -118,10 +121,11 @@ private slots:
         QVERIFY(page.eval("byId('kw').offsetHeight").toInt() >= page.eval("byId('go').offsetHeight").toInt());
         const auto middle = [&](const char* id) {
             // Of the text itself: a stretched box has the buttons' middle wherever its text is.
-            return page.eval(QStringLiteral("(function () { var g = document.createRange();"
-                                            "g.selectNodeContents(byId('%1')); var r = g.getBoundingClientRect();"
-                                            "return (r.top + r.bottom) / 2; })()")
-                                 .arg(QLatin1String(id)))
+            return page
+                .eval(QStringLiteral("(function () { var g = document.createRange();"
+                                     "g.selectNodeContents(byId('%1')); var r = g.getBoundingClientRect();"
+                                     "return (r.top + r.bottom) / 2; })()")
+                          .arg(QLatin1String(id)))
                 .toDouble();
         };
         QVERIFY2(qAbs(middle("page") - middle("prev")) <= 1.0,
