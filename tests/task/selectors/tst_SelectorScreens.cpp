@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWebFrame>
 
@@ -100,7 +101,8 @@ void typeInto(QLineEdit* edit, const QString& text) {
 }
 
 // A pop-up list under a field (suggestions, search results) as the menus look: a light grey
-// edge, white rows, the current row in the menus' light highlight rather than the palette's blue.
+// edge, white rows, the current row in the menus' light highlight rather than the palette's
+// blue, and the windows' thin scroll bar.
 void suggestionsLookLikeMenus(QListView* list) {
     QVERIFY(list->currentIndex().row() == 0);
     const QImage img = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -111,6 +113,8 @@ void suggestionsLookLikeMenus(QListView* list) {
         const QRect second = list->visualRect(list->model()->index(1, 0)).translated(list->viewport()->pos());
         QCOMPARE(img.pixelColor(second.right() - 2, second.center().y()), QColor(Qt::white));
     }
+    if (list->verticalScrollBar()->isVisible())
+        QCOMPARE(list->verticalScrollBar()->width(), 8);
 }
 } // namespace
 
@@ -235,6 +239,7 @@ private slots:
         QVERIFY(field.searchEdit()->resultList()->isVisible());
         QVERIFY(shot(&host, "quick-search-field"));
         QVERIFY(shot(field.searchEdit()->resultList(), "quick-search-results"));
+        QVERIFY(field.searchEdit()->resultList()->verticalScrollBar()->isVisible());
         suggestionsLookLikeMenus(field.searchEdit()->resultList());
     }
 
