@@ -38,8 +38,9 @@ QString jsEscape(const QString& text);
 // Rich text of the editor (task descriptions and comments, later mail bodies) cut to an
 // allow-list by a walk of its HTML5 parse tree: formatting elements and tables with a few plain
 // attributes, inline styles of text and box properties only, links to http, https and mailto,
-// pictures whose source isAllowedImageSource() accepts. Scripts, styles, frames, forms and
-// their content go; other unknown elements leave their text. Linear in the input.
+// pictures whose source isAllowedImageSource() accepts. Scripts, styles, frame sets, forms and
+// their content go; other unknown elements leave their text, and the text the parser reads inside
+// xmp, plaintext, iframe and noframes shows as text. Linear in the input.
 QString cutToEditorHtml(const QString& html);
 // cutToEditorHtml(html), or, where it cuts the body to its text, that text with *asText set:
 // escapeHtml() of it is then the cut.
