@@ -28,6 +28,12 @@ bool isAllowedImageSource(const QString& src);
 // voice folders.
 bool isInUserMediaFolder(const QString& path, bool withVoice = false);
 
+// Code units (bytes of UTF-8 in the HTML5 cut) of the longest attribute value a cut keeps, far
+// beyond any link, picture source, style or title an editor writes: a longer one goes, a link
+// keeping its text. A megabyte of style or address went into the cut whole, and into the first
+// part a pane shows, past the markup that part may hold.
+constexpr int kLongestKeptValue = 4096;
+
 // The body cut to the allow-list: text escaped (entities kept), every "<br ...>" as "<br>", every
 // picture tag with an allowed source as <img src="..."> and nothing else of any tag.
 QString cutToAllowedHtml(const QString& html);

@@ -1474,6 +1474,8 @@ class KeptValues {
 public:
     QString value(GumboTag tag, const QString& name, const char* raw, Target target) {
         const size_t length = std::strlen(raw);
+        if (length > size_t(kLongestKeptValue))
+            return QString();
         if (length < kRememberedFrom)
             return keptAttribute(tag, name, raw, target);
         QByteArray key = QByteArray::number(int(tag)) + ' ' + name.toUtf8();

@@ -141,6 +141,37 @@ private slots:
         }
     }
 
+    // A value far longer than any editor writes goes, whatever it holds: a megabyte of style or
+    // address went into the cut whole, past the markup a pane's first part may hold. A link
+    // keeps its text, a picture without its source goes.
+    void longValuesGo_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("kept");
+        const int n = 1 << 20;
+        const QString address =
+            QStringLiteral("https://h/") + QString(kLongestKeptValue - 10, QLatin1Char('a'));
+        QTest::newRow("style") << "<span style=\"" + repeatedTo(QStringLiteral("color:red;"), n) +
+                                      "\">t</span>"
+                               << "<span>t</span>";
+        QTest::newRow("link") << "<a href=\"https://h/" + QString(n, QLatin1Char('a')) + "\">t</a>"
+                              << "t";
+        QTest::newRow("title of a link")
+            << "<a href=\"https://h/\" title=\"" + QString(n, QLatin1Char('y')) + "\">t</a>"
+            << "<a href=\"https://h/\">t</a>";
+        QTest::newRow("picture") << "a<img src=\"http://h/" + QString(n, QLatin1Char('p')) + "\">b"
+                                 << "ab";
+        QTest::newRow("link of the longest kept") << "<a href=\"" + address + "\">t</a>"
+                                                  << "<a href=\"" + address + "\">t</a>";
+        QTest::newRow("link a byte longer") << "<a href=\"" + address + "b\">t</a>"
+                                            << "t";
+    }
+    void longValuesGo() {
+        QFETCH(QString, html);
+        QFETCH(QString, kept);
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml})
+            QCOMPARE(cut(html), kept);
+    }
+
     // A long body is cut in pieces where nothing is open, and reads as the parser reads it whole:
     // formatting the parser still holds after closing it by itself (an item closed by the next
     // one, a row by the next row) goes on over what follows.
