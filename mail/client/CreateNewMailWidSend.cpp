@@ -238,9 +238,10 @@ ActEMailSendMailReq CreateNewMailWid::buildRequest() {
     return req;
 }
 
-// An address typed and not closed with a separator is sent like the others; typed text that is
-// no address stops the send rather than going unsent without a word.
-bool CreateNewMailWid::finishTypedAddresses() {
+// An address typed and not closed with a separator is sent like the others, and so is a name or
+// short id of exactly one contact, as that contact's address; any other typed text stops the send
+// rather than going unsent without a word.
+bool CreateNewMailWid::finishTypedRecipients() {
     QList<MailAddrEditBox*> boxes{m_toBox};
     if (!m_bSeparateDelivery) {
         if (m_bShowCopy)
@@ -249,14 +250,14 @@ bool CreateNewMailWid::finishTypedAddresses() {
             boxes << m_bccBox;
     }
     for (MailAddrEditBox* box : qAsConst(boxes))
-        if (QLineEdit* typed = box->typedNonAddress()) {
+        if (QLineEdit* typed = box->typedNonRecipient()) {
             showTimedMessage(nullptr, tr("请填写正确的邮箱号码"), 2);
             typed->setFocus(Qt::OtherFocusReason);
             typed->selectAll();
             return false;
         }
     for (MailAddrEditBox* box : qAsConst(boxes))
-        box->finishTypedAddresses();
+        box->finishTypedRecipients();
     return true;
 }
 
@@ -265,7 +266,7 @@ bool CreateNewMailWid::sendMail() {
         execOneButtonBox(this, tr("新建邮件"), tr("邮件发送中"), tr("确定"), 1);
         return false;
     }
-    if (!finishTypedAddresses())
+    if (!finishTypedRecipients())
         return false;
     ActEMailSendMailReq req = buildRequest();
     if (req.toList.isEmpty() && req.toEveryoneList.isEmpty()) {

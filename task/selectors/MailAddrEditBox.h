@@ -48,9 +48,12 @@ public:
     void getAddrIds(QStringList& out) const;
     void getValidMailAddrs(QStringList& out) const;
     void getEmployeeList(QList<InBoxContactInfo>& out) const;
-    // Text typed and not yet closed with a separator: the first field whose text is not all
-    // addresses, null when there is none; and every such address made a token.
-    QLineEdit* typedNonAddress() const;
+    // Text typed and not yet closed with a separator, as a send takes it: each part is an address
+    // or names exactly one contact with an address (PersonNames), and becomes a token of it, as a
+    // pick would. The first field with a part that is neither, null when there is none.
+    QLineEdit* typedNonRecipient() const;
+    void finishTypedRecipients();
+    // Only the fields whose text is all addresses become tokens; the rest stays typed.
     void finishTypedAddresses();
 
     MailAddrList* suggestionList() const;
@@ -73,6 +76,11 @@ protected:
 
 private:
     bool hasTokenWithMail(const QString& mail) const;
+    QMap<QString, MailContactStr> contactsWithAddress() const;
+    static const MailContactStr* contactNamedBy(const QString& part,
+                                                const QMap<QString, MailContactStr>& contacts);
+    // Every field whose parts are all addresses, or with `names` names of a contact, made tokens.
+    void finishTyped(bool names);
     void addTypedAddress(MailAddrEdit* edit, const QString& mail);
 
     QMap<QString, MailContactStr> m_contacts;

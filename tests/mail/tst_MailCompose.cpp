@@ -103,6 +103,14 @@ class tst_MailCompose : public QObject {
 
 private slots:
     void initTestCase() {
+        // Two of one family name, one of them known by a short id of her own; one without address.
+        using namespace OrgTestData;
+        PersonInfo chen = person("u3", QStringLiteral("陈静"));
+        chen.simpleId = QStringLiteral("1003");
+        chen.fEmail = QStringLiteral("chenjing@quorvane.com");
+        PersonInfo ming = person("u4", QStringLiteral("陈明"));
+        ming.fEmail = QStringLiteral("chenming@quorvane.com");
+        m_world.colleagues = {chen, ming, person("u5", QStringLiteral("刘洋"))};
         QVERIFY(m_world.start(false));
         WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
         QVERIFY(QFile::exists(KindEditorView::pageUrl().mid(7)));
@@ -283,7 +291,8 @@ private slots:
     }
 
     // Text typed into a row the mail goes to and not closed with a separator: addresses go with
-    // the mail, anything else stops the send with the address prompt and stays to be corrected.
+    // the mail, and so does the address of the one colleague a name or short id names; anything
+    // else stops the send with the address prompt and stays to be corrected.
     void typedRecipientsAreSentOrRefused_data() {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("typed");
@@ -300,8 +309,22 @@ private slots:
                                     << "   " << QStringList{"to:a@x.com"};
         QTest::newRow("to, invalid") << "to"
                                      << "c@z" << QStringList{};
-        QTest::newRow("copy, a name") << "copy"
-                                      << "陈静" << QStringList{};
+        QTest::newRow("copy, a colleague's name")
+            << "copy"
+            << "陈静" << QStringList{"to:a@x.com", "copy:chenjing@quorvane.com"};
+        QTest::newRow("to, a short id") << "to"
+                                        << "1003" << QStringList{"to:a@x.com", "to:chenjing@quorvane.com"};
+        QTest::newRow("to, a name and an address")
+            << "to"
+            << "陈静；c@z.cn" << QStringList{"to:a@x.com", "to:chenjing@quorvane.com", "to:c@z.cn"};
+        QTest::newRow("to, a name of two") << "to"
+                                           << "陈" << QStringList{};
+        QTest::newRow("to, a name of nobody") << "to"
+                                              << "赵六" << QStringList{};
+        QTest::newRow("to, a colleague without address") << "to"
+                                                         << "刘洋" << QStringList{};
+        QTest::newRow("bcc, a name and an invalid text") << "bcc"
+                                                         << "陈静;c@z" << QStringList{};
     }
     void typedRecipientsAreSentOrRefused() {
         QFETCH(QString, row);
