@@ -150,9 +150,10 @@ MailDraft CreateNewMailWid::buildDraft(int type) {
     d.content = bodyHtml();
     d.isToEveryone = m_bSeparateDelivery ? 1 : 0;
     d.type = type;
+    // Everything typed in a row is kept, also what is no address yet.
     const auto addUsers = [&d](MailAddrEditBox* box, int userType) {
         QList<InBoxContactInfo> people;
-        box->getEmployeeList(people);
+        box->getKeptEntries(people);
         for (const InBoxContactInfo& p : people)
             d.users << MailDraftUser{p.uuid, p.address, userType};
     };
@@ -171,6 +172,8 @@ MailDraft CreateNewMailWid::buildDraft(int type) {
 
 bool CreateNewMailWid::saveMailDraft(int type) {
     m_bDraftSaved = true;
+    for (MailAddrEditBox* box : {m_toBox, m_copyBox, m_bccBox})
+        box->finishTypedAddresses();
     return DBManager::instance()->mailDraftDb()->saveDraft(buildDraft(type));
 }
 
@@ -181,9 +184,17 @@ bool CreateNewMailWid::isDraftUnchanged() {
     DBManager::instance()->mailDraftDb()->getDraftById(stored, m_draftId);
     if (stored.title != m_ui->m_pThemeEdit->text() || stored.content != bodyHtml())
         return false;
-    QStringList addresses = validAddrs(m_toBox);
+    const auto kept = [](MailAddrEditBox* box) {
+        QList<InBoxContactInfo> entries;
+        box->getKeptEntries(entries);
+        QStringList out;
+        for (const InBoxContactInfo& e : qAsConst(entries))
+            out << e.address;
+        return out;
+    };
+    QStringList addresses = kept(m_toBox);
     addresses << getUserEmail();
-    addresses << validAddrs(m_copyBox) << validAddrs(m_bccBox);
+    addresses << kept(m_copyBox) << kept(m_bccBox);
     if (addresses.size() != stored.users.size())
         return false;
     for (int i = 0; i < addresses.size(); ++i)

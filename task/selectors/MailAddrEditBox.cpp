@@ -283,4 +283,49 @@ void MailAddrEditBox::getEmployeeList(QList<InBoxContactInfo>& out) const {
     }
 }
 
+void MailAddrEditBox::getKeptEntries(QList<InBoxContactInfo>& out) const {
+    const auto entry = [&out](const QString& id, const QString& mail, const QString& name) {
+        InBoxContactInfo c;
+        c.uuid = id;
+        c.address = mail;
+        c.nickName = name;
+        out << c;
+    };
+    QStringList typed;
+    for (int i = 0; i < flowLayout()->count(); ++i) {
+        if (auto* t = qobject_cast<MailAddrDisp*>(widgetAt(i))) {
+            if (MailAddrText::isValidAddress(t->getMail()))
+                entry(t->getId(), t->getMail(), t->getName());
+            continue;
+        }
+        auto* edit = qobject_cast<MailAddrEdit*>(widgetAt(i));
+        if (!edit)
+            continue;
+        const QStringList parts = MailAddrText::typedParts(edit->text());
+        if (parts.isEmpty())
+            continue;
+        // In its place as the token it becomes; other text whole, after the tokens, as typed.
+        if (std::all_of(parts.cbegin(), parts.cend(), MailAddrText::isValidAddress))
+            for (const QString& mail : parts)
+                entry(QString(), mail, QString());
+        else
+            typed << edit->text().trimmed();
+    }
+    for (const QString& text : qAsConst(typed))
+        entry(QString(), text, QString());
+}
+
+void MailAddrEditBox::setKeptEntries(const QStringList& entries) {
+    QStringList mails;
+    QStringList typed;
+    for (const QString& e : entries)
+        (MailAddrText::isValidAddress(e) ? mails : typed) << e;
+    setMailAddrs(mails);
+    if (typed.isEmpty())
+        return;
+    if (auto* last = qobject_cast<MailAddrEdit*>(widgetAt(flowLayout()->count() - 1)))
+        last->setText(typed.join(QLatin1Char(';')));
+    suggestions()->hide();
+}
+
 void MailAddrEditBox::mouseDoubleClickEvent(QMouseEvent* e) { focusEditAtPoint(e, true); }
