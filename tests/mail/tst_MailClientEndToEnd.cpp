@@ -173,6 +173,26 @@ bool chooseInMailMenu(const QString& caption) {
     return triggered == caption;
 }
 
+// The TO addresses, sorted, of the sent mail of this subject as the service holds it, once it
+// holds it; empty when it does not within 10 s.
+QStringList sentTo(const QString& subject) {
+    InboxMailInfo sent;
+    demoWaitFor(
+        [&] {
+            for (const InboxMailInfo& m : serverMails())
+                if (m.title == subject && m.isSent)
+                    sent = m;
+            return !sent.id.isEmpty();
+        },
+        10000);
+    QStringList to;
+    for (const InboxContactInfo& c : sent.contacts)
+        if (c.type == QLatin1String("TO"))
+            to << c.contact;
+    to.sort();
+    return to;
+}
+
 // A new-mail window of the session's mail windows, its editor loaded; null when none came.
 QPointer<CreateNewMailWid> openNewMail() {
     EmailCtrlModel::instance()->openCreateNewMailWidTo({});
@@ -392,21 +412,7 @@ private slots:
         }
         QVERIFY(demoWaitFor([w] { return !w; }, 30000));
         // The service addressed it to the three and delivered it to each of them.
-        InboxMailInfo sent;
-        QVERIFY(demoWaitFor(
-            [&] {
-                for (const InboxMailInfo& m : serverMails())
-                    if (m.title == subject && m.isSent)
-                        sent = m;
-                return !sent.id.isEmpty();
-            },
-            10000));
-        QStringList to;
-        for (const InboxContactInfo& c : sent.contacts)
-            if (c.type == QLatin1String("TO"))
-                to << c.contact;
-        to.sort();
-        QCOMPARE(to, (QStringList{lina, wangfang, zhangwei}));
+        QCOMPARE(sentTo(subject), (QStringList{lina, wangfang, zhangwei}));
         m_peer.lines.clear();
         m_peer.process.write(QStringLiteral("EXPECT %1 none\n").arg(subject).toUtf8());
         QVERIFY2(m_peer.waitLine("OPENED", 60000), qPrintable(m_peer.lines.join('/')));
@@ -489,21 +495,7 @@ private slots:
         QCOMPARE(shown, (QStringList{wangfang, zhangwei}));
         w->findChild<QPushButton*>("cnmw_sendMailPb")->click();
         QVERIFY(demoWaitFor([w] { return !w; }, 30000));
-        InboxMailInfo sent;
-        QVERIFY(demoWaitFor(
-            [&] {
-                for (const InboxMailInfo& m : serverMails())
-                    if (m.title == subject && m.isSent)
-                        sent = m;
-                return !sent.id.isEmpty();
-            },
-            10000));
-        QStringList sentTo;
-        for (const InboxContactInfo& c : sent.contacts)
-            if (c.type == QLatin1String("TO"))
-                sentTo << c.contact;
-        sentTo.sort();
-        QCOMPARE(sentTo, (QStringList{wangfang, zhangwei}));
+        QCOMPARE(sentTo(subject), (QStringList{wangfang, zhangwei}));
     }
 
     // 删除 in the reading pane is the service's too: it holds the mail in the deleted box, and a
