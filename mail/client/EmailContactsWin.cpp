@@ -6,6 +6,7 @@
 
 #include "app/CommonUtils.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/PersonNames.h"
 #include "mail/client/EmailContactShow.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/EmailExternalContactListWidget.h"
@@ -13,7 +14,6 @@
 #include "storage/DBManager.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "task/selectors/MailAddrList.h"
-#include "task/selectors/PersonNames.h"
 #include "ui/frame/FlowLayout.h"
 
 EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
@@ -111,21 +111,12 @@ void EmailContactsWin::slotAddExternalContact() {
 // it would be; any other text stops the submit with a word of what to pick.
 bool EmailContactsWin::settleTypedName() {
     FlowLayout* flow = m_findBox->flowLayout();
-    QStringList told;
-    for (int i = 0; i < flow->count(); i += 2) {
-        auto* field = qobject_cast<QLineEdit*>(flow->itemAt(i)->widget());
-        if (!field)
-            continue;
-        const QStringList left = PersonNames::settleParts(
-            m_findBox->contactMap(), PersonNames::partsOf(field->text()),
-            [this](const QString& id) { on_setSelectAttn(QString(), QString(), id); }, told);
-        field->setText(left.join(QLatin1Char(';')));
-        m_findBox->suggestionList()->hide();
-        if (!told.isEmpty()) {
-            PersonNames::tellUnsettled(this, tr("提示"), told.join(QLatin1Char('\n')), field);
+    for (int i = 0; i < flow->count(); i += 2)
+        if (!PersonNames::settleField(
+                qobject_cast<QLineEdit*>(flow->itemAt(i)->widget()), m_findBox->contactMap(),
+                [this](const QString& id) { on_setSelectAttn(QString(), QString(), id); },
+                m_findBox->suggestionList(), this))
             return false;
-        }
-    }
     return true;
 }
 

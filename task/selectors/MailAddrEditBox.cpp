@@ -3,11 +3,11 @@
 #include "app/CommonUtils.h"
 #include "app/Pinyin.h"
 #include "contacts/Im_UserItemData.h"
+#include "contacts/PersonNames.h"
 #include "task/selectors/MailAddrDisp.h"
 #include "task/selectors/MailAddrEdit.h"
 #include "task/selectors/MailAddrList.h"
 #include "task/selectors/MailAddrText.h"
-#include "task/selectors/PersonNames.h"
 #include "ui/frame/FlowLayout.h"
 
 #include <QScrollBar>

@@ -2,8 +2,8 @@
 
 #include "app/CommonUtils.h"
 #include "contacts/Im_UserItemData.h"
+#include "contacts/PersonNames.h"
 #include "task/selectors/MailAddrText.h"
-#include "task/selectors/PersonNames.h"
 #include "task/selectors/UserDisp.h"
 #include "task/selectors/UserEdit.h"
 #include "task/selectors/UserList.h"
@@ -39,20 +39,7 @@ void UserListEditBox::clearPickedField(TokenEdit* field) { field->clear(); }
 UserList* UserListEditBox::suggestionList() const { return static_cast<UserList*>(suggestions()); }
 
 void UserListEditBox::setUserMap(const QMap<QString, Im_UserItemData*>& users) {
-    m_users = completionsOf(users);
-}
-
-QMap<QString, UserCompletionInfo>
-UserListEditBox::completionsOf(const QMap<QString, Im_UserItemData*>& users) {
-    QMap<QString, UserCompletionInfo> out;
-    for (auto it = users.cbegin(); it != users.cend(); ++it) {
-        const Im_UserItemData* u = it.value();
-        if (!u)
-            continue;
-        out.insert(u->id(), UserCompletionInfo{u->id(), u->simpleId(), u->name(), u->namePinyin(),
-                                               u->nameInitials(), u->email()});
-    }
-    return out;
+    m_users = PersonNames::peopleOf(users);
 }
 
 void UserListEditBox::tokenRemoved(TokenDisp* token) {

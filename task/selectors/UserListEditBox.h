@@ -3,6 +3,7 @@
 // offers the matching people of the installed user map; a pick becomes a token that keeps the
 // user id. In single-user mode a pick rewrites the one token instead of adding another.
 
+#include "contacts/PersonNames.h"
 #include "task/selectors/TokenEditBox.h"
 
 #include <QMap>
@@ -10,24 +11,12 @@
 class Im_UserItemData;
 class UserList;
 
-// One person the box can complete.
-struct UserCompletionInfo {
-    QString id;
-    QString simpleId;
-    QString name;
-    QString pinyin;
-    QString pinyinInitials;
-    QString email;
-};
-
 class UserListEditBox : public TokenEditBox {
     Q_OBJECT
 public:
     explicit UserListEditBox(QWidget* parent = nullptr);
 
     void setUserMap(const QMap<QString, Im_UserItemData*>& users);
-    // The people of a user map as the box completes them, by id.
-    static QMap<QString, UserCompletionInfo> completionsOf(const QMap<QString, Im_UserItemData*>& users);
     void setSingleUser(bool on) { setSingleEntry(on); }
 
     void addUserIds(const QStringList& ids);

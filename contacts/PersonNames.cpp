@@ -1,11 +1,24 @@
-#include "task/selectors/PersonNames.h"
+#include "contacts/PersonNames.h"
 
+#include "contacts/Im_UserItemData.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 
 namespace PersonNames {
+
+QMap<QString, UserCompletionInfo> peopleOf(const QMap<QString, Im_UserItemData*>& users) {
+    QMap<QString, UserCompletionInfo> out;
+    for (auto it = users.cbegin(); it != users.cend(); ++it) {
+        const Im_UserItemData* u = it.value();
+        if (!u)
+            continue;
+        out.insert(u->id(), UserCompletionInfo{u->id(), u->simpleId(), u->name(), u->namePinyin(),
+                                               u->nameInitials(), u->email()});
+    }
+    return out;
+}
 
 QStringList partsOf(const QString& text) {
     QStringList parts;
@@ -25,8 +38,8 @@ QStringList partsOf(const QString& text) {
 }
 
 QString unsettledText(const QString& part, int count) {
-    return (count == 0 ? QCoreApplication::translate("UserListEditBox", "没有找到“%1”，请从列表中选择人员。")
-                       : QCoreApplication::translate("UserListEditBox", "“%1”对应多位人员，请从列表中选择。"))
+    return (count == 0 ? QCoreApplication::translate("PersonNames", "没有找到“%1”，请从列表中选择人员。")
+                       : QCoreApplication::translate("PersonNames", "“%1”对应多位人员，请从列表中选择。"))
         .arg(part);
 }
 

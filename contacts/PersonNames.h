@@ -6,15 +6,30 @@
 //
 // A person is any record with the members id, simpleId, name, pinyin and pinyinInitials.
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QLineEdit;
-class QWidget;
+class Im_UserItemData;
+
+// One colleague as typed text is matched against.
+struct UserCompletionInfo {
+    QString id;
+    QString simpleId;
+    QString name;
+    QString pinyin;
+    QString pinyinInitials;
+    QString email;
+};
 
 namespace PersonNames {
+
+// The colleagues of a user map, by id.
+QMap<QString, UserCompletionInfo> peopleOf(const QMap<QString, Im_UserItemData*>& users);
 
 template <class Person> bool offers(const Person& p, const QString& text) {
     return p.name.contains(text) || p.pinyin.contains(text) || p.pinyinInitials.contains(text) ||
@@ -65,5 +80,27 @@ QStringList settleParts(const People& people, const QStringList& parts,
 // Shows `told` in a box titled `title` over `parent`; then `field` takes the focus with its text
 // selected, so that the user sees what to pick.
 void tellUnsettled(QWidget* parent, const QString& title, const QString& told, QLineEdit* field);
+
+// The text of `field`, a search in which a person is picked, as its window takes it at OK: each
+// part that names exactly one of `people` goes to `take`, the others stay in the field, and the
+// field's list of matches, `popup`, is hidden. False when some stayed: they are told in a box
+// titled "提示" over `parent`, and the OK stops.
+template <class People>
+bool settleField(QLineEdit* field, const People& people, const std::function<void(const QString& id)>& take,
+                 QWidget* popup, QWidget* parent) {
+    const QStringList parts = field ? partsOf(field->text()) : QStringList();
+    if (parts.isEmpty())
+        return true;
+    QStringList told;
+    const QStringList left = settleParts(people, parts, take, told);
+    field->setText(left.join(QLatin1Char(';')));
+    if (popup)
+        popup->hide();
+    if (told.isEmpty())
+        return true;
+    tellUnsettled(parent, QCoreApplication::translate("PersonNames", "提示"), told.join(QLatin1Char('\n')),
+                  field);
+    return false;
+}
 
 } // namespace PersonNames
