@@ -6,8 +6,12 @@
 #include "app/SessionValues.h"
 #include "contacts/Dg_InnerSignal.h"
 #include "contacts/Im_DirTreeModel.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserItemWrapper.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/PersonNames.h"
+#include "contacts/SearchUserEdit.h"
+#include "contacts/SearchUserList.h"
 #include "contacts/Stafflist.h"
 #include "contacts/Stafflistcell.h"
 #include "ui/frame/InteractionHelpers.h"
@@ -318,7 +322,27 @@ void DiscussGroupOperate::on_dgo_add_pushButton_clicked() {
 
 void DiscussGroupOperate::on_dgo_delete_pushButton_clicked() { removeMember(m_selected); }
 
+// A name typed in the search and not picked: the one colleague it names is chosen as a pick of
+// them would be; any other text stops the OK with a word of what to pick.
+bool DiscussGroupOperate::settleTypedNames() {
+    static const QMap<QString, Im_UserItemData*> noUsers;
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    const QMap<QString, Im_UserItemData*>& users = hub ? hub->allUserItems() : noUsers;
+    SearchUserEdit* edit = m_picker->searchEdit();
+    const bool settled = PersonNames::settleField(
+        edit, PersonNames::peopleOf(users),
+        [this, &users](const QString& id) {
+            if (Im_UserItemData* user = users.value(id); user && !isChosen(id))
+                addMember(user);
+        },
+        edit->popup(), this);
+    updateConfirm();
+    return settled;
+}
+
 void DiscussGroupOperate::on_dgo_makesure_pushButton_clicked() {
+    if (!settleTypedNames())
+        return;
     if (m_name->text().isEmpty()) {
         QStringList names;
         for (Im_UserItem* u : m_chosen)

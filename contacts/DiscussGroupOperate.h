@@ -67,6 +67,7 @@ protected:
 
 private:
     bool isChosen(const QString& id) const;
+    bool settleTypedNames();
     void addMember(Im_UserItem* user);
     void removeMember(Im_UserItem* user);
     void setMark(const QString& userId, bool on);

@@ -2,15 +2,19 @@
 #include "ui_EmailContactsWin.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 #include "app/CommonUtils.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/PersonNames.h"
 #include "mail/client/EmailContactShow.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/EmailExternalContactListWidget.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
 #include "task/selectors/MailAddrEditBox.h"
+#include "task/selectors/MailAddrList.h"
+#include "ui/frame/FlowLayout.h"
 
 EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
     : ComWidget(parent), m_ui(new Ui::EmailContactsWin), m_type(type) {
@@ -103,7 +107,22 @@ void EmailContactsWin::slotAddExternalContact() {
         ctrl->addEmailContact(QString(), QString(), QString());
 }
 
+// A name typed in the search and not picked: the one contact it names is selected as a pick of
+// it would be; any other text stops the submit with a word of what to pick.
+bool EmailContactsWin::settleTypedName() {
+    FlowLayout* flow = m_findBox->flowLayout();
+    for (int i = 0; i < flow->count(); i += 2)
+        if (!PersonNames::settleField(
+                qobject_cast<QLineEdit*>(flow->itemAt(i)->widget()), m_findBox->contactMap(),
+                [this](const QString& id) { on_setSelectAttn(QString(), QString(), id); },
+                m_findBox->suggestionList(), this))
+            return false;
+    return true;
+}
+
 void EmailContactsWin::on_submitButton_clicked() {
+    if (!settleTypedName())
+        return;
     ContactSelection selection;
     m_orgTree->collectCheckedContacts(selection);
     QStringList list;

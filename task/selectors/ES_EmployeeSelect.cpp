@@ -2,6 +2,8 @@
 
 #include "app/CommonUtils.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_UserListManager.h"
+#include "contacts/PersonNames.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeTab.h"
 #include "task/selectors/ES_ExternalContact.h"
@@ -214,11 +216,26 @@ void ES_EmployeeSelect::setChosenEmployees(const QList<ES_EmployeeDataStr>& list
     }
 }
 
+// Text typed in the search and not picked: each part that names exactly one person is chosen as
+// a pick of that person would be; any other stops the OK with a word of what to pick.
+bool ES_EmployeeSelect::settleTypedNames() {
+    static const QMap<QString, Im_UserItemData*> noUsers;
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    UserSearchEdit* edit = m_search ? m_search->searchEdit() : nullptr;
+    // The pick's own path, which empties the edit; the text left goes back after it.
+    return PersonNames::settleField(
+        edit, PersonNames::peopleOf(hub ? hub->allUserItems() : noUsers),
+        [edit](const QString& id) { edit->slotSearchSelected(SearchResultUser, id); },
+        edit ? edit->resultList() : nullptr, this);
+}
+
 void ES_EmployeeSelect::slotMakeSurePbClicked() {
     if (!m_chosen) {
         close();
         return;
     }
+    if (!settleTypedNames())
+        return;
     QList<ES_EmployeeDataStr> list = m_chosen->chosenList();
     emit sigChosenEmployees(list);
 }

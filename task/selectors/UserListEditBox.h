@@ -3,22 +3,13 @@
 // offers the matching people of the installed user map; a pick becomes a token that keeps the
 // user id. In single-user mode a pick rewrites the one token instead of adding another.
 
+#include "contacts/PersonNames.h"
 #include "task/selectors/TokenEditBox.h"
 
 #include <QMap>
 
 class Im_UserItemData;
 class UserList;
-
-// One person the box can complete.
-struct UserCompletionInfo {
-    QString id;
-    QString simpleId;
-    QString name;
-    QString pinyin;
-    QString pinyinInitials;
-    QString email;
-};
 
 class UserListEditBox : public TokenEditBox {
     Q_OBJECT
@@ -44,8 +35,7 @@ public:
     // The same; what is left is told in a box titled `title`, and its field takes the focus.
     // False then: the submit stops.
     bool settleTypedNames(const QString& title);
-    // The people `text` names: those whose name, short id, pinyin or initials it is, and when
-    // there are none, those the completion offers for it.
+    // The people `text` names (PersonNames::idsNamedBy).
     QStringList idsNamedBy(const QString& text) const;
 
     bool isSingleUser() const { return isSingleEntry(); }

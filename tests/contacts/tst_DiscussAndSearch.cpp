@@ -20,6 +20,7 @@
 #include "contacts/OrgTreeErrorPromptFrame.h"
 #include "contacts/SearchUserEdit.h"
 #include "contacts/SearchUserList.h"
+#include "contacts/Stafflist.h"
 #include "tests/support/FakeGroupOperateWindow.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/TestStores.h"
@@ -63,6 +64,8 @@ private slots:
     void cancelEndsOnce();
     void initialMembersOncePerId();
     void editorIgnoresOtherWindowsAndKeepsMe();
+    void confirmSettlesTheTypedName_data();
+    void confirmSettlesTheTypedName();
     void promptSwitchesStates();
     void treeClicksAndRows();
 
@@ -276,6 +279,38 @@ void tst_DiscussAndSearch::editorIgnoresOtherWindowsAndKeepsMe() {
     other.confirmButton()->click();
     QCOMPARE(started.size(), 1);
     QCOMPARE(other.nameText(), QStringLiteral("我、张伟"));
+}
+
+// A name typed in the editor's search and not picked: the one colleague it names joins the
+// members at OK; a name of nobody or of several stops the OK with a word and stays typed.
+void tst_DiscussAndSearch::confirmSettlesTheTypedName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("members"); // after the OK
+    QTest::addColumn<QString>("told");        // empty: the operation starts
+    QTest::newRow("a name") << "赵文" << QStringList{"me", "u1", "u2"} << "";
+    QTest::newRow("initials of two") << "zw" << QStringList{"me", "u1"} << "“zw”对应多位人员";
+    QTest::newRow("nobody") << "陈静" << QStringList{"me", "u1"} << "没有找到“陈静”";
+}
+
+void tst_DiscussAndSearch::confirmSettlesTheTypedName() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, members);
+    QFETCH(QString, told);
+    DiscussGroupOperate editor(GroupDetailInfo(), {member("me", 0), member("u1", 2)}, 0, false, nullptr);
+    editor.show();
+    QSignalSpy started(&editor, &DiscussGroupOperate::createOperationStarted);
+    editor.picker()->searchEdit()->insert(typed);
+    editor.confirmButton()->click();
+    QCOMPARE(editor.chosenIds(), members);
+    if (told.isEmpty()) {
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(m_boxes->count(), 0);
+        QVERIFY(editor.picker()->searchEdit()->text().isEmpty());
+    } else {
+        QCOMPARE(started.size(), 0);
+        QVERIFY2(m_boxes->lastHas(told), qPrintable(m_boxes->seen().join('/')));
+        QCOMPARE(editor.picker()->searchEdit()->text(), typed);
+    }
 }
 
 void tst_DiscussAndSearch::promptSwitchesStates() {
