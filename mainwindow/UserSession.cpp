@@ -40,9 +40,7 @@ UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Dire
     m_previousValues = SignedInValues::makeCurrent(&m_values);
     openStores();
     m_taskSync = std::make_unique<SyncManager>();
-    m_previousTaskSync = SyncManager::install(m_taskSync.get());
     m_mailSync = std::make_unique<SyncInBoxManager>();
-    m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
     m_mailCuts = std::make_unique<MailBodyCuts>();
     m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory, m_mailSync.get());
     if (transfers == Transfers::Start) {
@@ -59,9 +57,7 @@ void UserSession::release() {
     delete m_transfers.data();
     m_mailWindows.reset();
     m_mailCuts.reset();
-    SyncInBoxManager::install(m_previousMailSync);
     m_mailSync.reset();
-    SyncManager::install(m_previousTaskSync);
     m_taskSync.reset();
     if (DBManager* db = DBManager::instance())
         db->closeUserStores();

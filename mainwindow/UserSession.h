@@ -7,9 +7,9 @@
 // destroyed at sign-out; a second session in the same process opens the second user's files and
 // its requests carry the second user's token. After it, the session accessors answer empty.
 //
-// While a session lives, SyncManager::instance(), SyncInBoxManager::instance(),
-// MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects; before and after,
-// they return null. Main thread.
+// Its synchronisations are handed to what it makes, never reached through a static. While a
+// session lives, MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects;
+// before and after, they return null. Main thread.
 
 #include "app/SignedInValues.h"
 #include "web/WebViewDeps.h"
@@ -80,8 +80,6 @@ private:
     SignedInValues* m_previousValues = nullptr;
     std::unique_ptr<SyncManager> m_taskSync;
     std::unique_ptr<SyncInBoxManager> m_mailSync;
-    SyncManager* m_previousTaskSync = nullptr;
-    SyncInBoxManager* m_previousMailSync = nullptr;
     // The cuts of the user's mail bodies, which the mail pages and windows show.
     std::unique_ptr<MailBodyCuts> m_mailCuts;
     std::unique_ptr<EmailCtrlModel> m_mailWindows;

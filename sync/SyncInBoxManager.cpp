@@ -24,20 +24,12 @@
 
 namespace {
 
-std::atomic<SyncInBoxManager*> g_instance{nullptr};
-
 void emitStatus(SyncStatus s) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigSyncStatusChange(s);
 }
 
 } // namespace
-
-SyncInBoxManager* SyncInBoxManager::instance() { return g_instance.load(); }
-
-SyncInBoxManager* SyncInBoxManager::install(SyncInBoxManager* manager) {
-    return g_instance.exchange(manager);
-}
 
 SyncInBoxManager::SyncInBoxManager() {
     connect(this, &SyncInBoxManager::sigSyncEnd, this, &SyncInBoxManager::slotSyncEnd);
@@ -55,11 +47,7 @@ struct InboxRequestToken {
 };
 } // namespace
 
-SyncInBoxManager::~SyncInBoxManager() {
-    m_jobs.waitForDone();
-    SyncInBoxManager* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
-}
+SyncInBoxManager::~SyncInBoxManager() { m_jobs.waitForDone(); }
 
 void SyncInBoxManager::syncInBox() {
     qvLog(LogName::Info)

@@ -21,10 +21,7 @@
 class SyncInBoxManager : public QObject {
     Q_OBJECT
 public:
-    // The signed-in user's manager (the session installed it); null outside a session.
-    static SyncInBoxManager* instance();
-    // Makes `manager` the one instance() returns and hands back the previous one.
-    static SyncInBoxManager* install(SyncInBoxManager* manager);
+    // Made and owned by the signed-in user's session, which hands it to what needs it.
     SyncInBoxManager();
     ~SyncInBoxManager() override;
 

@@ -25,9 +25,6 @@ private:
 
 namespace {
 
-QMutex g_syncManagerMutex;
-SyncManager* g_syncManager = nullptr;
-
 DBTask* taskStore() { return DBManager::instance()->taskDb(); }
 
 // One of the task store's versions; -1 without a store.
@@ -42,16 +39,6 @@ QJsonObject objectOf(const QByteArray& bytes) {
 }
 
 } // namespace
-
-SyncManager* SyncManager::instance() {
-    QMutexLocker l(&g_syncManagerMutex);
-    return g_syncManager;
-}
-
-SyncManager* SyncManager::install(SyncManager* manager) {
-    QMutexLocker l(&g_syncManagerMutex);
-    return std::exchange(g_syncManager, manager);
-}
 
 SyncManager::SyncManager(QObject* parent) : QObject(parent) {
     qRegisterMetaType<SyncStatus>("SyncStatus");
@@ -81,9 +68,6 @@ SyncManager::~SyncManager() {
     m_worker->wait();
     delete m_worker;
     delete m_pCheckManager;
-    QMutexLocker l(&g_syncManagerMutex);
-    if (g_syncManager == this)
-        g_syncManager = nullptr;
 }
 
 void SyncManager::setSyncFinishCallback(FinishCallback fn) { m_finishCallback = fn; }

@@ -38,12 +38,9 @@ class SyncManager : public QObject {
 public:
     using FinishCallback = void (*)(ESyncType type, QStringList& taskIds);
 
-    // The signed-in user's manager (the session installed it); null outside a session.
-    static SyncManager* instance();
-    // Makes `manager` the one instance() returns and hands back the previous one. Main thread.
-    // Its owner deletes it, waiting for its worker: it reports through the signal hub from that
-    // thread, so it goes before the hub does.
-    static SyncManager* install(SyncManager* manager);
+    // Made and owned by the signed-in user's session, which hands it to what needs it. Its owner
+    // deletes it, waiting for its worker: it reports through the signal hub from that thread, so
+    // it goes before the hub does.
     explicit SyncManager(QObject* parent = nullptr);
     ~SyncManager() override;
 

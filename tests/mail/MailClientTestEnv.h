@@ -26,7 +26,6 @@
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
-#include "platform/ScopedInstall.h"
 #include "storage/SqliteHelperV2.h"
 #include "sync/SyncInBoxManager.h"
 #include "tests/contacts/HubFixture.h"
@@ -180,7 +179,6 @@ public:
     std::unique_ptr<Qv_PublicSignal> signalHub = std::make_unique<Qv_PublicSignal>();
     // The signed-in user's mail sync, as the session gives the program; it ends before the hub.
     SyncInBoxManager mailSync;
-    ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
     // The user's mail body cuts and windows, as the session gives the program.
     MailBodyCuts bodyCuts;
     EmailCtrlModel mailWindows;

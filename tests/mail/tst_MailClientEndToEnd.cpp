@@ -31,6 +31,7 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
+#include "mainwindow/UserSession.h"
 #include "pages/FunctionTreeWidget.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -102,7 +103,7 @@ int storedDeleteState(const QString& id) {
 
 // A synchronisation run from its start to its end, stored.
 bool syncToTheEnd(int ms) {
-    SyncInBoxManager* sync = SyncInBoxManager::instance();
+    SyncInBoxManager* sync = UserSession::current()->mailSync();
     if (!demoWaitFor([sync] { return !sync->isSyncNow(); }, ms))
         return false;
     sync->syncInBox();
@@ -553,7 +554,7 @@ private slots:
             InstallSettings::setFilePath(demoSettings);
             initApiUrls();
         });
-        SyncInBoxManager* sync = SyncInBoxManager::instance();
+        SyncInBoxManager* sync = UserSession::current()->mailSync();
         QVERIFY(demoWaitFor([sync] { return !sync->isSyncNow(); }, 20000));
         InstallSettings::setFilePath(silentSettings);
         initApiUrls();

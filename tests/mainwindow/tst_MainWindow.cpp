@@ -17,6 +17,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/Trayicon.h"
+#include "mainwindow/UserSession.h"
 #include "personal/HotKeyManager.h"
 #include "sync/SyncManager.h"
 #include "tests/support/InstallPointedAt.h"
@@ -161,7 +162,7 @@ void tst_MainWindow::finishedSyncStepReachesTaskViews() {
     QSignalSpy closed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigCloseTask);
     QSignalSpy list(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigRefreshTaskListForSync);
     QStringList ids{QStringLiteral("t-1")};
-    SyncManager::instance()->on_syncFinish(ESyncType_TaskDel, ids);
+    UserSession::current()->taskSync()->on_syncFinish(ESyncType_TaskDel, ids);
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.first().at(0).toStringList(), ids);
     QCOMPARE(list.count(), 1);

@@ -77,6 +77,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
+#include "mainwindow/UserSession.h"
 #include "org/OrgRecords.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
@@ -1032,8 +1033,8 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     colleague.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), wangfang, ONLINE);
     QTRY_VERIFY_WITH_TIMEOUT(!in.isEmpty(), 5000);
     // A task sync the pages ask for starts only from an idle one.
-    QVERIFY(SyncManager::instance() && pages->services());
-    QTRY_VERIFY_WITH_TIMEOUT(SyncManager::instance()->isTaskSyncIdle(), 10000);
+    QVERIFY(UserSession::current()->taskSync() && pages->services());
+    QTRY_VERIFY_WITH_TIMEOUT(UserSession::current()->taskSync()->isTaskSyncIdle(), 10000);
     QSignalSpy syncStates(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSyncStatusChange);
     const int wishWindows = pages->heldCount(QStringLiteral("presidentWishes"));
     const auto topLevelsOf = [](const char* windowClass) {

@@ -113,11 +113,9 @@ private slots:
             &m_hub, &Qv_PublicSignal::sigSyncStatusChange, this, [&statuses] { ++statuses; },
             Qt::DirectConnection);
         auto* session = new SyncManager;
-        SyncManager::install(session);
-        SyncManager::instance()->startSync(false, false);
+        session->startSync(false, false);
         QVERIFY(m_server.waitForRequests(1));
         delete session;
-        QVERIFY(!SyncManager::instance());
         const int atRelease = statuses;
         QTest::qWait(500); // the late page arrives at nobody
         QCOMPARE(statuses, atRelease);

@@ -202,7 +202,7 @@ private slots:
 
     void storeMadeNewMidSessionIsRefilledAtOnce() {
         SyncManager session;
-        SyncManager* const before = SyncManager::install(&session);
+        SyncStartup::refillOnDamage(&session);
         QSignalSpy checked(session.checkManager(), &SyncTaskCheckManager::sig_syncCheckFinish);
         session.initFirstSyncFlag();
         session.startSync(true, true);
@@ -221,7 +221,7 @@ private slots:
         const int afterAside = storedTasks();
         const bool refilled = waitSyncDone(session, checked, 20000);
         const int refilledTasks = storedTasks();
-        SyncManager::install(before);
+        SyncStartup::refillOnDamage(nullptr);
 
         QVERIFY(synced);
         QCOMPARE(filled, kServerTasks);

@@ -131,8 +131,6 @@ void tst_UserSession::outsideASessionNoManagerIsMade() {
     QVERIFY(!UserSession::current());
     // Whoever asks outside a session gets nothing, and asking starts nothing.
     for (int asked = 0; asked < 2; ++asked) {
-        QVERIFY(!SyncManager::instance());
-        QVERIFY(!SyncInBoxManager::instance());
         QVERIFY(!FileTransferManager::instance());
         QVERIFY(!EmailCtrlModel::instance());
         QVERIFY(!MailBodyCuts::instance());
@@ -165,8 +163,7 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
         // Who asks for the managers gets the session's.
         tasks = session.taskSync();
         QVERIFY(tasks);
-        QCOMPARE(SyncManager::instance(), session.taskSync());
-        QCOMPARE(SyncInBoxManager::instance(), session.mailSync());
+        QVERIFY(session.mailSync());
         QVERIFY(session.mailWindows());
         QCOMPARE(EmailCtrlModel::instance(), session.mailWindows());
         QVERIFY(session.mailCuts());
@@ -184,8 +181,6 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
     QVERIFY(getUserId().isEmpty());
     QVERIFY(getUserName().isEmpty());
     QVERIFY(getUserSignature().isEmpty());
-    QVERIFY(!SyncManager::instance());
-    QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!EmailCtrlModel::instance());
     QVERIFY(!MailBodyCuts::instance());
 }
