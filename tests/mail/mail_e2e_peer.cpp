@@ -15,7 +15,7 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "mainwindow/UserSession.h"
+#include "session/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "tests/mail/MailEndToEnd.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/UserSession.h"
+#include "session/UserSession.h"
 
 #include "im/chatmgr/ChatManagerTransferOps.h"
 #include "im/store/DBChatContact.h"
