@@ -1,20 +1,12 @@
 #include "session/UserSession.h"
 
 #include "im/chatmgr/ChatManagerTransferOps.h"
-#include "im/store/DBChatContact.h"
-#include "im/store/DBChatRecord.h"
-#include "im/store/DbMsgSetting.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
-#include "mail/storage/DBInbox.h"
-#include "mail/storage/DBMailDraft.h"
-#include "mail/storage/DbInBoxContact.h"
-#include "org/DBOrg.h"
+#include "session/SessionStores.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
-#include "task/store/DBTask.h"
-#include "task/store/DBTaskDraft.h"
 #include "transfer/FileTransferManager.h"
 
 #include <utility>
@@ -59,15 +51,11 @@ void UserSession::release() {
     m_mailCuts.reset();
     m_mailSync.reset();
     m_taskSync.reset();
-    if (DBManager* db = DBManager::instance())
-        db->closeUserStores();
+    closeStores();
 }
 
 UserSession::~UserSession() {
     release();
-    // What went after the release may have opened a store of the user again.
-    if (DBManager* db = DBManager::instance())
-        db->closeUserStores();
     // The threads that read the values have ended: from now on the accessors answer empty.
     SignedInValues::makeCurrent(m_previousValues);
     if (g_current == this)
@@ -77,19 +65,20 @@ UserSession::~UserSession() {
 FileTransferManager* UserSession::transfers() const { return m_transfers.data(); }
 
 void UserSession::openStores() {
-    DBManager* db = DBManager::instance();
-    // Stores opened before this session for another user (or before sign-in, in no folder)
-    // would keep their files; those of this very user stay, with whatever holds them.
-    if (db->hasOpenUserStores() && db->storesOpenedFor() != m_userId)
+    m_stores = std::make_unique<SessionStores>(m_userId);
+    if (DBManager* db = DBManager::instance()) {
+        m_previousStores = db->useStores(m_stores.get());
+        db->openGroupsStore(m_userId);
+    }
+}
+
+void UserSession::closeStores() {
+    if (!m_stores)
+        return;
+    if (DBManager* db = DBManager::instance()) {
+        // The pool's jobs end first; then the getters answer what was in place before.
         db->closeUserStores();
-    db->openUserStore<DBOrg>(m_userId, DBFile::Org);
-    db->openUserStore<DBTask>(m_userId, DBFile::Task);
-    db->openUserStore<DBTaskDraft>(m_userId, DBFile::TaskDraft);
-    db->openUserStore<DBChatRecord>(m_userId, DBFile::ChatRecord);
-    db->openUserStore<DBChatContact>(m_userId, DBFile::ChatContact);
-    db->openUserStore<DBInbox>(m_userId, DBFile::Inbox);
-    db->openUserStore<DbInBoxContact>(m_userId, DBFile::InboxContact);
-    db->openUserStore<DBMailDraft>(m_userId, DBFile::MailDraft);
-    db->openUserStore<DbMsgSetting>(m_userId, DBFile::Setting);
-    db->openGroupsStore(m_userId);
+        db->useStores(m_previousStores);
+    }
+    m_stores.reset();
 }

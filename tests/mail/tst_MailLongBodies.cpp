@@ -22,6 +22,7 @@
 
 class tst_MailLongBodies : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     MailClientWorld m_world{WebViewDeps{}};
 
     static QVariant run(QWebView* view, const QString& script) {
@@ -319,4 +320,5 @@ private slots:
 };
 
 QTEST_MAIN(tst_MailLongBodies)
+#include "tests/support/TestStores.h"
 #include "tst_MailLongBodies.moc"

@@ -13,6 +13,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "mail/storage/DbInBoxContact.h"
+#include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/MailContactReads.h"
 #include "tests/login/LoginTestEnv.h"
@@ -78,10 +79,10 @@ private slots:
         QVERIFY(manager.waitForJobs(5000));
         QVERIFY(!manager.isSyncNow());
         QCOMPARE(m_server.requestCount(), 0);
-        // The process's store was not made with an empty path.
-        DBInbox* none = DBInbox::replaceInstance(nullptr);
-        QVERIFY(!none);
-        QVERIFY(!DbInBoxContact::replaceInstance(nullptr));
+        // No store was put in place for nobody.
+        QVERIFY(!TestStores::override<DBInbox>(nullptr));
+        QVERIFY(!TestStores::override<DbInBoxContact>(nullptr));
+        QVERIFY(!DBManager::instance()->inboxDb());
     }
 
     void managerStoresEveryPage() {
