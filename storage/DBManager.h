@@ -8,16 +8,9 @@
 #include <QAtomicPointer>
 #include <QString>
 
+#include "storage/UserStoreSource.h"
+
 class DBUsers;
-class DBOrg;
-class DBTask;
-class DBTaskDraft;
-class DBChatRecord;
-class DBChatContact;
-class DBInbox;
-class DbInBoxContact;
-class DBMailDraft;
-class DbMsgSetting;
 
 namespace DBFile {
 inline constexpr const char* Users = "en_user.db";
@@ -34,7 +27,6 @@ inline constexpr const char* Setting = "en_setting.db";
 } // namespace DBFile
 
 class StoreDamageNotice;
-class UserStoreSource;
 
 class DBManager {
 public:

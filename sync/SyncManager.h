@@ -32,6 +32,7 @@
 #include "task/actions/ActTaskSyncUnRead.h"
 
 class SyncTaskCheckManager;
+class UserStoreSource;
 
 class SyncManager : public QObject {
     Q_OBJECT
@@ -40,8 +41,8 @@ public:
 
     // Made and owned by the signed-in user's session, which hands it to what needs it. Its owner
     // deletes it, waiting for its worker: it reports through the signal hub from that thread, so
-    // it goes before the hub does.
-    explicit SyncManager(QObject* parent = nullptr);
+    // it goes before the hub does. It writes the task store of `stores`, which outlive it.
+    explicit SyncManager(UserStoreSource& stores, QObject* parent = nullptr);
     ~SyncManager() override;
 
     void setSyncFinishCallback(FinishCallback fn);
@@ -74,6 +75,7 @@ public slots:
     void slotSyncTaskUnRead(QByteArray data);
 
 private:
+    UserStoreSource& m_stores;
     struct Reply {
         int type;
         QByteArray bytes;

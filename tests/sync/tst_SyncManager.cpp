@@ -96,7 +96,7 @@ private slots:
             QMutexLocker l(&g_reportsMutex);
             g_reports.clear();
         }
-        m_mgr.reset(new SyncManager);
+        m_mgr.reset(new SyncManager(m_stores));
         m_mgr->setSyncFinishCallback(&recordReport);
     }
     void cleanup() { m_mgr.reset(); }
@@ -112,7 +112,7 @@ private slots:
         const QMetaObject::Connection counting = connect(
             &m_hub, &Qv_PublicSignal::sigSyncStatusChange, this, [&statuses] { ++statuses; },
             Qt::DirectConnection);
-        auto* session = new SyncManager;
+        auto* session = new SyncManager(m_stores);
         session->startSync(false, false);
         QVERIFY(m_server.waitForRequests(1));
         delete session;
@@ -120,7 +120,7 @@ private slots:
         QTest::qWait(500); // the late page arrives at nobody
         QCOMPARE(statuses, atRelease);
         disconnect(counting);
-        m_mgr.reset(new SyncManager);
+        m_mgr.reset(new SyncManager(m_stores));
         m_mgr->setSyncFinishCallback(&recordReport);
     }
 

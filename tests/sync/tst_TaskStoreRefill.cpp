@@ -105,7 +105,7 @@ class tst_TaskStoreRefill : public QObject {
     // store, the whole sync of the login, and the task list read at start meanwhile. Returns
     // when both chains and the total check are done, or after `ms`.
     bool runSession(int ms) {
-        SyncManager session;
+        SyncManager session(m_stores);
         QSignalSpy checked(session.checkManager(), &SyncTaskCheckManager::sig_syncCheckFinish);
         session.initFirstSyncFlag();
         session.startSync(true, true);
@@ -201,7 +201,7 @@ private slots:
     }
 
     void storeMadeNewMidSessionIsRefilledAtOnce() {
-        SyncManager session;
+        SyncManager session(m_stores);
         SyncStartup::refillOnDamage(&session);
         QSignalSpy checked(session.checkManager(), &SyncTaskCheckManager::sig_syncCheckFinish);
         session.initFirstSyncFlag();

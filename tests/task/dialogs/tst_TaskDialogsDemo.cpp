@@ -95,7 +95,7 @@ class tst_TaskDialogsDemo : public QObject {
     std::unique_ptr<HubFixture> m_hub;
     std::unique_ptr<Qv_PublicSignal> m_signals;
     // The signed-in user's task sync; it ends before the hub does.
-    SyncManager m_sync;
+    SyncManager m_sync{m_stores};
     // The session's syncs the task windows are given.
     FakeSessionSyncs m_syncs{&m_sync};
     DBTask* m_store = nullptr;

@@ -72,7 +72,7 @@ class tst_TaskWindow : public QObject {
     TaskPeopleWorld m_world;
     // The signed-in user's task sync, which a created or changed task starts; it ends before the
     // world's signal hub does.
-    SyncManager m_sync;
+    SyncManager m_sync{m_stores};
     // The session's syncs the task windows are given.
     FakeSessionSyncs m_syncs{&m_sync};
 

@@ -75,7 +75,7 @@ struct TaskSyncWiring {
     FakePageServices services;
     AlonePageManager pages{&services};
 
-    TaskSyncWiring() {
+    explicit TaskSyncWiring(UserStoreSource& stores) : sync(stores) {
         syncs.tasks = &sync;
         services.taskSync = [this](bool comments, bool unread) { sync.startSync(comments, unread); };
         sync.setSyncFinishCallback([](ESyncType type, QStringList& ids) {
@@ -173,7 +173,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     setCompanyId(session.value("comp").toObject().value("uuid").toString());
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
-    TaskSyncWiring wiring;
+    TaskSyncWiring wiring{m_stores};
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.

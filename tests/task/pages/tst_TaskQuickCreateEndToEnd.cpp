@@ -55,7 +55,7 @@ struct QuickSyncWiring {
     FakeSessionSyncs syncs;
     FakePageServices services;
 
-    QuickSyncWiring() {
+    explicit QuickSyncWiring(UserStoreSource& stores) : sync(stores) {
         syncs.tasks = &sync;
         services.taskSync = [this](bool comments, bool unread) { sync.startSync(comments, unread); };
         sync.setSyncFinishCallback([](ESyncType type, QStringList& ids) {
@@ -154,7 +154,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setCompanyId(session.value("comp").toObject().value("uuid").toString());
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
-    QuickSyncWiring wiring;
+    QuickSyncWiring wiring{m_stores};
     FakeDirectoryLookup names;
     AlonePageManager pages(&wiring.services);
     HttpPictureDownloads http;
