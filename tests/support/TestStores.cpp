@@ -8,6 +8,7 @@
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "org/DBOrg.h"
+#include "session/SessionStores.h"
 #include "task/store/DBTask.h"
 #include "task/store/DBTaskDraft.h"
 
@@ -24,7 +25,7 @@ TestStores::~TestStores() {
         db->useStores(m_previous);
 }
 
-template <class Store> Store* TestStores::open(std::unique_ptr<Store>& held, const char* fileName) {
+template <class Store> Store* TestStores::answer(Store* (SessionStores::*kind)(), const char* fileName) {
     if (Store* given = slot<Store>().loadAcquire())
         return given;
     const QString path = DBManager::perUserDbPath(fileName);
@@ -32,30 +33,27 @@ template <class Store> Store* TestStores::open(std::unique_ptr<Store>& held, con
     if (path.isEmpty())
         return nullptr;
     QMutexLocker locker(&m_mutex);
-    if (!held)
-        held = std::make_unique<Store>(path, DBManager::databasePasswordFor(apiUserId()));
-    return held->dbPath() == path ? held.get() : nullptr;
+    if (!m_opened)
+        m_opened = std::make_unique<SessionStores>(apiUserId());
+    Store* store = (m_opened.get()->*kind)();
+    return store && store->dbPath() == path ? store : nullptr;
 }
 
-DBOrg* TestStores::orgDb() { return open(m_org, DBFile::Org); }
-DBTask* TestStores::taskDb() { return open(m_task, DBFile::Task); }
-DBTaskDraft* TestStores::taskDraftDb() { return open(m_taskDraft, DBFile::TaskDraft); }
-DBChatRecord* TestStores::chatRecordDb() { return open(m_chatRecord, DBFile::ChatRecord); }
-DBChatContact* TestStores::chatContactDb() { return open(m_chatContact, DBFile::ChatContact); }
-DBInbox* TestStores::inboxDb() { return open(m_inbox, DBFile::Inbox); }
-DbInBoxContact* TestStores::inboxContactDb() { return open(m_inboxContact, DBFile::InboxContact); }
-DBMailDraft* TestStores::mailDraftDb() { return open(m_mailDraft, DBFile::MailDraft); }
-DbMsgSetting* TestStores::settingDb() { return open(m_setting, DBFile::Setting); }
+DBOrg* TestStores::orgDb() { return answer(&SessionStores::orgDb, DBFile::Org); }
+DBTask* TestStores::taskDb() { return answer(&SessionStores::taskDb, DBFile::Task); }
+DBTaskDraft* TestStores::taskDraftDb() { return answer(&SessionStores::taskDraftDb, DBFile::TaskDraft); }
+DBChatRecord* TestStores::chatRecordDb() { return answer(&SessionStores::chatRecordDb, DBFile::ChatRecord); }
+DBChatContact* TestStores::chatContactDb() {
+    return answer(&SessionStores::chatContactDb, DBFile::ChatContact);
+}
+DBInbox* TestStores::inboxDb() { return answer(&SessionStores::inboxDb, DBFile::Inbox); }
+DbInBoxContact* TestStores::inboxContactDb() {
+    return answer(&SessionStores::inboxContactDb, DBFile::InboxContact);
+}
+DBMailDraft* TestStores::mailDraftDb() { return answer(&SessionStores::mailDraftDb, DBFile::MailDraft); }
+DbMsgSetting* TestStores::settingDb() { return answer(&SessionStores::settingDb, DBFile::Setting); }
 
 void TestStores::closeStores() {
     QMutexLocker locker(&m_mutex);
-    m_org.reset();
-    m_task.reset();
-    m_taskDraft.reset();
-    m_chatRecord.reset();
-    m_chatContact.reset();
-    m_inbox.reset();
-    m_inboxContact.reset();
-    m_mailDraft.reset();
-    m_setting.reset();
+    m_opened.reset();
 }

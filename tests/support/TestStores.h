@@ -4,9 +4,10 @@
 // Hold one as a member of each test class that reaches the stores, declared first so that it
 // outlives the test's other objects.
 //
-// Outside a session it is also the source of the per-user stores: a kind asked for opens in the
-// folder of the request user of the moment, as a session would have opened it, and answers only
-// while that user's file is asked (another user's, or no user's: null, until closeUserStores). A store a test
+// Outside a session it is also the source of the per-user stores: the first kind asked for opens
+// them, as a session does (SessionStores), in the folder of the request user of the moment; a
+// kind answers only while that user's file is asked (another user's, or no user's: null, until
+// closeUserStores). A store a test
 // gives with override() is answered for its kind instead, by any holder alive.
 
 #include "storage/DBManager.h"
@@ -16,6 +17,8 @@
 #include <QMutex>
 
 #include <memory>
+
+class SessionStores;
 
 class TestStores : public UserStoreSource {
 public:
@@ -47,18 +50,11 @@ private:
         static QAtomicPointer<Store> given;
         return given;
     }
-    template <class Store> Store* open(std::unique_ptr<Store>& held, const char* fileName);
+    template <class Store> Store* answer(Store* (SessionStores::*kind)(), const char* fileName);
 
     DBManager m_manager;
     UserStoreSource* m_previous = nullptr;
     QMutex m_mutex;
-    std::unique_ptr<DBOrg> m_org;
-    std::unique_ptr<DBTask> m_task;
-    std::unique_ptr<DBTaskDraft> m_taskDraft;
-    std::unique_ptr<DBChatRecord> m_chatRecord;
-    std::unique_ptr<DBChatContact> m_chatContact;
-    std::unique_ptr<DBInbox> m_inbox;
-    std::unique_ptr<DbInBoxContact> m_inboxContact;
-    std::unique_ptr<DBMailDraft> m_mailDraft;
-    std::unique_ptr<DbMsgSetting> m_setting;
+    // Opened as a session opens them, for the first user asked for since the last close.
+    std::unique_ptr<SessionStores> m_opened;
 };
