@@ -32,7 +32,7 @@ UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Dire
     m_previousValues = SignedInValues::makeCurrent(&m_values);
     openStores();
     m_taskSync = std::make_unique<SyncManager>(*m_stores);
-    m_mailSync = std::make_unique<SyncInBoxManager>();
+    m_mailSync = std::make_unique<SyncInBoxManager>(*m_stores);
     m_mailCuts = std::make_unique<MailBodyCuts>();
     m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory, m_mailSync.get());
     if (transfers == Transfers::Start) {

@@ -21,6 +21,7 @@
 #include "mail/actions/ActInboxSync.h"
 #include "mail/storage/DBInbox.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void emitStatus(SyncStatus s) {
 
 } // namespace
 
-SyncInBoxManager::SyncInBoxManager() {
+SyncInBoxManager::SyncInBoxManager(UserStoreSource& stores) : m_stores(stores) {
     connect(this, &SyncInBoxManager::sigSyncEnd, this, &SyncInBoxManager::slotSyncEnd);
     // A manager left alive at exit: its jobs must end while the application still stands, before
     // the exit tears down the stores' crypto library.
@@ -88,7 +89,8 @@ bool SyncInBoxManager::storePage(const InboxSyncResult& page) {
     // Before sign-in there is no user folder: the store must not be made with an empty path.
     if (DBManager::perUserDbPath(DBFile::Inbox).isEmpty())
         return false;
-    return DBManager::instance()->inboxDb()->syncInBox(page);
+    DBInbox* store = m_stores.inboxDb();
+    return store && store->syncInBox(page);
 }
 
 void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData) {

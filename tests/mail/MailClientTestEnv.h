@@ -99,8 +99,10 @@ public:
 
 class MailClientWorld {
 public:
-    // The mail windows' web views are given `webViews`, which outlive the world.
-    explicit MailClientWorld(const WebViewDeps& webViews) : mailWindows(webViews, nullptr, &mailSync) {}
+    // The mail windows' web views are given `webViews`, and the mail sync `stores`; both outlive
+    // the world.
+    MailClientWorld(UserStoreSource& stores, const WebViewDeps& webViews)
+        : mailSync(stores), mailWindows(webViews, nullptr, &mailSync) {}
 
     bool start(bool fakePages = true) {
         if (!dir.isValid() || !server.start())

@@ -126,8 +126,8 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const TestStores stores;
-    MailClientWorld world{WebViewDeps{}};
+    TestStores stores;
+    MailClientWorld world{stores, WebViewDeps{}};
     if (!world.start(false)) {
         std::fprintf(stderr, "bench: no world\n");
         return 1;

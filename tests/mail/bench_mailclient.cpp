@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = qMax(
         1, qEnvironmentVariableIntValue("QV_BENCH_RUNS") ? qEnvironmentVariableIntValue("QV_BENCH_RUNS") : 9);
-    const TestStores stores;
-    MailClientWorld world{WebViewDeps{}};
+    TestStores stores;
+    MailClientWorld world{stores, WebViewDeps{}};
     if (!world.start(false)) {
         std::fprintf(stderr, "bench: no world\n");
         return 1;

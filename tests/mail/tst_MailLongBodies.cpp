@@ -23,7 +23,7 @@
 class tst_MailLongBodies : public QObject {
     Q_OBJECT
     TestStores m_stores;
-    MailClientWorld m_world{WebViewDeps{}};
+    MailClientWorld m_world{m_stores, WebViewDeps{}};
 
     static QVariant run(QWebView* view, const QString& script) {
         return view->page()->mainFrame()->evaluateJavaScript(script);

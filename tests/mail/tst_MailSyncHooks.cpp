@@ -72,7 +72,7 @@ private slots:
         QVERIFY(!mailContactOfStore("e1", contact));
         // A sync asks nothing and ends, later, as an empty answer would.
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
-        SyncInBoxManager manager;
+        SyncInBoxManager manager(m_stores);
         manager.syncInBox();
         QCOMPARE(ended.count(), 0);
         QVERIFY(ended.wait(5000));
@@ -94,7 +94,7 @@ private slots:
         ScopedMailStore<DBInbox> scope(&store);
         m_server.respond("/qtask/api/inbox/mail/sync.json", &scriptedSyncPage);
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
-        SyncInBoxManager manager;
+        SyncInBoxManager manager(m_stores);
         manager.syncInBox();
         QVERIFY(ended.wait(10000));
         QVERIFY(manager.waitForJobs(5000));
@@ -128,7 +128,7 @@ private slots:
         stalled.stallAfter = 0;
         m_server.clear();
         m_server.script(path, stalled);
-        SyncInBoxManager manager;
+        SyncInBoxManager manager(m_stores);
         manager.syncInBox();
         QTRY_VERIFY_WITH_TIMEOUT(!manager.isSyncNow(), 45000);
         QVERIFY(manager.waitForJobs(5000));
