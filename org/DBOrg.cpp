@@ -18,10 +18,6 @@ using namespace OrgSql;
 
 namespace {
 
-QMutex g_instanceMutex;
-QAtomicPointer<DBOrg> g_instance;
-QAtomicPointer<DBOrg> g_override;
-
 const char* const kPersonColumns =
     "ID,SIMPLE_ID,NAME,FIRST_NAME,LAST_NAME,SEX,BIRTHDAY,HOME_ADDR,EMAIL,WEIXIN,QQ,AREA_ID,TELEPHONE,"
     "CELLPHONE,JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,CREATE_DATE,UPDATE_DATE,IS_INSTALL_MOBILE,IS_DELETE,"
@@ -82,27 +78,8 @@ QString defaultHeadFor(int sex) { return sex == 1 ? defaultWomanHead() : default
 
 } // namespace
 
-DBOrg* DBManager::orgDb() { return perUserStore<DBOrg>(DBFile::Org); }
-
-DBOrg* DBOrg::instance(const QString& path, const QString& password) {
-    if (DBOrg* o = g_override.loadAcquire())
-        return o;
-    if (DBOrg* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, path);
-    QMutexLocker locker(&g_instanceMutex);
-    if (DBOrg* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, path);
-    auto* store = new DBOrg(QStringLiteral("_org_db_"), path, password, kSchemaVersion);
-    g_instance.storeRelease(store);
-    return store;
-}
-
-void DBOrg::closeInstance() {
-    QMutexLocker locker(&g_instanceMutex);
-    delete g_instance.fetchAndStoreOrdered(nullptr);
-}
-
-DBOrg* DBOrg::overrideInstance(DBOrg* store) { return g_override.fetchAndStoreOrdered(store); }
+DBOrg::DBOrg(const QString& path, const QString& password)
+    : DBOrg(QStringLiteral("_org_db_"), path, password, kSchemaVersion) {}
 
 DBOrg::DBOrg(const QString& prefix, const QString& path, const QString& password, int version)
     : SqliteHelperV2(prefix, path, password, version), m_tCompany(QStringLiteral("COMPANY")),

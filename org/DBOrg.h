@@ -32,15 +32,8 @@ class DBOrg : public SqliteHelperV2 {
 public:
     static constexpr int kSchemaVersion = 15;
 
-    // The process's store, opened by the first call (the session's, see DBManager) with its path
-    // and password; a later call gets it for the same file and null for another.
-    static DBOrg* instance(const QString& path, const QString& password);
-    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
-    static void closeInstance();
-    // Makes `store` the one instance() returns (null restores the normal one); returns the
-    // previous override. For tests, which build their own stores.
-    static DBOrg* overrideInstance(DBOrg* store);
-
+    // The store of the file at `path`, under `password`; the signed-in session opens its user's.
+    DBOrg(const QString& path, const QString& password);
     DBOrg(const QString& prefix, const QString& path, const QString& password, int version = kSchemaVersion);
     ~DBOrg() override;
 

@@ -7,11 +7,11 @@
 #include "app/UserPaths.h"
 #include "storage/DBUsers.h"
 #include "storage/SqliteHelperV2.h"
+#include "storage/UserStoreSource.h"
 
 #include <QAtomicPointer>
 #include <QCryptographicHash>
 #include <QMutex>
-#include <QVector>
 
 namespace {
 
@@ -19,10 +19,6 @@ QAtomicPointer<DBManager> g_instance;
 
 QMutex g_groupsMutex;
 QString* g_groupsPath = nullptr;
-
-QMutex g_closersMutex;
-QVector<DBManager::Closer> g_closers;
-QString g_openedFor;
 
 // Which characters of the digest make the password; fixed for every build that must open the
 // same files.
@@ -71,36 +67,42 @@ void DBManager::openGroupsStore(const QString& userId) {
         g_groupsPath = new QString(path);
 }
 
-void DBManager::noteOpened(Closer closer, const QString& userId) {
-    QMutexLocker locker(&g_closersMutex);
-    if (g_closers.isEmpty())
-        g_openedFor = userId.isEmpty() ? apiUserId() : userId;
-    if (!g_closers.contains(closer))
-        g_closers.append(closer);
+UserStoreSource* DBManager::useStores(UserStoreSource* stores) {
+    return m_stores.fetchAndStoreOrdered(stores);
 }
 
-QString DBManager::storesOpenedFor() const {
-    QMutexLocker locker(&g_closersMutex);
-    return g_openedFor;
+namespace {
+template <class Store> Store* storeOf(UserStoreSource* stores, Store* (UserStoreSource::*getter)()) {
+    return stores ? (stores->*getter)() : nullptr;
 }
+} // namespace
 
-bool DBManager::hasOpenUserStores() const {
-    QMutexLocker locker(&g_closersMutex);
-    return !g_closers.isEmpty();
+DBOrg* DBManager::orgDb() { return storeOf(m_stores.loadAcquire(), &UserStoreSource::orgDb); }
+DBTask* DBManager::taskDb() { return storeOf(m_stores.loadAcquire(), &UserStoreSource::taskDb); }
+DBTaskDraft* DBManager::taskDraftDb() {
+    return storeOf(m_stores.loadAcquire(), &UserStoreSource::taskDraftDb);
 }
+DBChatRecord* DBManager::chatRecordDb() {
+    return storeOf(m_stores.loadAcquire(), &UserStoreSource::chatRecordDb);
+}
+DBChatContact* DBManager::chatContactDb() {
+    return storeOf(m_stores.loadAcquire(), &UserStoreSource::chatContactDb);
+}
+DBInbox* DBManager::inboxDb() { return storeOf(m_stores.loadAcquire(), &UserStoreSource::inboxDb); }
+DbInBoxContact* DBManager::inboxContactDb() {
+    return storeOf(m_stores.loadAcquire(), &UserStoreSource::inboxContactDb);
+}
+DBMailDraft* DBManager::mailDraftDb() {
+    return storeOf(m_stores.loadAcquire(), &UserStoreSource::mailDraftDb);
+}
+DbMsgSetting* DBManager::settingDb() { return storeOf(m_stores.loadAcquire(), &UserStoreSource::settingDb); }
 
 void DBManager::closeUserStores() {
     // A job on the shared pool may be reading a store (a task list, a mail detail, a group's
     // members); it finishes before the store goes.
     QThreadPool::globalInstance()->waitForDone();
-    QVector<Closer> closers;
-    {
-        QMutexLocker locker(&g_closersMutex);
-        closers.swap(g_closers);
-        g_openedFor.clear();
-    }
-    for (Closer close : closers)
-        close();
+    if (UserStoreSource* stores = m_stores.loadAcquire())
+        stores->closeStores();
     {
         QMutexLocker locker(&g_groupsMutex);
         delete g_groupsPath;

@@ -2,26 +2,15 @@
 // The one place through which the client reaches its local data files: the remembered-accounts
 // database of the installation, the self-built groups file and the per-user databases. The
 // signed-in session opens its user's stores at its start, each with the path in the user's
-// folder and the user's password (openUserStore), and closes them at sign-out. A getter builds the
-// path and password of the user of the moment and hands them to the store's instance function:
-// the open store for its own file, null for another file (never another user's store); with none
-// open (outside a session, as in tests) the first call opens it.
-//
-// The getters of the per-user stores are defined beside their stores (each a single line calling
-// perUserStore), so this library does not depend on the subsystems that use it.
+// folder and the user's password, owns them and puts them in place here (useStores) until its
+// end. A getter answers the store of the source in place, null with none: no store opens itself.
 
+#include <QAtomicPointer>
 #include <QString>
 
+#include "storage/UserStoreSource.h"
+
 class DBUsers;
-class DBOrg;
-class DBTask;
-class DBTaskDraft;
-class DBChatRecord;
-class DBChatContact;
-class DBInbox;
-class DbInBoxContact;
-class DBMailDraft;
-class DbMsgSetting;
 
 namespace DBFile {
 inline constexpr const char* Users = "en_user.db";
@@ -79,46 +68,19 @@ public:
     // The per-user file in `userId`'s db folder; "" for an unusable id.
     static QString perUserDbPathFor(const QString& userId, const char* fileName);
 
-    // Opens `userId`'s store of a kind: its file in the user's folder, with the user's password.
-    // Null when another file of the kind is open (its stores are closed first).
-    template <class Store> Store* openUserStore(const QString& userId, const char* fileName) {
-        Store* store = Store::instance(perUserDbPathFor(userId, fileName), databasePasswordFor(userId));
-        if (store)
-            noteOpened(&Store::closeInstance, userId);
-        return store;
-    }
     // Sets the groups file's path to the one in `userId`'s folder.
     void openGroupsStore(const QString& userId);
 
-    // Every per-user store kind has a static closeInstance() that deletes the one it holds.
-    template <class Store> Store* perUserStore(const char* fileName) {
-        Store* store = Store::instance(perUserDbPath(fileName), databasePassword());
-        if (store)
-            noteOpened(&Store::closeInstance);
-        return store;
-    }
-
-    using Closer = void (*)();
-    // Closes every per-user store opened so far and forgets the groups file's path: the next
-    // getter call opens the files of the user signed in then. The caller has stopped everything
-    // that still uses them (the user's synchronisation threads). Main thread.
+    // Makes `stores` (null: none) the source the getters answer from and hands back the previous
+    // one. `stores` outlives its time here. Main thread.
+    UserStoreSource* useStores(UserStoreSource* stores);
+    // Waits for the shared pool's jobs, closes the source's stores and forgets the groups file's
+    // path. The caller has stopped everything that still uses them (the user's synchronisation
+    // threads). Main thread.
     void closeUserStores();
-    // Called with the same closer for each kind; a kind closes once however often it was opened.
-    // The first store noted since the last close names whose stores are open (`userId`, or the
-    // request user of the moment).
-    void noteOpened(Closer closer, const QString& userId = QString());
-    // Whose folder the open per-user stores are in: the user id of the first store opened since
-    // the last close ("" when none is open, or when opened before sign-in).
-    QString storesOpenedFor() const;
-    bool hasOpenUserStores() const;
     StoreDamageNotice* damageNotice() const { return m_damage; }
 
 private:
     StoreDamageNotice* const m_damage;
+    QAtomicPointer<UserStoreSource> m_stores;
 };
-
-// What a store's instance() hands when `open` is its open store and `path` was asked: the store for
-// its own file, null for any other (a store of another user's folder is never handed out).
-template <class Store> Store* ifOpenedAt(Store* open, const QString& path) {
-    return open->dbPath() == path ? open : nullptr;
-}

@@ -10,7 +10,7 @@
 #include <QMutex>
 #include <QPair>
 
-#include <atomic>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -20,7 +20,8 @@ namespace {
 
 using FileKey = QPair<quint64, quint64>;
 
-std::atomic<StoreDamage::Listener> g_damageListener{nullptr};
+QMutex g_listenerMutex;
+StoreDamage::Listener g_damageListener;
 
 QMutex g_damageMutex;
 QHash<QString, FileKey>& damageMarks() {
@@ -103,8 +104,16 @@ void StoreDamage::announce(const QString& path, const QString& aside) {
     if (DBManager* stores = DBManager::instance())
         if (StoreDamageNotice* notice = stores->damageNotice())
             notice->storeSetAside(path, aside);
-    if (const Listener listener = g_damageListener.load())
+    Listener listener;
+    {
+        QMutexLocker locker(&g_listenerMutex);
+        listener = g_damageListener;
+    }
+    if (listener)
         listener(path);
 }
 
-void StoreDamage::setListener(Listener listener) { g_damageListener.store(listener); }
+void StoreDamage::setListener(Listener listener) {
+    QMutexLocker locker(&g_listenerMutex);
+    g_damageListener = std::move(listener);
+}

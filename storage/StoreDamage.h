@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class StoreDamage {
 public:
     // SQLite codes (primary or extended) that say the bytes themselves are wrong. Busy, locked or
@@ -34,7 +36,7 @@ public:
     static void announce(const QString& path, const QString& aside);
 
     // What fills a store made new again (the session's sync), told the path of every file set
-    // aside, from the thread that set it aside. One for the process; null for none.
-    using Listener = void (*)(const QString& path);
+    // aside, from the thread that set it aside. One for the process; empty for none.
+    using Listener = std::function<void(const QString& path)>;
     static void setListener(Listener listener);
 };

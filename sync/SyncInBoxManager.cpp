@@ -21,10 +21,9 @@
 #include "mail/actions/ActInboxSync.h"
 #include "mail/storage/DBInbox.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
-
-std::atomic<SyncInBoxManager*> g_instance{nullptr};
 
 void emitStatus(SyncStatus s) {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -33,13 +32,7 @@ void emitStatus(SyncStatus s) {
 
 } // namespace
 
-SyncInBoxManager* SyncInBoxManager::instance() { return g_instance.load(); }
-
-SyncInBoxManager* SyncInBoxManager::install(SyncInBoxManager* manager) {
-    return g_instance.exchange(manager);
-}
-
-SyncInBoxManager::SyncInBoxManager() {
+SyncInBoxManager::SyncInBoxManager(UserStoreSource& stores) : m_stores(stores) {
     connect(this, &SyncInBoxManager::sigSyncEnd, this, &SyncInBoxManager::slotSyncEnd);
     // A manager left alive at exit: its jobs must end while the application still stands, before
     // the exit tears down the stores' crypto library.
@@ -55,11 +48,7 @@ struct InboxRequestToken {
 };
 } // namespace
 
-SyncInBoxManager::~SyncInBoxManager() {
-    m_jobs.waitForDone();
-    SyncInBoxManager* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
-}
+SyncInBoxManager::~SyncInBoxManager() { m_jobs.waitForDone(); }
 
 void SyncInBoxManager::syncInBox() {
     qvLog(LogName::Info)
@@ -100,7 +89,8 @@ bool SyncInBoxManager::storePage(const InboxSyncResult& page) {
     // Before sign-in there is no user folder: the store must not be made with an empty path.
     if (DBManager::perUserDbPath(DBFile::Inbox).isEmpty())
         return false;
-    return DBManager::instance()->inboxDb()->syncInBox(page);
+    DBInbox* store = m_stores.inboxDb();
+    return store && store->syncInBox(page);
 }
 
 void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData) {

@@ -18,14 +18,14 @@
 #include "api/MailRecords.h"
 #include "mail/storage/InboxSyncResult.h"
 
+class UserStoreSource;
+
 class SyncInBoxManager : public QObject {
     Q_OBJECT
 public:
-    // The signed-in user's manager (the session installed it); null outside a session.
-    static SyncInBoxManager* instance();
-    // Makes `manager` the one instance() returns and hands back the previous one.
-    static SyncInBoxManager* install(SyncInBoxManager* manager);
-    SyncInBoxManager();
+    // Made and owned by the signed-in user's session, which hands it to what needs it. It stores
+    // the pages in the mail store of `stores`, which outlive it.
+    explicit SyncInBoxManager(UserStoreSource& stores);
     ~SyncInBoxManager() override;
 
     static InboxSyncResult parseInboxReply(const QByteArray& reply);
@@ -58,6 +58,7 @@ protected:
     virtual bool storePage(const InboxSyncResult& page);
 
 private:
+    UserStoreSource& m_stores;
     static void onInboxSyncReply(const QByteArray& reply, void* userData);
     void handleInboxReply(const QByteArray& reply);
 

@@ -10,7 +10,7 @@
 #include "api/JsonTaskParsers.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
 
@@ -25,14 +25,9 @@ private:
 
 namespace {
 
-QMutex g_syncManagerMutex;
-SyncManager* g_syncManager = nullptr;
-
-DBTask* taskStore() { return DBManager::instance()->taskDb(); }
-
 // One of the task store's versions; -1 without a store.
-int storedVersion(int (DBTask::*versionOf)()) {
-    DBTask* store = taskStore();
+int storedVersion(UserStoreSource& stores, int (DBTask::*versionOf)()) {
+    DBTask* store = stores.taskDb();
     return store ? (store->*versionOf)() : -1;
 }
 
@@ -43,17 +38,7 @@ QJsonObject objectOf(const QByteArray& bytes) {
 
 } // namespace
 
-SyncManager* SyncManager::instance() {
-    QMutexLocker l(&g_syncManagerMutex);
-    return g_syncManager;
-}
-
-SyncManager* SyncManager::install(SyncManager* manager) {
-    QMutexLocker l(&g_syncManagerMutex);
-    return std::exchange(g_syncManager, manager);
-}
-
-SyncManager::SyncManager(QObject* parent) : QObject(parent) {
+SyncManager::SyncManager(UserStoreSource& stores, QObject* parent) : QObject(parent), m_stores(stores) {
     qRegisterMetaType<SyncStatus>("SyncStatus");
     m_worker = new Worker(this);
     m_worker->start();
@@ -62,7 +47,7 @@ SyncManager::SyncManager(QObject* parent) : QObject(parent) {
     m_actTaskSyncDel.setCallback(&SyncManager::onTaskDelSyncReply, this);
     connect(&m_actTaskSyncUnRead, &ActTaskSyncUnRead::sigGetHttpResult, this,
             &SyncManager::slotSyncTaskUnRead);
-    m_pCheckManager = new SyncTaskCheckManager;
+    m_pCheckManager = new SyncTaskCheckManager(stores);
     connect(m_pCheckManager, &SyncTaskCheckManager::sig_syncFinish, this, &SyncManager::on_syncFinish);
     connect(m_pCheckManager, &SyncTaskCheckManager::sig_syncCheckFinish, this,
             &SyncManager::on_syncCheckFinish);
@@ -81,9 +66,6 @@ SyncManager::~SyncManager() {
     m_worker->wait();
     delete m_worker;
     delete m_pCheckManager;
-    QMutexLocker l(&g_syncManagerMutex);
-    if (g_syncManager == this)
-        g_syncManager = nullptr;
 }
 
 void SyncManager::setSyncFinishCallback(FinishCallback fn) { m_finishCallback = fn; }
@@ -94,7 +76,7 @@ void SyncManager::setNewTaskReceiver(std::function<void(const QStringList&)> fn)
 }
 
 void SyncManager::initFirstSyncFlag() {
-    const int version = storedVersion(&DBTask::getTaskVersion);
+    const int version = storedVersion(m_stores, &DBTask::getTaskVersion);
     QMutexLocker l(&m_stateMutex);
     m_bIsFirstSync = version == -1;
 }
@@ -267,7 +249,7 @@ void SyncManager::handleTaskPage(const QByteArray& bytes) {
             first = m_bIsFirstSync;
         }
         QStringList newIds;
-        if (DBTask* store = taskStore())
+        if (DBTask* store = m_stores.taskDb())
             written = store->syncTask(tasks, &newIds, first, asked);
         if (written) {
             report(ESyncType_Task, taken);
@@ -276,16 +258,16 @@ void SyncManager::handleTaskPage(const QByteArray& bytes) {
         }
     }
     // A store that holds less than the page was asked from was made new since the request.
-    if (!written && storedVersion(&DBTask::getTaskVersion) < asked) {
+    if (!written && storedVersion(m_stores, &DBTask::getTaskVersion) < asked) {
         restartOnNewStore();
         return;
     }
     {
         QMutexLocker l(&m_stateMutex);
-        m_taskChainVersion = qMax(m_taskChainVersion, storedVersion(&DBTask::getTaskVersion));
+        m_taskChainVersion = qMax(m_taskChainVersion, storedVersion(m_stores, &DBTask::getTaskVersion));
     }
     // Only a page that raised the stored version can be followed by another.
-    if (r.isContinue && storedVersion(&DBTask::getTaskVersion) <= m_actTaskSync.version())
+    if (r.isContinue && storedVersion(m_stores, &DBTask::getTaskVersion) <= m_actTaskSync.version())
         r.isContinue = false;
     if (r.isContinue)
         m_actTaskSync.restart();
@@ -316,11 +298,11 @@ void SyncManager::handleDelPage(const QByteArray& bytes) {
     }
     if (!items.isEmpty()) {
         QStringList removed;
-        if (DBTask* store = taskStore())
+        if (DBTask* store = m_stores.taskDb())
             store->syncTaskDel(items, &removed);
         report(ESyncType_TaskDel, removed);
     }
-    if (r.isContinue && storedVersion(&DBTask::getDelVersion) <= m_actTaskSyncDel.version())
+    if (r.isContinue && storedVersion(m_stores, &DBTask::getDelVersion) <= m_actTaskSyncDel.version())
         r.isContinue = false;
     if (r.isContinue) {
         m_actTaskSyncDel.restart();
@@ -356,20 +338,20 @@ void SyncManager::handleCommentPage(const QByteArray& bytes) {
     const int asked = m_actTaskSyncCmmt.version();
     bool written = false;
     if (!comments.isEmpty()) {
-        if (DBTask* store = taskStore())
+        if (DBTask* store = m_stores.taskDb())
             written = store->syncComment(comments, asked);
         if (written)
             report(ESyncType_Comment, taskIds);
     }
     // A store made new since the request holds none of the comments this page continues: the
     // comment pages start again from what it holds.
-    if (!written && storedVersion(&DBTask::getCommentVersion) < asked) {
+    if (!written && storedVersion(m_stores, &DBTask::getCommentVersion) < asked) {
         qvLog()->print(3, "[Sync] the task store no longer holds comment version %d: asked again", asked);
         m_actTaskSyncCmmt.restart();
         emitStatus(SYNC_TASK_START);
         return;
     }
-    if (r.isContinue && storedVersion(&DBTask::getCommentVersion) <= m_actTaskSyncCmmt.version())
+    if (r.isContinue && storedVersion(m_stores, &DBTask::getCommentVersion) <= m_actTaskSyncCmmt.version())
         r.isContinue = false;
     if (r.isContinue) {
         m_actTaskSyncCmmt.restart();
@@ -390,7 +372,7 @@ void SyncManager::handleUnread(const QByteArray& bytes) {
     if (!ok)
         return;
     QStringList changed;
-    if (DBTask* store = taskStore())
+    if (DBTask* store = m_stores.taskDb())
         store->setTaskUnReaded(ids, changed);
     report(ESyncType_TaskUnRead, changed);
 }
@@ -399,7 +381,7 @@ void SyncManager::restartOnNewStore() {
     // The store no longer holds the version this chain was paging from: its file was found
     // damaged and set aside, and a new one took its place. It is filled from the start, in full,
     // as at the first sign-in, and its comments after it.
-    const int version = storedVersion(&DBTask::getTaskVersion);
+    const int version = storedVersion(m_stores, &DBTask::getTaskVersion);
     qvLog()->print(3, "[Sync] the task store was made new (version %d): its sync starts again", version);
     {
         QMutexLocker l(&m_stateMutex);
@@ -420,7 +402,7 @@ void SyncManager::finishTaskSync(bool startCheck) {
             QMutexLocker l(&m_stateMutex);
             reached = m_taskChainVersion;
         }
-        if (storedVersion(&DBTask::getTaskVersion) < reached) {
+        if (storedVersion(m_stores, &DBTask::getTaskVersion) < reached) {
             restartOnNewStore();
             return;
         }

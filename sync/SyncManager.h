@@ -32,19 +32,17 @@
 #include "task/actions/ActTaskSyncUnRead.h"
 
 class SyncTaskCheckManager;
+class UserStoreSource;
 
 class SyncManager : public QObject {
     Q_OBJECT
 public:
     using FinishCallback = void (*)(ESyncType type, QStringList& taskIds);
 
-    // The signed-in user's manager (the session installed it); null outside a session.
-    static SyncManager* instance();
-    // Makes `manager` the one instance() returns and hands back the previous one. Main thread.
-    // Its owner deletes it, waiting for its worker: it reports through the signal hub from that
-    // thread, so it goes before the hub does.
-    static SyncManager* install(SyncManager* manager);
-    explicit SyncManager(QObject* parent = nullptr);
+    // Made and owned by the signed-in user's session, which hands it to what needs it. Its owner
+    // deletes it, waiting for its worker: it reports through the signal hub from that thread, so
+    // it goes before the hub does. It writes the task store of `stores`, which outlive it.
+    explicit SyncManager(UserStoreSource& stores, QObject* parent = nullptr);
     ~SyncManager() override;
 
     void setSyncFinishCallback(FinishCallback fn);
@@ -77,6 +75,7 @@ public slots:
     void slotSyncTaskUnRead(QByteArray data);
 
 private:
+    UserStoreSource& m_stores;
     struct Reply {
         int type;
         QByteArray bytes;

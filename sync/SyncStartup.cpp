@@ -1,6 +1,7 @@
 #include "sync/SyncStartup.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include "storage/DBManager.h"
@@ -15,7 +16,7 @@
 namespace SyncStartup {
 
 void afterLogin(ZulMsgManager* engine, SyncManager* tasks) {
-    StoreDamage::setListener(&storeSetAside);
+    refillOnDamage(tasks);
     ImSyncMngr* chat = ImSyncMngr::instance();
     // Each sign-in's session brings a task manager of its own; the chat manager stays.
     if (engine) {
@@ -48,16 +49,22 @@ void afterLogin(ZulMsgManager* engine, SyncManager* tasks) {
         chat->syncContact();
 }
 
-void storeSetAside(const QString& path) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || path.isEmpty())
+void refillOnDamage(SyncManager* tasks) {
+    if (!tasks) {
+        StoreDamage::setListener(nullptr);
         return;
-    // Told from inside the store's open, on whatever thread opened it: the sync starts on the
-    // main thread, after that open has made the new file.
-    QTimer::singleShot(0, app, [path] {
-        SyncManager* tasks = SyncManager::instance();
-        if (tasks && path == DBManager::perUserDbPath(DBFile::Task))
-            tasks->startSync(true, true);
+    }
+    const QPointer<SyncManager> session(tasks);
+    StoreDamage::setListener([session](const QString& path) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || path.isEmpty())
+            return;
+        // Told from inside the store's open, on whatever thread opened it: the sync starts on the
+        // main thread, after that open has made the new file.
+        QTimer::singleShot(0, app, [path, session] {
+            if (session && path == DBManager::perUserDbPath(DBFile::Task))
+                session->startSync(true, true);
+        });
     });
 }
 

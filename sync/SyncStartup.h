@@ -9,10 +9,11 @@ class ZulMsgManager;
 
 namespace SyncStartup {
 // After each sign-in, once the main window is shown, with the session's task sync (null: none);
-// from then on a task store set aside is refilled at once (storeSetAside).
+// from then on a task store set aside is refilled at once by it (refillOnDamage).
 void afterLogin(ZulMsgManager* engine, SyncManager* tasks);
-// A store file at `path` was set aside as damaged and made new (any thread): the user's task
-// store is filled again from the start by the session's task sync at once, as at a first
-// sign-in, not at the next sign-in. A chain already paging finds the new store itself.
-void storeSetAside(const QString& path);
+// From now on, when a store file was set aside as damaged and made new (any thread), the user's
+// task store is filled again from the start by `tasks` at once, as at a first sign-in, not at the
+// next sign-in; a chain already paging finds the new store itself. Null, or `tasks` gone: by
+// nobody.
+void refillOnDamage(SyncManager* tasks);
 } // namespace SyncStartup

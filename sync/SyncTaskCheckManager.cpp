@@ -1,14 +1,14 @@
 #include "sync/SyncTaskCheckManager.h"
 
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTask.h"
 
 namespace {
 constexpr int kIdPage = 500;
 } // namespace
 
-SyncTaskCheckManager::SyncTaskCheckManager() {
+SyncTaskCheckManager::SyncTaskCheckManager(UserStoreSource& stores) : m_stores(stores) {
     m_actTotalCheck.setCallback(&SyncTaskCheckManager::onTotalCheckReply, this);
     m_actPageCheck.setCallback(&SyncTaskCheckManager::onPageCheckReply, this);
 }
@@ -36,7 +36,7 @@ void SyncTaskCheckManager::reset() {
 void SyncTaskCheckManager::startHere() {
     reset();
     m_bStopped = false;
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     m_nCheckVersion = store ? store->getTaskVersion() : -1;
     m_nLocalTotal = store ? store->getTaskTotalNum() : -1;
     m_actTotalCheck.requestPage(m_nCheckVersion, 0, 0);
@@ -98,7 +98,7 @@ void SyncTaskCheckManager::handlePageReply(const ActTaskSyncCheckRsp& rsp) {
     }
     QStringList removed;
     QStringList missing;
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     if (!store || !store->syncTaskCheck(m_serverTaskIds, m_nCheckVersion, &removed, &missing)) {
         endCheck();
         return;
@@ -128,7 +128,7 @@ void SyncTaskCheckManager::onTaskDetail(ActTaskGetDetailRsp* rsp, void* userData
     if (!me || !rsp || me->m_bStopped)
         return;
     if (rsp->isSucced) {
-        if (DBTask* store = DBManager::instance()->taskDb())
+        if (DBTask* store = me->m_stores.taskDb())
             store->addOrUpdateTask(rsp->detail);
         QStringList one{rsp->detail.uuid.isEmpty() ? rsp->taskId : rsp->detail.uuid};
         emit me->sig_syncFinish(ESyncType_Task, one);

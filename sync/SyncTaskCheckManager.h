@@ -15,10 +15,13 @@
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/actions/ActTaskSyncCheck.h"
 
+class UserStoreSource;
+
 class SyncTaskCheckManager : public QObject {
     Q_OBJECT
 public:
-    SyncTaskCheckManager();
+    // Checks the task store of `stores`, which outlive it.
+    explicit SyncTaskCheckManager(UserStoreSource& stores);
     ~SyncTaskCheckManager() override;
 
     void start();
@@ -34,6 +37,7 @@ public slots:
     void slot_startSyncTaskDetail();
 
 private:
+    UserStoreSource& m_stores;
     static void onTotalCheckReply(ActTaskSyncCheckRsp* rsp, void* userData);
     static void onPageCheckReply(ActTaskSyncCheckRsp* rsp, void* userData);
     static void onTaskDetail(ActTaskGetDetailRsp* rsp, void* userData);

@@ -7,20 +7,11 @@
 
 namespace chatmgrstore {
 
-// The store open now, else the getter's: the getter rebuilds the folder path and the key on every
-// call, which the read mark of every received message would pay. No pointer is kept here, since a
-// sign-in of another user closes the stores and opens that user's.
-inline DBChatRecord* records() {
-    if (DBChatRecord* db = DBChatRecord::opened())
-        return db;
-    return DBManager::instance()->chatRecordDb();
-}
+// The signed-in session's stores. No pointer is kept here, since a sign-in of another user
+// closes the stores and opens that user's.
+inline DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
 
-inline DBChatContact* contacts() {
-    if (DBChatContact* db = DBChatContact::opened())
-        return db;
-    return DBManager::instance()->chatContactDb();
-}
+inline DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
 
 // The table's highest stored version; 0 without a store or a stored maximum.
 inline qint64 maxVersion(int recordKind) {

@@ -10,6 +10,7 @@
 #include "im/chatview/ChatMenuOps.h"
 #include "im/chatview/PictureDownloads.h"
 #include "im/store/DBChatRecord.h"
+#include "storage/DBManager.h"
 #include "web/ServiceAddress.h"
 #include "web/WebOrigin.h"
 #include "web/WebViewWin.h"
@@ -197,7 +198,8 @@ void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
     const QString chatObjId = text(o, "chatObjId");
     const int winType = number(o, "winType");
     const QString url = text(o, "url");
-    if (DBChatRecord* store = DBChatRecord::signedInStore())
+    DBManager* stores = DBManager::instance();
+    if (DBChatRecord* store = stores ? stores->chatRecordDb() : nullptr)
         store->setReadedByIds(winType == USER_CHAT_WIDGET ? 1 : 2, QStringList{msgId});
     if (!isWebAddress(QUrl(url)))
         return;

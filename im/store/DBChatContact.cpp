@@ -14,10 +14,6 @@
 
 namespace {
 
-QMutex g_instanceMutex;
-QAtomicPointer<DBChatContact> g_instance;
-QAtomicPointer<DBChatContact> g_override;
-
 const QString kMaxVersionRow = QStringLiteral("MAXVERSION");
 const QString kSelectRow = QStringLiteral("SELECT * FROM TBL_CHAT_CONTACT WHERE ID=? AND GROUP_TYPE=?");
 const QString kDeleteRow = QStringLiteral("DELETE FROM TBL_CHAT_CONTACT WHERE ID=? AND GROUP_TYPE=?");
@@ -41,40 +37,13 @@ void logInfo(const char* format, const QString& text) {
 
 } // namespace
 
-DBChatContact* DBManager::chatContactDb() { return perUserStore<DBChatContact>(DBFile::ChatContact); }
-
 DBChatContact::DBChatContact(const QString& prefix, const QString& dbPath, const QString& password,
                              int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
       m_contactTable(QStringLiteral("TBL_CHAT_CONTACT")), m_versionTable(QStringLiteral("TBL_MAX_VERSION")) {}
 
-DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& password) {
-    if (DBChatContact* o = g_override.loadAcquire())
-        return o;
-    if (DBChatContact* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    QMutexLocker locker(&g_instanceMutex);
-    if (DBChatContact* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    auto* store = new DBChatContact(QStringLiteral("_chat_contact_db_"), dbPath, password, kSchemaVersion);
-    g_instance.storeRelease(store);
-    return store;
-}
-
-DBChatContact* DBChatContact::opened() {
-    if (DBChatContact* o = g_override.loadAcquire())
-        return o;
-    return g_instance.loadAcquire();
-}
-
-DBChatContact* DBChatContact::overrideInstance(DBChatContact* store) {
-    return g_override.fetchAndStoreOrdered(store);
-}
-
-void DBChatContact::closeInstance() {
-    QMutexLocker locker(&g_instanceMutex);
-    delete g_instance.fetchAndStoreOrdered(nullptr);
-}
+DBChatContact::DBChatContact(const QString& dbPath, const QString& password)
+    : DBChatContact(QStringLiteral("_chat_contact_db_"), dbPath, password, kSchemaVersion) {}
 
 QStringList DBChatContact::createTableSqls() const {
     return {

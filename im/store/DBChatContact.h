@@ -20,16 +20,8 @@ public:
 
     DBChatContact(const QString& prefix, const QString& dbPath, const QString& password, int version);
 
-    // The process's store, opened by the first call (the session's, see DBManager) with its path
-    // and password; a later call gets it for the same file and null for another.
-    static DBChatContact* instance(const QString& dbPath, const QString& password);
-    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
-    static void closeInstance();
-    // The store open now, without opening one; null before the first open and after a close.
-    static DBChatContact* opened();
-    // Makes `store` the one instance() and opened() return (null restores the normal one);
-    // returns the previous override. For tests, which build their own stores.
-    static DBChatContact* overrideInstance(DBChatContact* store);
+    // The store of the file at `dbPath`, under `password`; the signed-in session opens its user's.
+    DBChatContact(const QString& dbPath, const QString& password);
 
     void createTables(QSqlDatabase& db) override;
     // Any other version: both tables start empty.

@@ -27,10 +27,6 @@ const char* const kRecordColumns[] = {
 
 const QString kInsertRecord = QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
-QMutex g_instanceMutex;
-QAtomicPointer<DBChatRecord> g_instance;
-QAtomicPointer<DBChatRecord> g_override;
-
 // Empty texts go in as '' and never as NULL.
 QVariant txt(const QString& s) { return QVariant(s.isNull() ? QString(QLatin1String("")) : s); }
 
@@ -118,8 +114,6 @@ QStringList batchIds(const QList<ActRecordInfo>& records) {
 
 } // namespace
 
-DBChatRecord* DBManager::chatRecordDb() { return perUserStore<DBChatRecord>(DBFile::ChatRecord); }
-
 DBChatRecord::DBChatRecord(const QString& prefix, const QString& dbPath, const QString& password, int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
       m_tblPri(QStringLiteral("TBL_RECORD_PRI")), m_tblGrp(QStringLiteral("TBL_RECORD_GRP")),
@@ -129,41 +123,8 @@ DBChatRecord::DBChatRecord(const QString& prefix, const QString& dbPath, const Q
 
 DBChatRecord::~DBChatRecord() = default;
 
-DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& password) {
-    if (DBChatRecord* o = g_override.loadAcquire())
-        return o;
-    if (DBChatRecord* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    QMutexLocker locker(&g_instanceMutex);
-    if (DBChatRecord* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    auto* store = new DBChatRecord(QStringLiteral("_chat_record_db_"), dbPath, password, kSchemaVersion);
-    g_instance.storeRelease(store);
-    return store;
-}
-
-DBChatRecord* DBChatRecord::opened() {
-    if (DBChatRecord* o = g_override.loadAcquire())
-        return o;
-    return g_instance.loadAcquire();
-}
-
-DBChatRecord* DBChatRecord::overrideInstance(DBChatRecord* store) {
-    return g_override.fetchAndStoreOrdered(store);
-}
-
-void DBChatRecord::closeInstance() {
-    QMutexLocker locker(&g_instanceMutex);
-    delete g_instance.fetchAndStoreOrdered(nullptr);
-}
-
-DBChatRecord* DBChatRecord::signedInStore() {
-    if (DBChatRecord* o = g_override.loadAcquire())
-        return o;
-    if (DBManager::perUserDbPath(DBFile::ChatRecord).isEmpty())
-        return nullptr;
-    return DBManager::instance()->chatRecordDb();
-}
+DBChatRecord::DBChatRecord(const QString& dbPath, const QString& password)
+    : DBChatRecord(QStringLiteral("_chat_record_db_"), dbPath, password, kSchemaVersion) {}
 
 QString DBChatRecord::tableName(int kind) {
     switch (kind) {

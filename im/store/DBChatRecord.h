@@ -30,19 +30,8 @@ public:
     DBChatRecord(const QString& prefix, const QString& dbPath, const QString& password, int version);
     ~DBChatRecord() override;
 
-    // The process's store, opened by the first call (the session's, see DBManager) with its path
-    // and password; a later call gets it for the same file and null for another.
-    static DBChatRecord* instance(const QString& dbPath, const QString& password);
-    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
-    static void closeInstance();
-    // The store open now, without opening one; null before the first open and after a close.
-    static DBChatRecord* opened();
-    // Makes `store` the one instance(), opened() and signedInStore() return (null restores the
-    // normal one); returns the previous override. For tests, which build their own stores.
-    static DBChatRecord* overrideInstance(DBChatRecord* store);
-    // The signed-in user's store; null before sign-in. Before sign-in there is no user folder, and
-    // opening the process's store then would keep an empty path for the whole run.
-    static DBChatRecord* signedInStore();
+    // The store of the file at `dbPath`, under `password`; the signed-in session opens its user's.
+    DBChatRecord(const QString& dbPath, const QString& password);
 
     static QString tableName(int kind);
 

@@ -13,13 +13,9 @@
 #include <QSqlRecord>
 
 namespace {
-QMutex g_dbMsgSettingInstanceMutex;
-QAtomicPointer<DbMsgSetting> g_dbMsgSettingInstance;
 
 const QString kOneConversation = QStringLiteral("CONTACT_ID=%1 AND CONTACT_TYPE=%2");
 } // namespace
-
-DbMsgSetting* DBManager::settingDb() { return perUserStore<DbMsgSetting>(DBFile::Setting); }
 
 DbMsgSetting::DbMsgSetting(const QString& prefix, const QString& dbPath, const QString& password, int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
@@ -28,21 +24,8 @@ DbMsgSetting::DbMsgSetting(const QString& prefix, const QString& dbPath, const Q
 
 DbMsgSetting::~DbMsgSetting() = default;
 
-DbMsgSetting* DbMsgSetting::instance(const QString& dbPath, const QString& password) {
-    if (DbMsgSetting* p = g_dbMsgSettingInstance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    QMutexLocker locker(&g_dbMsgSettingInstanceMutex);
-    if (DbMsgSetting* p = g_dbMsgSettingInstance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    auto* store = new DbMsgSetting(QStringLiteral("_msg_setting_db_"), dbPath, password, kSchemaVersion);
-    g_dbMsgSettingInstance.storeRelease(store);
-    return store;
-}
-
-void DbMsgSetting::closeInstance() {
-    QMutexLocker locker(&g_dbMsgSettingInstanceMutex);
-    delete g_dbMsgSettingInstance.fetchAndStoreOrdered(nullptr);
-}
+DbMsgSetting::DbMsgSetting(const QString& dbPath, const QString& password)
+    : DbMsgSetting(QStringLiteral("_msg_setting_db_"), dbPath, password, kSchemaVersion) {}
 
 QStringList DbMsgSetting::createTableSqls() const {
     return {

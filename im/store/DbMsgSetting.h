@@ -20,11 +20,8 @@ public:
     DbMsgSetting(const QString& prefix, const QString& dbPath, const QString& password, int version);
     ~DbMsgSetting() override;
 
-    // The process's store, opened by the first call (the session's, see DBManager) with its path
-    // and password; a later call gets it for the same file and null for another.
-    static DbMsgSetting* instance(const QString& dbPath, const QString& password);
-    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
-    static void closeInstance();
+    // The store of the file at `dbPath`, under `password`; the signed-in session opens its user's.
+    DbMsgSetting(const QString& dbPath, const QString& password);
 
     void createTables(QSqlDatabase& db) override;
     // Any other version: both tables start empty.

@@ -121,8 +121,8 @@ MailAddrEditBox* CreateNewMailWid::createAddrEditBox(QWidget* parent, const QStr
     box->setFixedHeight(37);
     box->setItemHeight(35);
     QList<InBoxContactInfo> externals;
-    if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
-        DBManager::instance()->inboxContactDb()->getAllContacts(externals);
+    if (DbInBoxContact* contacts = DBManager::instance()->inboxContactDb())
+        contacts->getAllContacts(externals);
     static const QMap<QString, Im_UserItemData*> noUsers;
     const Im_UserListManager* hub = Im_UserListManager::instance();
     box->setContactMap(hub ? hub->allUserItems() : noUsers, externals);

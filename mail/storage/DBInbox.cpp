@@ -40,8 +40,6 @@ bool runInbox(SqlBatchStatement& s) { return runBatchStatement(s, "DBInbox"); }
 
 } // namespace
 
-DBInbox* DBManager::inboxDb() { return perUserStore<DBInbox>(DBFile::Inbox); }
-
 DBInbox::DBInbox(const QString& dbPath, const QString& password)
     : MailRebuiltStore(QStringLiteral("_inbox_db_"), dbPath, password, kSchemaVersion, createTableSqls(),
                        dropTableSqls(), {QStringLiteral("INSERT INTO TBL_SYNC_VERSION VALUES(-1)")}),

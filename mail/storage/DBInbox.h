@@ -9,7 +9,6 @@
 // version moves only with committed mails; it never goes down.
 
 #include "api/MailRecords.h"
-#include "mail/storage/MailProcessStore.h"
 #include "mail/storage/MailRebuiltStore.h"
 
 #include <QList>
@@ -39,7 +38,7 @@ struct InboxMailPage {
     int unreadCount = 0; // unread received mail of the whole store, outside dustbin and deleted box
 };
 
-class DBInbox : public MailRebuiltStore, public MailProcessStore<DBInbox> {
+class DBInbox : public MailRebuiltStore {
     Q_OBJECT
 public:
     static constexpr int kSchemaVersion = 4;

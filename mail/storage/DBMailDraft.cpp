@@ -34,8 +34,6 @@ const QString kDraftColumns = QStringLiteral("ID,TITLE,CONTENT,SAVE_DATE,TYPE,IS
 
 } // namespace
 
-DBMailDraft* DBManager::mailDraftDb() { return perUserStore<DBMailDraft>(DBFile::MailDraft); }
-
 DBMailDraft::DBMailDraft(const QString& dbPath, const QString& password)
     : MailRebuiltStore(QStringLiteral("_mail_draft_db_"), dbPath, password, kSchemaVersion, createTableSqls(),
                        dropTableSqls()),

@@ -6,7 +6,6 @@
 // Drafts exist nowhere else: a save is kept whole or not at all (the earlier draft stays when
 // the new one cannot be stored), and a file written by a newer build is used as it is.
 
-#include "mail/storage/MailProcessStore.h"
 #include "mail/storage/MailRebuiltStore.h"
 
 #include <QDateTime>
@@ -49,7 +48,7 @@ struct MailDraft {
     QList<MailDraftFile> bigFiles;
 };
 
-class DBMailDraft : public MailRebuiltStore, public MailProcessStore<DBMailDraft> {
+class DBMailDraft : public MailRebuiltStore {
     Q_OBJECT
 public:
     static constexpr int kSchemaVersion = 7;

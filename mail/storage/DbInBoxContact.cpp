@@ -28,8 +28,6 @@ InBoxContactInfo contactOfRow(const QSqlQuery& q) {
 
 } // namespace
 
-DbInBoxContact* DBManager::inboxContactDb() { return perUserStore<DbInBoxContact>(DBFile::InboxContact); }
-
 DbInBoxContact::DbInBoxContact(const QString& dbPath, const QString& password)
     : MailRebuiltStore(QStringLiteral("_inbox_contact_db_"), dbPath, password, kSchemaVersion,
                        createTableSqls(), dropTableSqls(),

@@ -6,7 +6,6 @@
 // store per process; any thread may call it.
 
 #include "api/MailRecords.h"
-#include "mail/storage/MailProcessStore.h"
 #include "mail/storage/MailRebuiltStore.h"
 
 #include <QList>
@@ -14,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-class DbInBoxContact : public MailRebuiltStore, public MailProcessStore<DbInBoxContact> {
+class DbInBoxContact : public MailRebuiltStore {
     Q_OBJECT
 public:
     static constexpr int kSchemaVersion = 1;

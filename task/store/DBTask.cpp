@@ -42,9 +42,6 @@ constexpr int kPersonPartner = 2;
 constexpr int kPersonFollower = 3;
 constexpr int kLogPiece = 1024;
 
-QMutex g_instanceMutex;
-QAtomicPointer<DBTask> g_instance;
-
 QString tableStatement(const QString& table, const QStringList& columns) {
     return QStringLiteral("CREATE TABLE ") + table + QLatin1Char('(') + columns.join(QLatin1Char(',')) +
            QLatin1Char(')');
@@ -429,24 +426,6 @@ DBTask::DBTask(const QString& dbPath, const QString& password)
       m_lock(QReadWriteLock::NonRecursive) {}
 
 DBTask::~DBTask() = default;
-
-DBTask* DBTask::instance(const QString& dbPath, const QString& password) {
-    if (DBTask* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    QMutexLocker locker(&g_instanceMutex);
-    if (DBTask* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    auto* store = new DBTask(dbPath, password);
-    g_instance.storeRelease(store);
-    return store;
-}
-
-void DBTask::closeInstance() {
-    QMutexLocker locker(&g_instanceMutex);
-    delete g_instance.fetchAndStoreOrdered(nullptr);
-}
-
-DBTask* DBManager::taskDb() { return perUserStore<DBTask>(DBFile::Task); }
 
 QStringList DBTask::createTableStatements() {
     const QStringList base = {QStringLiteral("ID VARCHAR PRIMARY KEY"),

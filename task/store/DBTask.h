@@ -27,12 +27,6 @@ public:
     DBTask(const QString& dbPath, const QString& password);
     ~DBTask() override;
 
-    // The process's store, opened by the first call (the session's, see DBManager) with its path
-    // and password; a later call gets it for the same file and null for another.
-    static DBTask* instance(const QString& dbPath, const QString& password);
-    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
-    static void closeInstance();
-
     void createTables(QSqlDatabase& db) override;
     void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;
     // Every task can be synchronised again, so any other version is rebuilt empty.

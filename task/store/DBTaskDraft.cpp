@@ -9,8 +9,6 @@
 #include <memory>
 
 namespace {
-QMutex g_instanceMutex;
-QAtomicPointer<DBTaskDraft> g_instance;
 
 QString txt(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 } // namespace
@@ -18,24 +16,6 @@ QString txt(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 DBTaskDraft::DBTaskDraft(const QString& dbPath, const QString& password)
     : SqliteHelperV2(QStringLiteral("_db_task_draft_"), dbPath, password, kSchemaVersion, nullptr),
       m_lock(QReadWriteLock::NonRecursive) {}
-
-DBTaskDraft* DBTaskDraft::instance(const QString& dbPath, const QString& password) {
-    if (DBTaskDraft* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    QMutexLocker locker(&g_instanceMutex);
-    if (DBTaskDraft* p = g_instance.loadAcquire())
-        return ifOpenedAt(p, dbPath);
-    auto* store = new DBTaskDraft(dbPath, password);
-    g_instance.storeRelease(store);
-    return store;
-}
-
-void DBTaskDraft::closeInstance() {
-    QMutexLocker locker(&g_instanceMutex);
-    delete g_instance.fetchAndStoreOrdered(nullptr);
-}
-
-DBTaskDraft* DBManager::taskDraftDb() { return perUserStore<DBTaskDraft>(DBFile::TaskDraft); }
 
 QStringList DBTaskDraft::createTableSqls() {
     return {QStringLiteral("CREATE TABLE DB_TASK_DRAFT_BASE(ID VARCHAR PRIMARY KEY,COMMENT NVARCHAR)"),

@@ -25,12 +25,6 @@ public:
 
     DBTaskDraft(const QString& dbPath, const QString& password);
 
-    // The process's store, opened by the first call (the session's, see DBManager) with its path
-    // and password; a later call gets it for the same file and null for another.
-    static DBTaskDraft* instance(const QString& dbPath, const QString& password);
-    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
-    static void closeInstance();
-
     void createTables(QSqlDatabase& db) override;
     // 10 is migrated keeping its drafts; any other version is rebuilt empty.
     void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;

@@ -10,6 +10,7 @@
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/store/DBChatRecord.h"
+#include "storage/DBManager.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/TestStores.h"
@@ -215,7 +216,7 @@ private slots:
     void voiceMarksRead() {
         QFETCH(int, winType);
         QFETCH(int, kind);
-        DBChatRecord* store = DBChatRecord::signedInStore();
+        DBChatRecord* store = DBManager::instance()->chatRecordDb();
         QVERIFY(store);
         const QString id = QStringLiteral("v%1").arg(winType);
         for (int k : {1, 2}) {

@@ -23,6 +23,7 @@
 #include "tests/support/FakeContactsHubOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakeHubRequests.h"
+#include "tests/support/TestStores.h"
 
 // A recent-conversation row as the store gives it.
 inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0) {
@@ -43,17 +44,17 @@ public:
         setCompanyName(QStringLiteral("公司"));
         setUserStatus(ONLINE);
         // The hub reads the organisation through the signed-in user's store: this one.
-        m_previousOrg = DBOrg::overrideInstance(store.get());
+        m_previousOrg = TestStores::override<DBOrg>(store.get());
         // And its recent conversations and messages through the user's chat stores: these.
-        m_previousContacts = DBChatContact::overrideInstance(&chatContacts);
-        m_previousRecords = DBChatRecord::overrideInstance(&chatRecords);
+        m_previousContacts = TestStores::override<DBChatContact>(&chatContacts);
+        m_previousRecords = TestStores::override<DBChatRecord>(&chatRecords);
         requests.orgAnswer = [this] { return storeResult(); };
     }
     ~HubFixture() {
         hub.reset();
-        DBChatRecord::overrideInstance(m_previousRecords);
-        DBChatContact::overrideInstance(m_previousContacts);
-        DBOrg::overrideInstance(m_previousOrg);
+        TestStores::override<DBChatRecord>(m_previousRecords);
+        TestStores::override<DBChatContact>(m_previousContacts);
+        TestStores::override<DBOrg>(m_previousOrg);
     }
 
     // Stores a recent-conversation row (added to a stored one of the same id and kind).

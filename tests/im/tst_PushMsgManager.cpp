@@ -155,10 +155,7 @@ private slots:
         QVERIFY(contacts->syncContacts({wang}));
         cleanup();
     }
-    void cleanupTestCase() {
-        DBTask::closeInstance();
-        DbInBoxContact::closeInstance();
-    }
+    void cleanupTestCase() { DBManager::instance()->closeUserStores(); }
 
     void init() {
         const QString ini = dir.filePath("install.ini");

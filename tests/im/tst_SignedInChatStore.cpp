@@ -19,13 +19,13 @@ private slots:
 void tst_SignedInChatStore::beforeSignInNothingAndNoStore() {
     setUserId(QString());
     setApiUserId(QString());
-    QVERIFY(!DBChatRecord::signedInStore());
+    QVERIFY(!DBManager::instance()->chatRecordDb());
 }
 
 void tst_SignedInChatStore::afterSignInTheUsersStore() {
     setUserId(QStringLiteral("u-hooks"));
     setApiUserId(QStringLiteral("u-hooks"));
-    DBChatRecord* store = DBChatRecord::signedInStore();
+    DBChatRecord* store = DBManager::instance()->chatRecordDb();
     QVERIFY(store);
     MsgSendInfo r;
     r.id = QStringLiteral("m1");

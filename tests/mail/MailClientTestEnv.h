@@ -26,7 +26,6 @@
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
-#include "platform/ScopedInstall.h"
 #include "storage/SqliteHelperV2.h"
 #include "sync/SyncInBoxManager.h"
 #include "tests/contacts/HubFixture.h"
@@ -100,8 +99,10 @@ public:
 
 class MailClientWorld {
 public:
-    // The mail windows' web views are given `webViews`, which outlive the world.
-    explicit MailClientWorld(const WebViewDeps& webViews) : mailWindows(webViews, nullptr, &mailSync) {}
+    // The mail windows' web views are given `webViews`, and the mail sync `stores`; both outlive
+    // the world.
+    MailClientWorld(UserStoreSource& stores, const WebViewDeps& webViews)
+        : mailSync(stores), mailWindows(webViews, nullptr, &mailSync) {}
 
     // Colleagues in 研发 besides 我, 张伟 and 王芳.
     QList<PersonInfo> colleagues;
@@ -188,7 +189,6 @@ public:
     std::unique_ptr<Qv_PublicSignal> signalHub = std::make_unique<Qv_PublicSignal>();
     // The signed-in user's mail sync, as the session gives the program; it ends before the hub.
     SyncInBoxManager mailSync;
-    ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
     // The user's mail body cuts and windows, as the session gives the program.
     MailBodyCuts bodyCuts;
     EmailCtrlModel mailWindows;

@@ -1,5 +1,5 @@
 #pragma once
-// What the mail tests share: stores on temporary files made the process's stores for a while,
+// What the mail tests share: stores on temporary files answered for their kinds for a while,
 // and mails, pages and contacts built in one line.
 
 #include "api/MailRecords.h"
@@ -8,17 +8,19 @@
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "mail/storage/InboxSyncResult.h"
+#include "tests/support/TestStores.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// Makes `store` the process's store until it goes; the previous one comes back.
+// Makes `store` the one the stores' manager answers for its kind until it goes; the previous one
+// comes back.
 template <class Store> class ScopedMailStore {
 public:
-    explicit ScopedMailStore(Store* store) : m_previous(Store::replaceInstance(store)) {}
-    ~ScopedMailStore() { Store::replaceInstance(m_previous); }
+    explicit ScopedMailStore(Store* store) : m_previous(TestStores::override<Store>(store)) {}
+    ~ScopedMailStore() { TestStores::override<Store>(m_previous); }
     ScopedMailStore(const ScopedMailStore&) = delete;
     ScopedMailStore& operator=(const ScopedMailStore&) = delete;
 

@@ -26,6 +26,7 @@
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ResidentMemory.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    MailClientWorld world{WebViewDeps{}};
+    TestStores stores;
+    MailClientWorld world{stores, WebViewDeps{}};
     if (!world.start(false)) {
         std::fprintf(stderr, "bench: no world\n");
         return 1;

@@ -22,6 +22,7 @@
 #include "mail/client/EmailWebview.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/mail/MailEndToEnd.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = qMax(
         1, qEnvironmentVariableIntValue("QV_BENCH_RUNS") ? qEnvironmentVariableIntValue("QV_BENCH_RUNS") : 9);
-    MailClientWorld world{WebViewDeps{}};
+    TestStores stores;
+    MailClientWorld world{stores, WebViewDeps{}};
     if (!world.start(false)) {
         std::fprintf(stderr, "bench: no world\n");
         return 1;

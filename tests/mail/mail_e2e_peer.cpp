@@ -15,6 +15,7 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mainwindow/MessageNoticeWidget.h"
+#include "session/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "tests/mail/MailEndToEnd.h"
@@ -52,7 +53,7 @@ void expect(const QString& subject, const QByteArray& sha1, const QString& folde
         // No push came: the mail is found by the synchronisation and opened the way a click on
         // its notice opens it.
         say(QStringLiteral("NO-NOTICE online=%1").arg(engine && engine->isOnline() ? 1 : 0));
-        SyncInBoxManager::instance()->syncInBox();
+        UserSession::current()->mailSync()->syncInBox();
         QString id;
         demoWaitFor(
             [&] {

@@ -57,7 +57,7 @@ class tst_MailAddressBook : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
 
-    MailClientWorld m_world{WebViewDeps{}};
+    MailClientWorld m_world{m_stores, WebViewDeps{}};
 
 private slots:
     void initTestCase() { QVERIFY(m_world.start()); }

@@ -33,6 +33,7 @@
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "pages/FunctionTreeWidget.h"
+#include "session/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -103,7 +104,7 @@ int storedDeleteState(const QString& id) {
 
 // A synchronisation run from its start to its end, stored.
 bool syncToTheEnd(int ms) {
-    SyncInBoxManager* sync = SyncInBoxManager::instance();
+    SyncInBoxManager* sync = UserSession::current()->mailSync();
     if (!demoWaitFor([sync] { return !sync->isSyncNow(); }, ms))
         return false;
     sync->syncInBox();
@@ -629,7 +630,7 @@ private slots:
             InstallSettings::setFilePath(demoSettings);
             initApiUrls();
         });
-        SyncInBoxManager* sync = SyncInBoxManager::instance();
+        SyncInBoxManager* sync = UserSession::current()->mailSync();
         QVERIFY(demoWaitFor([sync] { return !sync->isSyncNow(); }, 20000));
         InstallSettings::setFilePath(silentSettings);
         initApiUrls();

@@ -177,7 +177,7 @@ class tst_MailClientPages : public QObject {
     // The stores the code under test reads, held as the program's sign-in holds them.
     TestStores m_stores;
 
-    MailClientWorld m_world{WebViewDeps{}};
+    MailClientWorld m_world{m_stores, WebViewDeps{}};
 
     void storeMails(const QList<InboxMailInfo>& mails) { QVERIFY(m_world.inbox->syncInBox(mailPage(mails))); }
 

@@ -89,7 +89,7 @@ class tst_MailCompose : public QObject {
     // The page views hand their requests to a real bridge, as in the workplace.
     WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world{WebViewDeps{&m_dispatchers}};
+    MailClientWorld m_world{m_stores, WebViewDeps{&m_dispatchers}};
 
     // A window whose editor page has loaded.
     CreateNewMailWid* window() {

@@ -88,7 +88,7 @@ class tst_MailDemoEndToEnd : public QObject {
     // One run of the mail sync manager to its end.
     bool syncToEnd() {
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
-        SyncInBoxManager manager;
+        SyncInBoxManager manager(m_stores);
         manager.syncInBox();
         return ended.wait(10000) && manager.waitForJobs(5000);
     }

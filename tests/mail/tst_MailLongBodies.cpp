@@ -22,7 +22,8 @@
 
 class tst_MailLongBodies : public QObject {
     Q_OBJECT
-    MailClientWorld m_world{WebViewDeps{}};
+    TestStores m_stores;
+    MailClientWorld m_world{m_stores, WebViewDeps{}};
 
     static QVariant run(QWebView* view, const QString& script) {
         return view->page()->mainFrame()->evaluateJavaScript(script);
@@ -319,4 +320,5 @@ private slots:
 };
 
 QTEST_MAIN(tst_MailLongBodies)
+#include "tests/support/TestStores.h"
 #include "tst_MailLongBodies.moc"

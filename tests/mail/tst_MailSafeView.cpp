@@ -171,7 +171,7 @@ class tst_MailSafeView : public QObject {
     // The page views hand their requests to a real bridge, as in the workplace.
     WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world{WebViewDeps{&m_dispatchers}};
+    MailClientWorld m_world{m_stores, WebViewDeps{&m_dispatchers}};
     TlsFront m_tls;
 
     QString base() const { return m_world.server.baseUrl(); }

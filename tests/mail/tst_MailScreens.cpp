@@ -59,7 +59,7 @@ class tst_MailScreens : public QObject {
     // The page views hand their requests to a real bridge, as in the workplace.
     WorkHtmlJSMaker m_dispatchers;
 
-    MailClientWorld m_world{WebViewDeps{&m_dispatchers}};
+    MailClientWorld m_world{m_stores, WebViewDeps{&m_dispatchers}};
 
 private slots:
     void initTestCase() {

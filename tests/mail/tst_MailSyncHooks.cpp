@@ -14,6 +14,7 @@
 #include "app/SessionValues.h"
 #include "mail/actions/MailActionSupport.h"
 #include "mail/storage/DbInBoxContact.h"
+#include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/MailContactReads.h"
 #include "tests/login/LoginTestEnv.h"
@@ -72,17 +73,17 @@ private slots:
         QVERIFY(!mailContactOfStore("e1", contact));
         // A sync asks nothing and ends, later, as an empty answer would.
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
-        SyncInBoxManager manager;
+        SyncInBoxManager manager(m_stores);
         manager.syncInBox();
         QCOMPARE(ended.count(), 0);
         QVERIFY(ended.wait(5000));
         QVERIFY(manager.waitForJobs(5000));
         QVERIFY(!manager.isSyncNow());
         QCOMPARE(m_server.requestCount(), 0);
-        // The process's store was not made with an empty path.
-        DBInbox* none = DBInbox::replaceInstance(nullptr);
-        QVERIFY(!none);
-        QVERIFY(!DbInBoxContact::replaceInstance(nullptr));
+        // No store was put in place for nobody.
+        QVERIFY(!TestStores::override<DBInbox>(nullptr));
+        QVERIFY(!TestStores::override<DbInBoxContact>(nullptr));
+        QVERIFY(!DBManager::instance()->inboxDb());
     }
 
     void managerStoresEveryPage() {
@@ -94,7 +95,7 @@ private slots:
         ScopedMailStore<DBInbox> scope(&store);
         m_server.respond("/qtask/api/inbox/mail/sync.json", &scriptedSyncPage);
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
-        SyncInBoxManager manager;
+        SyncInBoxManager manager(m_stores);
         manager.syncInBox();
         QVERIFY(ended.wait(10000));
         QVERIFY(manager.waitForJobs(5000));
@@ -130,7 +131,7 @@ private slots:
         m_server.script(path, stalled);
         setMailTimeoutForTests(1500); // the 30 s, shortened
         auto restore = qScopeGuard([] { setMailTimeoutForTests(0); });
-        SyncInBoxManager manager;
+        SyncInBoxManager manager(m_stores);
         manager.syncInBox();
         QTRY_VERIFY_WITH_TIMEOUT(!manager.isSyncNow(), 10000);
         QVERIFY(manager.waitForJobs(5000));

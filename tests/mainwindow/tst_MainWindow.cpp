@@ -18,6 +18,7 @@
 #include "mainwindow/MainWork.h"
 #include "mainwindow/Trayicon.h"
 #include "personal/HotKeyManager.h"
+#include "session/UserSession.h"
 #include "sync/SyncManager.h"
 #include "tests/support/InstallPointedAt.h"
 #include "tests/support/LookCheck.h"
@@ -161,7 +162,7 @@ void tst_MainWindow::finishedSyncStepReachesTaskViews() {
     QSignalSpy closed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigCloseTask);
     QSignalSpy list(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigRefreshTaskListForSync);
     QStringList ids{QStringLiteral("t-1")};
-    SyncManager::instance()->on_syncFinish(ESyncType_TaskDel, ids);
+    UserSession::current()->taskSync()->on_syncFinish(ESyncType_TaskDel, ids);
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.first().at(0).toStringList(), ids);
     QCOMPARE(list.count(), 1);

@@ -16,6 +16,7 @@
 #include "org/DBOrg.h"
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "workplace/Workplace.h"
@@ -75,10 +76,10 @@ void tst_OrgLoadPrompt::failedFirstOrganisationLoadOffersTheReload() {
     // The server refuses and there is no local copy to fall back on: the store cannot open.
     {
         DBOrg unreadable(QStringLiteral("wiring_unreadable"), m_dir.path(), QString());
-        DBOrg* previous = DBOrg::overrideInstance(&unreadable);
+        DBOrg* previous = TestStores::override<DBOrg>(&unreadable);
         Im_UserListManager::instance()->loadInitialData();
         QTRY_VERIFY_WITH_TIMEOUT(!prompt->errorFrame()->isHidden(), 5000);
-        DBOrg::overrideInstance(previous);
+        TestStores::override<DBOrg>(previous);
     }
     QVERIFY(prompt->loadingLabel()->isHidden());
     QVERIFY(!prompt->isHidden());

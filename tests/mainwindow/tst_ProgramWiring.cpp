@@ -93,6 +93,7 @@
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
 #include "posts/CreateNewPost.h"
+#include "session/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
@@ -1050,8 +1051,8 @@ void tst_ProgramWiring::signedInLinksReachTheirFarEnds() {
     colleague.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), wangfang, ONLINE);
     QTRY_VERIFY_WITH_TIMEOUT(!in.isEmpty(), 5000);
     // A task sync the pages ask for starts only from an idle one.
-    QVERIFY(SyncManager::instance() && pages->services());
-    QTRY_VERIFY_WITH_TIMEOUT(SyncManager::instance()->isTaskSyncIdle(), 10000);
+    QVERIFY(UserSession::current()->taskSync() && pages->services());
+    QTRY_VERIFY_WITH_TIMEOUT(UserSession::current()->taskSync()->isTaskSyncIdle(), 10000);
     QSignalSpy syncStates(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSyncStatusChange);
     const int wishWindows = pages->heldCount(QStringLiteral("presidentWishes"));
     const auto topLevelsOf = [](const char* windowClass) {

@@ -32,6 +32,7 @@ OrgSyncData pushOrg() {
 // A mail sync that counts the pages it is asked for and never hears back.
 class CountingMailSync : public SyncInBoxManager {
 public:
+    explicit CountingMailSync(UserStoreSource& stores) : SyncInBoxManager(stores) {}
     int asked = 0;
 
 protected:
@@ -55,8 +56,8 @@ private slots:
     // the second one's after a second sign-in.
     void mailRunsReachTheSessionOfTheMoment() {
         ops.syncInBox();
-        CountingMailSync first;
-        CountingMailSync second;
+        CountingMailSync first(m_stores);
+        CountingMailSync second(m_stores);
         m_syncs.mail = &first;
         ops.syncInBox();
         QCOMPARE(first.asked, 1);

@@ -12,6 +12,7 @@
 #include "login/UserRecords.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeIconDownloads.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 class OrgActionEnv {
@@ -20,7 +21,7 @@ public:
     // while its cache read ran): it ends before they go.
     ~OrgActionEnv() {
         QThreadPool::globalInstance()->waitForDone();
-        DBOrg::overrideInstance(nullptr);
+        TestStores::override<DBOrg>(nullptr);
     }
 
     bool start() {
@@ -35,7 +36,7 @@ public:
         return true;
     }
 
-    void useStore(OrgTestStore* store) { DBOrg::overrideInstance(store ? store->get() : nullptr); }
+    void useStore(OrgTestStore* store) { TestStores::override<DBOrg>(store ? store->get() : nullptr); }
 
     // A store that cannot be opened: a folder stands where its file should be (a file that is
     // no database would be set aside and made anew).
@@ -43,14 +44,14 @@ public:
         const QString path = m_settings.filePath(QStringLiteral("junk.db"));
         QDir().mkpath(path);
         m_junk = std::make_unique<DBOrg>(QStringLiteral("_org_junk_"), path, QStringLiteral("k"));
-        DBOrg::overrideInstance(m_junk.get());
+        TestStores::override<DBOrg>(m_junk.get());
         return m_junk.get();
     }
 
     // A fresh store for the next test function.
     OrgTestStore& freshStore() {
         m_fresh = std::make_unique<OrgTestStore>();
-        DBOrg::overrideInstance(m_fresh->get());
+        TestStores::override<DBOrg>(m_fresh->get());
         return *m_fresh;
     }
 

@@ -27,6 +27,7 @@
 #include "org/DBOrg.h"
 #include "org/OrgReplies.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
 
     // The whole first synchronisation as the contacts hub runs it.
     DBOrg full(QStringLiteral("_bench_full_"), dir.filePath("full.db"), QStringLiteral("k3y"));
-    DBOrg::overrideInstance(&full);
+    TestStores::override<DBOrg>(&full);
     Collected c;
     QElapsedTimer t;
     t.start();
@@ -319,7 +320,7 @@ int main(int argc, char** argv) {
             .arg(ratios.at(ratios.size() / 2), 0, 'f', 2)
             .arg(ratios.first(), 0, 'f', 2)
             .arg(ratios.last(), 0, 'f', 2));
-    DBOrg::overrideInstance(nullptr);
+    TestStores::override<DBOrg>(nullptr);
     service.terminate();
     service.waitForFinished(5000);
     return 0;

@@ -65,7 +65,7 @@ void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive() {
     setApiUserId(me->uuid);
     setUserId(me->uuid);
     OrgTestStore store;
-    DBOrg::overrideInstance(store.get());
+    TestStores::override<DBOrg>(store.get());
 
     Calls calls;
     ActOrgGetRsp rsp = sync(calls);
@@ -105,7 +105,7 @@ void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive() {
     QTRY_COMPARE(companies.size(), 1);
     QCOMPARE(companies.first().company.full_name, LocalDemoService::companyName());
     QCOMPARE(apiCompanyId(), LocalDemoService::companyId());
-    DBOrg::overrideInstance(nullptr);
+    TestStores::override<DBOrg>(nullptr);
 }
 
 void tst_OrgEndToEnd::generatedOrganisationIsDeterministic() {

@@ -26,10 +26,10 @@ private slots:
             batch({dept("d1", QString(), QStringLiteral("总部"))},
                   {person("u1", QStringLiteral("张三")), person("u2", QStringLiteral("李四"))},
                   {mem("u1", "d1"), mem("u2", "d1")}, {rel("u2", "u1"), rel("u3", "u1")})));
-        DBOrg::overrideInstance(m_store->get());
+        TestStores::override<DBOrg>(m_store->get());
     }
     void cleanup() {
-        DBOrg::overrideInstance(nullptr);
+        TestStores::override<DBOrg>(nullptr);
         m_store.reset();
     }
 

@@ -66,7 +66,7 @@ private:
 void tst_SelfGroupFile::initTestCase() {
     // Members are read from the organisation store the process uses.
     m_org = new OrgTestStore;
-    DBOrg::overrideInstance(m_org->get());
+    TestStores::override<DBOrg>(m_org->get());
     OrgSyncData b;
     for (const char* id : {"u1", "u2", "u3"}) {
         PersonInfo p;

@@ -12,6 +12,7 @@
 #include "app/SessionValues.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/org/OrgTestStore.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 class PostActionEnv {
@@ -25,7 +26,7 @@ public:
         setApiUserId(QStringLiteral("u-me"));
         setUserId(QStringLiteral("u-me"));
         setApiCompanyId(QStringLiteral("c-1"));
-        DBOrg::overrideInstance(m_store.get());
+        TestStores::override<DBOrg>(m_store.get());
         return true;
     }
 

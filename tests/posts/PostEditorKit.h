@@ -20,6 +20,7 @@
 #include "tests/support/FakePostPrompts.h"
 #include "tests/support/FakeUploadListPrompts.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/UploadAttachmentCell.h"
 #include "transfer/UploadAttachmentWidget.h"
@@ -61,7 +62,7 @@ class PostEditorKit {
 public:
     PostEditorKit() { WebOrigin::setProgramDirForTest(QStringLiteral(QV_TEST_SOURCE_DIR "/fakeeditor/")); }
     ~PostEditorKit() {
-        DBOrg::overrideInstance(nullptr);
+        TestStores::override<DBOrg>(nullptr);
         WebOrigin::setProgramDirForTest(QString());
     }
 
@@ -84,7 +85,7 @@ public:
                               person("liu", QStringLiteral("刘洋"))},
                              mems)))
             return false;
-        DBOrg::overrideInstance(hub.store.get());
+        TestStores::override<DBOrg>(hub.store.get());
         hub.loaded();
         answerPosts(R"({"result":0,"msg":"ok"})");
         answerUploads();

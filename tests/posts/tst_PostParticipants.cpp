@@ -224,7 +224,7 @@ private slots:
                                    {person("me", "我"), person("li", "李娜"), person("wang", "王芳")},
                                    {mem("me", "d1"), mem("li", "d1"), mem("wang", "d1")})));
         // The groups file reads its members back from the same store.
-        DBOrg::overrideInstance(m_org->store.get());
+        TestStores::override<DBOrg>(m_org->store.get());
         QVERIFY(m_org->loaded()->isInitFinished());
         QList<QPair<QString, QString>> old;
         selfGroupList(old);
@@ -238,7 +238,7 @@ private slots:
         // Editors released during the test go before the hub does.
         QTest::qWait(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DBOrg::overrideInstance(nullptr);
+        TestStores::override<DBOrg>(nullptr);
         m_org.reset();
     }
 

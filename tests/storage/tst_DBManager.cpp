@@ -3,6 +3,8 @@
 #include "app/UserPaths.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "storage/UserStoreSource.h"
+#include "task/store/DBTask.h"
 #include "tests/support/TestStores.h"
 
 #include <QFile>
@@ -17,22 +19,21 @@
 
 namespace {
 
-// Stand-in for a per-user store, to show what the accessor hands over and when it closes.
-struct ProbeStore {
-    static ProbeStore* instance(const QString& path, const QString& password) {
-        if (!held)
-            held = new ProbeStore{path, password};
-        return held;
-    }
-    static void closeInstance() {
-        delete held;
-        held = nullptr;
-        ++closes;
-    }
-    static inline ProbeStore* held = nullptr;
-    static inline int closes = 0;
-    QString path;
-    QString password;
+// A session's stores as the manager sees them: one task store, and what the manager asked.
+struct ProbeStores : UserStoreSource {
+    explicit ProbeStores(DBTask* task) : task(task) {}
+    DBOrg* orgDb() override { return nullptr; }
+    DBTask* taskDb() override { return closes ? nullptr : task; }
+    DBTaskDraft* taskDraftDb() override { return nullptr; }
+    DBChatRecord* chatRecordDb() override { return nullptr; }
+    DBChatContact* chatContactDb() override { return nullptr; }
+    DBInbox* inboxDb() override { return nullptr; }
+    DbInBoxContact* inboxContactDb() override { return nullptr; }
+    DBMailDraft* mailDraftDb() override { return nullptr; }
+    DbMsgSetting* settingDb() override { return nullptr; }
+    void closeStores() override { ++closes; }
+    DBTask* const task;
+    std::atomic<int> closes{0};
 };
 
 } // namespace
@@ -47,7 +48,7 @@ private slots:
     void userDbBeforeSignIn();
     void sameAccessorAndStoreFromTwoThreads();
     void instanceIsTheFirstAlive();
-    void secondSignInOpensTheSecondUsersStores();
+    void gettersAnswerTheStoresInPlaceOnly();
     void perUserPathsFollowTheUser();
     void storesOutliveThePoolsJobs();
 
@@ -133,33 +134,28 @@ void tst_DBManager::instanceIsTheFirstAlive() {
     QCOMPARE(DBManager::instance(), first);
 }
 
-void tst_DBManager::secondSignInOpensTheSecondUsersStores() {
+// The getters answer the stores a session put in place and nothing without one: no store opens
+// itself, whoever the request user of the moment is.
+void tst_DBManager::gettersAnswerTheStoresInPlaceOnly() {
     DBManager* db = DBManager::instance();
-    db->closeUserStores();
     setApiUserId("first-user");
-    ProbeStore* first = db->perUserStore<ProbeStore>(DBFile::Task);
-    QCOMPARE(first->path, usersDir() + "first-user/db/en_task.db");
-    QCOMPARE(first->password, DBManager::databasePasswordFor("first-user"));
-    QCOMPARE(db->storesOpenedFor(), QString("first-user"));
+    DBTask task(m_dir.filePath("first-task.db"), DBManager::databasePasswordFor("first-user"));
+    ProbeStores first(&task);
+    UserStoreSource* const before = db->useStores(nullptr);
+    QVERIFY(!db->taskDb());
+    QVERIFY(!db->orgDb());
+    QCOMPARE(db->useStores(&first), nullptr);
+    QCOMPARE(db->taskDb(), &task);
     QCOMPARE(*db->groupsStore(), usersDir() + "first-user/db/groups.xml");
-    // While the first user is signed in a changed request id does not move the open store.
-    setApiUserId("second-user");
-    QCOMPARE(db->perUserStore<ProbeStore>(DBFile::Task), first);
 
-    // Sign-out closes each kind once, however often it was asked for.
-    const int closesBefore = ProbeStore::closes;
+    // Sign-out closes them once and forgets the groups file's path.
     db->closeUserStores();
-    QCOMPARE(ProbeStore::closes, closesBefore + 1);
-    QVERIFY(!db->hasOpenUserStores());
-    QCOMPARE(db->storesOpenedFor(), QString());
-
-    ProbeStore* second = db->perUserStore<ProbeStore>(DBFile::Task);
-    QCOMPARE(second->path, usersDir() + "second-user/db/en_task.db");
-    QCOMPARE(second->password, DBManager::databasePasswordFor("second-user"));
-    QCOMPARE(db->storesOpenedFor(), QString("second-user"));
+    QCOMPARE(first.closes.load(), 1);
+    QVERIFY(!db->taskDb());
+    QCOMPARE(db->useStores(before), &first);
+    setApiUserId("second-user");
     QCOMPARE(*db->groupsStore(), usersDir() + "second-user/db/groups.xml");
     db->closeUserStores();
-    QCOMPARE(ProbeStore::closes, closesBefore + 2);
     setApiUserId(QString());
 }
 
@@ -183,19 +179,21 @@ QTEST_GUILESS_MAIN(tst_DBManager)
 // before the store is closed under it.
 void tst_DBManager::storesOutliveThePoolsJobs() {
     DBManager* db = DBManager::instance();
-    db->closeUserStores();
     setApiUserId("pool-user");
-    ProbeStore* store = db->perUserStore<ProbeStore>(DBFile::Task);
+    DBTask task(m_dir.filePath("pool-task.db"), DBManager::databasePasswordFor("pool-user"));
+    ProbeStores stores(&task);
+    UserStoreSource* const before = db->useStores(&stores);
     std::atomic<bool> started{false};
     std::atomic<bool> sawItsStore{false};
     QThreadPool::globalInstance()->start([&] {
         started = true;
         QThread::msleep(200);
-        sawItsStore = ProbeStore::held == store && store->path.endsWith("pool-user/db/en_task.db");
+        sawItsStore = DBManager::instance()->taskDb() == &task;
     });
     QTRY_VERIFY(started);
     db->closeUserStores();
     QVERIFY(sawItsStore);
-    QVERIFY(!ProbeStore::held);
+    QCOMPARE(stores.closes.load(), 1);
+    db->useStores(before);
     setApiUserId(QString());
 }

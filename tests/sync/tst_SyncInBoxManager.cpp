@@ -14,6 +14,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "sync/SyncInBoxManager.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ struct PendingInboxRequest {
 // The manager with the test's request and store in place of the mail action and the mail store.
 class ScriptedInboxManager : public SyncInBoxManager {
 public:
-    ScriptedInboxManager(QList<PendingInboxRequest>& requests, QList<InboxSyncResult>& stored,
-                         const bool& storeSucceeds)
-        : m_requests(requests), m_stored(stored), m_storeSucceeds(storeSucceeds) {}
+    ScriptedInboxManager(UserStoreSource& stores, QList<PendingInboxRequest>& requests,
+                         QList<InboxSyncResult>& stored, const bool& storeSucceeds)
+        : SyncInBoxManager(stores), m_requests(requests), m_stored(stored), m_storeSucceeds(storeSucceeds) {}
     // The pool jobs call storePage(): they end before this part of the object goes.
     ~ScriptedInboxManager() override { waitForJobs(-1); }
 
@@ -82,6 +83,7 @@ InboxContactInfo contact(const QString& address, const QString& kind) {
 
 class tst_SyncInBoxManager : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     Qv_PublicSignal m_hub;
     std::unique_ptr<SyncInBoxManager> m_mgr;
     QList<PendingInboxRequest> m_requests;
@@ -101,7 +103,7 @@ class tst_SyncInBoxManager : public QObject {
     }
 
     SyncInBoxManager* scriptedManager() {
-        return new ScriptedInboxManager(m_requests, m_stored, m_storeSucceeds);
+        return new ScriptedInboxManager(m_stores, m_requests, m_stored, m_storeSucceeds);
     }
 
     QList<int> statuses() const {
@@ -250,7 +252,7 @@ private slots:
 
     // The manager's own request: before sign-in there is no mail store, and nothing is asked.
     void beforeSignInASyncEndsAtOnce() {
-        m_mgr.reset(new SyncInBoxManager);
+        m_mgr.reset(new SyncInBoxManager(m_stores));
         m_mgr->syncInBox();
         QTRY_COMPARE_WITH_TIMEOUT(m_end->size(), 1, 5000);
         QCOMPARE(statuses(), QList<int>({2, 3}));

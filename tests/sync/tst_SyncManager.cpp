@@ -96,7 +96,7 @@ private slots:
             QMutexLocker l(&g_reportsMutex);
             g_reports.clear();
         }
-        m_mgr.reset(new SyncManager);
+        m_mgr.reset(new SyncManager(m_stores));
         m_mgr->setSyncFinishCallback(&recordReport);
     }
     void cleanup() { m_mgr.reset(); }
@@ -112,17 +112,15 @@ private slots:
         const QMetaObject::Connection counting = connect(
             &m_hub, &Qv_PublicSignal::sigSyncStatusChange, this, [&statuses] { ++statuses; },
             Qt::DirectConnection);
-        auto* session = new SyncManager;
-        SyncManager::install(session);
-        SyncManager::instance()->startSync(false, false);
+        auto* session = new SyncManager(m_stores);
+        session->startSync(false, false);
         QVERIFY(m_server.waitForRequests(1));
         delete session;
-        QVERIFY(!SyncManager::instance());
         const int atRelease = statuses;
         QTest::qWait(500); // the late page arrives at nobody
         QCOMPARE(statuses, atRelease);
         disconnect(counting);
-        m_mgr.reset(new SyncManager);
+        m_mgr.reset(new SyncManager(m_stores));
         m_mgr->setSyncFinishCallback(&recordReport);
     }
 

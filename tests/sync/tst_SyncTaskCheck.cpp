@@ -77,7 +77,7 @@ private slots:
         seed({"a1", "a2"}, 10);
         const int local = DBManager::instance()->taskDb()->getTaskTotalNum();
         m_server.script(kCheck, HttpTestReply::json(idPage(local, {})));
-        SyncTaskCheckManager check;
+        SyncTaskCheckManager check(m_stores);
         QSignalSpy done(&check, &SyncTaskCheckManager::sig_syncCheckFinish);
         check.start();
         QVERIFY(done.wait(5000));
@@ -94,7 +94,7 @@ private slots:
                                          HttpTestReply::json(idPage(1001, ids("s", 0, 500))),
                                          HttpTestReply::json(idPage(1001, ids("s", 500, 500))),
                                          HttpTestReply::json(idPage(1001, {}))});
-        SyncTaskCheckManager check;
+        SyncTaskCheckManager check(m_stores);
         QSignalSpy done(&check, &SyncTaskCheckManager::sig_syncCheckFinish);
         int changed = 0;
         connect(&check, &SyncTaskCheckManager::sig_syncFinish, this,
@@ -118,7 +118,7 @@ private slots:
                                 {HttpTestReply::json(idPage(3, {})), HttpTestReply::json(idPage(3, server))});
         m_server.script("/qtask/api/task/detail/m1.json", HttpTestReply::json(detailReply("m1")));
         m_server.script("/qtask/api/task/detail/m2.json", HttpTestReply::json(detailReply("m2")));
-        SyncTaskCheckManager check;
+        SyncTaskCheckManager check(m_stores);
         QStringList handedForComments;
         check.setNewTaskReceiver([&](const QStringList& l) { handedForComments << l; });
         QSignalSpy done(&check, &SyncTaskCheckManager::sig_syncCheckFinish);
@@ -146,7 +146,7 @@ private slots:
         HttpTestReply slow = HttpTestReply::json(detailReply("z0"));
         slow.delayMs = 300;
         m_server.script("/qtask/api/task/detail/z0.json", slow);
-        SyncTaskCheckManager check;
+        SyncTaskCheckManager check(m_stores);
         int changed = 0;
         connect(&check, &SyncTaskCheckManager::sig_syncFinish, this,
                 [&](ESyncType, QStringList&) { ++changed; });

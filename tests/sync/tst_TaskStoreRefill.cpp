@@ -130,7 +130,7 @@ class tst_TaskStoreRefill : public QObject {
     // store, the whole sync of the login, and the task list read at start meanwhile. Returns
     // when both chains and the total check are done, or after `ms`.
     bool runSession(int ms) {
-        SyncManager session;
+        SyncManager session(m_stores);
         QSignalSpy checked(session.checkManager(), &SyncTaskCheckManager::sig_syncCheckFinish);
         session.initFirstSyncFlag();
         session.startSync(true, true);
@@ -260,8 +260,8 @@ private slots:
     }
 
     void storeMadeNewMidSessionIsRefilledAtOnce() {
-        SyncManager session;
-        SyncManager* const before = SyncManager::install(&session);
+        SyncManager session(m_stores);
+        SyncStartup::refillOnDamage(&session);
         QSignalSpy checked(session.checkManager(), &SyncTaskCheckManager::sig_syncCheckFinish);
         session.initFirstSyncFlag();
         session.startSync(true, true);
@@ -280,7 +280,7 @@ private slots:
         const int afterAside = storedTasks();
         const bool refilled = waitSyncDone(session, checked, 20000);
         const int refilledTasks = storedTasks();
-        SyncManager::install(before);
+        SyncStartup::refillOnDamage(nullptr);
 
         QVERIFY(synced);
         QCOMPARE(filled, kServerTasks);

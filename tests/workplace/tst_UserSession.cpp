@@ -8,16 +8,24 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "im/store/DBChatContact.h"
+#include "im/store/DBChatRecord.h"
+#include "im/store/DbMsgSetting.h"
 #include "login/ActLogin.h"
 #include "login/Login.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
+#include "mail/storage/DbInBoxContact.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
-#include "mainwindow/UserSession.h"
+#include "org/DBOrg.h"
 #include "pages/AlonePageManager.h"
 #include "pages/PageServices.h"
+#include "session/SessionStores.h"
+#include "session/UserSession.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
@@ -60,6 +68,27 @@ int threadCount() {
 }
 
 TaskCommentDraft draft(const QString& taskId, const QString& comment) { return {taskId, comment, {}}; }
+
+// The files of the session's stores, each kind in turn; a kind without a store gives "".
+QStringList storePaths(SessionStores& s) {
+    const SqliteHelperV2* stores[] = {s.orgDb(),          s.taskDb(),        s.taskDraftDb(),
+                                      s.chatRecordDb(),   s.chatContactDb(), s.inboxDb(),
+                                      s.inboxContactDb(), s.mailDraftDb(),   s.settingDb()};
+    QStringList paths;
+    for (const SqliteHelperV2* store : stores)
+        paths << (store ? store->dbPath() : QString());
+    return paths;
+}
+
+// The same kinds' files in `userId`'s folder.
+QStringList userFiles(const QString& userId) {
+    QStringList paths;
+    for (const char* file :
+         {DBFile::Org, DBFile::Task, DBFile::TaskDraft, DBFile::ChatRecord, DBFile::ChatContact,
+          DBFile::Inbox, DBFile::InboxContact, DBFile::MailDraft, DBFile::Setting})
+        paths << usersDir() + userId + QStringLiteral("/db/") + QLatin1String(file);
+    return paths;
+}
 
 // The common query a request built on a worker thread carries.
 QString queryBuiltOnWorker() {
@@ -131,8 +160,6 @@ void tst_UserSession::outsideASessionNoManagerIsMade() {
     QVERIFY(!UserSession::current());
     // Whoever asks outside a session gets nothing, and asking starts nothing.
     for (int asked = 0; asked < 2; ++asked) {
-        QVERIFY(!SyncManager::instance());
-        QVERIFY(!SyncInBoxManager::instance());
         QVERIFY(!FileTransferManager::instance());
         QVERIFY(!EmailCtrlModel::instance());
         QVERIFY(!MailBodyCuts::instance());
@@ -165,14 +192,14 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
         // Who asks for the managers gets the session's.
         tasks = session.taskSync();
         QVERIFY(tasks);
-        QCOMPARE(SyncManager::instance(), session.taskSync());
-        QCOMPARE(SyncInBoxManager::instance(), session.mailSync());
+        QVERIFY(session.mailSync());
         QVERIFY(session.mailWindows());
         QCOMPARE(EmailCtrlModel::instance(), session.mailWindows());
         QVERIFY(session.mailCuts());
         QCOMPARE(MailBodyCuts::instance(), session.mailCuts());
         QVERIFY(!session.transfers());
-        QCOMPARE(DBManager::instance()->storesOpenedFor(), QStringLiteral("u-values"));
+        QVERIFY(session.stores());
+        QCOMPARE(DBManager::instance()->orgDb(), session.stores()->orgDb());
     }
     // Nothing of the signed-out user is left: no token, no company, no name, no manager.
     QVERIFY(!tasks);
@@ -184,8 +211,6 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
     QVERIFY(getUserId().isEmpty());
     QVERIFY(getUserName().isEmpty());
     QVERIFY(getUserSignature().isEmpty());
-    QVERIFY(!SyncManager::instance());
-    QVERIFY(!SyncInBoxManager::instance());
     QVERIFY(!EmailCtrlModel::instance());
     QVERIFY(!MailBodyCuts::instance());
 }
@@ -200,18 +225,17 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
         QCOMPARE(drafts->dbPath(), usersDir() + a + QStringLiteral("/db/en_taskdraft.db"));
         QVERIFY(drafts->saveDraft(draft(QStringLiteral("t-1"), QStringLiteral("only the first user's"))));
         QVERIFY(drafts->hasDraft(QStringLiteral("t-1")));
-        // Asked for another user's file while the first user's is open, a store hands nothing.
-        QVERIFY(!DBTaskDraft::instance(DBManager::perUserDbPathFor(b, DBFile::TaskDraft),
-                                       DBManager::databasePasswordFor(b)));
-        QVERIFY(!DBTask::instance(DBManager::perUserDbPathFor(b, DBFile::Task),
-                                  DBManager::databasePasswordFor(b)));
-        QCOMPARE(DBManager::instance()->taskDraftDb(), drafts);
+        // Every store is the session's own, in the user's folder.
+        QCOMPARE(storePaths(*first.stores()), userFiles(a));
+        QCOMPARE(DBManager::instance()->taskDraftDb(), first.stores()->taskDraftDb());
     }
+    // Signed out: nobody's stores are answered.
+    QVERIFY(!DBManager::instance()->taskDraftDb());
     {
         UserSession second(user(b), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+        QCOMPARE(storePaths(*second.stores()), userFiles(b));
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
-        QVERIFY(drafts);
-        QCOMPARE(drafts->dbPath(), usersDir() + b + QStringLiteral("/db/en_taskdraft.db"));
+        QCOMPARE(drafts, second.stores()->taskDraftDb());
         QCOMPARE(*DBManager::instance()->groupsStore(), usersDir() + b + QStringLiteral("/db/groups.xml"));
         QVERIFY(!drafts->hasDraft(QStringLiteral("t-1")));
         QVERIFY(drafts->saveDraft(draft(QStringLiteral("t-2"), QStringLiteral("the second user's"))));
@@ -243,7 +267,7 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     }
     QVERIFY(!tasks);
     QVERIFY(!mail);
-    QVERIFY(!DBManager::instance()->hasOpenUserStores());
+    QVERIFY(!DBManager::instance()->taskDraftDb());
     // Threads the managers' requests started are gone once their deferred deletions ran.
     QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 5000);
 }

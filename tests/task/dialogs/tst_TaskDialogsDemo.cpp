@@ -21,7 +21,6 @@
 #include "im/store/DBChatRecord.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJSMaker.h"
-#include "platform/ScopedInstall.h"
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetLockDetail.h"
@@ -96,8 +95,7 @@ class tst_TaskDialogsDemo : public QObject {
     std::unique_ptr<HubFixture> m_hub;
     std::unique_ptr<Qv_PublicSignal> m_signals;
     // The signed-in user's task sync; it ends before the hub does.
-    SyncManager m_sync;
-    ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
+    SyncManager m_sync{m_stores};
     // The session's syncs the task windows are given.
     FakeSessionSyncs m_syncs{&m_sync};
     DBTask* m_store = nullptr;
@@ -110,14 +108,13 @@ class tst_TaskDialogsDemo : public QObject {
         if (!QTest::qWaitFor([&] { return m_created.size() > before && !w.isVisible(); }, 10000))
             return QString();
         const QString id = m_created.last().taskId;
-        return QTest::qWaitFor([&] { return SyncManager::instance()->isTaskSyncIdle(); }, 10000) ? id
-                                                                                                 : QString();
+        return QTest::qWaitFor([&] { return m_sync.isTaskSyncIdle(); }, 10000) ? id : QString();
     }
 
     bool syncedBack(const QString& id, const std::function<bool(const TaskDetailInfo&)>& test) {
         return QTest::qWaitFor(
             [&] {
-                SyncManager::instance()->startSync(false, false);
+                m_sync.startSync(false, false);
                 TaskDetailInfo t;
                 return m_store->getTaskDetailByTaskId(id, t) && test(t);
             },
@@ -200,7 +197,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 children.clear();
-                SyncManager::instance()->startSync(false, false);
+                m_sync.startSync(false, false);
                 return m_store->getTaskChildList(id, children) && children.size() == 2;
             },
             10000));

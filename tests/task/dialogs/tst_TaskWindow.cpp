@@ -10,7 +10,6 @@
 
 #include "app/SessionValues.h"
 #include "pages/WorkHtmlJSMaker.h"
-#include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/CreateNewTaskTool.h"
@@ -73,8 +72,7 @@ class tst_TaskWindow : public QObject {
     TaskPeopleWorld m_world;
     // The signed-in user's task sync, which a created or changed task starts; it ends before the
     // world's signal hub does.
-    SyncManager m_sync;
-    ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
+    SyncManager m_sync{m_stores};
     // The session's syncs the task windows are given.
     FakeSessionSyncs m_syncs{&m_sync};
 

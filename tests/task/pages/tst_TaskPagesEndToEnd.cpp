@@ -18,7 +18,6 @@
 #include "login/ActUserGetAllMgr.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJSMaker.h"
-#include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/actions/ActTaskNew.h"
@@ -73,18 +72,15 @@ QString pageText(QWebView* view) {
 // tasks changed. Undone, with the managers, when the test ends, before the signal hub goes.
 struct TaskSyncWiring {
     SyncManager sync;
-    ScopedInstall<SyncManager> installed{&sync};
     // The session's syncs the task page is given.
     FakeSessionSyncs syncs;
     FakePageServices services;
     AlonePageManager pages{&services};
 
-    TaskSyncWiring() {
+    explicit TaskSyncWiring(UserStoreSource& stores) : sync(stores) {
         syncs.tasks = &sync;
-        services.taskSync = [](bool comments, bool unread) {
-            SyncManager::instance()->startSync(comments, unread);
-        };
-        SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
+        services.taskSync = [this](bool comments, bool unread) { sync.startSync(comments, unread); };
+        sync.setSyncFinishCallback([](ESyncType type, QStringList& ids) {
             Qv_PublicSignal* hub = Qv_PublicSignal::instance();
             if (!hub || ids.isEmpty() || type > ESyncType_TaskUnRead)
                 return;
@@ -97,15 +93,12 @@ struct TaskSyncWiring {
     }
 };
 
-bool syncIdle() {
-    SyncManager* sync = SyncManager::instance();
-    return sync->isTaskSyncIdle() && sync->isCommentSyncIdle();
-}
+bool syncIdle(const SyncManager& sync) { return sync.isTaskSyncIdle() && sync.isCommentSyncIdle(); }
 
 // One synchronisation of the tasks through the program's manager.
-void syncTasks() {
-    SyncManager::instance()->startSync(false, false);
-    QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
+void syncTasks(SyncManager& sync) {
+    sync.startSync(false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(syncIdle(sync), 10000);
 }
 
 // The show ids of the detail pane's child rows, sorted.
@@ -182,7 +175,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     setCompanyId(session.value("comp").toObject().value("uuid").toString());
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
-    TaskSyncWiring wiring;
+    TaskSyncWiring wiring{m_stores};
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
@@ -191,8 +184,9 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     form.show();
     form.initTaskPage();
     QTRY_VERIFY_WITH_TIMEOUT(pageText(form.listPage()).contains(QStringLiteral("年度预算编制")), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !service.http()->requestsTo("/qtask/api/comment/sync.json").isEmpty() && syncIdle(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/comment/sync.json").isEmpty() &&
+                                 syncIdle(wiring.sync),
+                             15000);
     QCOMPARE(lastStoredComment(QStringLiteral("t-0001")), QStringLiteral("这里的时间点需要再确认一下。"));
     QVERIFY(form.previewTask(QStringLiteral("t-0001")));
     TaskDetailPageItem* pane = form.detailPage();
@@ -212,7 +206,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     form.listPage()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('refresh').click();"));
     QTRY_VERIFY_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/sync.json").size() > syncsBefore,
                              5000);
-    QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(syncIdle(wiring.sync), 10000);
 
     // T137 has no sub-tasks: the tree the service answers holds only the task itself, which is
     // no child of its own. Its plan, a PDF, opens from the pane: the page asks for the file,
@@ -321,7 +315,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
                      ->evaluateJavaScript(QStringLiteral("byId('nodata').style.display"))
                      .toString(),
                  QStringLiteral("block"));
-        QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(syncIdle(wiring.sync), 10000);
     }
 
     // The tab window with the same task; a comment goes to the service.
@@ -425,7 +419,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         members.slotGetEmployeeChosen(chosen);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
     }
-    syncTasks();
+    syncTasks(wiring.sync);
     TaskDetailInfo stored;
     QVERIFY(DBManager::instance()->taskDb()->getTaskDetailByTaskId(QStringLiteral("t-0001"), stored));
     QVERIFY(stored.planEndDate > before.planEndDate);

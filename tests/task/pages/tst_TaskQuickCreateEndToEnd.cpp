@@ -20,7 +20,6 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJSMaker.h"
-#include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/dialogs/Calendar.h"
@@ -52,17 +51,14 @@ QVariant listEval(QWebView* view, const QString& script) {
 // task lists. Undone, with the manager, when the test ends, before the signal hub goes.
 struct QuickSyncWiring {
     SyncManager sync;
-    ScopedInstall<SyncManager> installed{&sync};
     // The session's syncs the task page is given.
     FakeSessionSyncs syncs;
     FakePageServices services;
 
-    QuickSyncWiring() {
+    explicit QuickSyncWiring(UserStoreSource& stores) : sync(stores) {
         syncs.tasks = &sync;
-        services.taskSync = [](bool comments, bool unread) {
-            SyncManager::instance()->startSync(comments, unread);
-        };
-        SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
+        services.taskSync = [this](bool comments, bool unread) { sync.startSync(comments, unread); };
+        sync.setSyncFinishCallback([](ESyncType type, QStringList& ids) {
             Qv_PublicSignal* hub = Qv_PublicSignal::instance();
             if (!hub || ids.isEmpty() || type > ESyncType_TaskUnRead)
                 return;
@@ -73,10 +69,7 @@ struct QuickSyncWiring {
     }
 };
 
-bool quickSyncIdle() {
-    SyncManager* sync = SyncManager::instance();
-    return sync->isTaskSyncIdle() && sync->isCommentSyncIdle();
-}
+bool quickSyncIdle(const SyncManager& sync) { return sync.isTaskSyncIdle() && sync.isCommentSyncIdle(); }
 
 template <typename W> W* shownTopLevel() {
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -161,7 +154,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     setCompanyId(session.value("comp").toObject().value("uuid").toString());
     setApiCompanyId(getCompanyId());
     setViewedUserId(me);
-    QuickSyncWiring wiring;
+    QuickSyncWiring wiring{m_stores};
     FakeDirectoryLookup names;
     AlonePageManager pages(&wiring.services);
     HttpPictureDownloads http;
@@ -197,7 +190,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
                                  .toString()
                                  .contains(QStringLiteral("年度预算编制")),
                              15000);
-    QTRY_VERIFY_WITH_TIMEOUT(quickSyncIdle(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(quickSyncIdle(wiring.sync), 15000);
 
     // "从模版新建", the work plan: a head with three steps.
     QTest::mouseClick(form.templateButton(), Qt::LeftButton);
@@ -270,14 +263,14 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     QCOMPARE(created.first().formValue("name"), subject);
 
     // Her list after the synchronisation shows the task with that end; so do the service and the store.
-    SyncManager::instance()->startSync(false, false);
+    wiring.sync.startSync(false, false);
     const QString shownEnd = end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString findItem = QStringLiteral("Array.prototype.filter.call(byId('list').children, function (d) "
                                             "{ return d.textContent.indexOf('%1') >= 0; })")
                                  .arg(subject);
     QTRY_VERIFY_WITH_TIMEOUT(listEval(form.listPage(), findItem + QStringLiteral(".length")).toInt() == 1,
                              15000);
-    QTRY_VERIFY_WITH_TIMEOUT(quickSyncIdle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(quickSyncIdle(wiring.sync), 10000);
     const QString itemText =
         listEval(form.listPage(), findItem + QStringLiteral("[0].textContent")).toString();
     QVERIFY2(itemText.contains(shownEnd), qPrintable(itemText));

@@ -66,7 +66,7 @@ public:
         using namespace SelectorData;
         setCompanyName(QStringLiteral("星河协同"));
         setUserName(QStringLiteral("我"));
-        DBOrg::overrideInstance(hub.store.get());
+        TestStores::override<DBOrg>(hub.store.get());
         hub.write(batch(
             {dept("d1", "c1", "研发部"), dept("d11", "d1", "前端组"), dept("d2", "c1", "市场部"),
              dept("d3", "c1", "财务部")},
@@ -93,7 +93,7 @@ public:
     ~SelectorFixture() {
         if (m_contactVersion > 0)
             setMailContacts({});
-        DBOrg::overrideInstance(nullptr);
+        TestStores::override<DBOrg>(nullptr);
     }
 
     // The hub with chat groups g1 "项目讨论组", g2 "周会" (both type 1) and the recent list given.

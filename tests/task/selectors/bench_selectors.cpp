@@ -24,6 +24,7 @@
 #include "tests/contacts/BenchOrg.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsSet("QV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 21;
 
     HubFixture f;
-    DBOrg::overrideInstance(f.store.get());
+    TestStores::override<DBOrg>(f.store.get());
     f.answerOrgAtOnce = true;
     QList<MyGroupInfo> lists, own;
     for (int i = 0; i < 200; ++i) {
@@ -162,6 +163,6 @@ int main(int argc, char** argv) {
                 "median of "
                 "per-pair ratios %.2f×, %d rounds\n",
                 worst, worstRatio, worstPairs, rounds);
-    DBOrg::overrideInstance(nullptr);
+    TestStores::override<DBOrg>(nullptr);
     return 0;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // What belongs to one signed-in user, from sign-in to sign-out: the user's values (the request
 // token and ids, the user's details: SignedInValues, current while the session lives), the
-// per-user stores (opened at its start in the user's own folder, with the user's password) and
+// per-user stores (SessionStores: opened at its start in the user's own folder, with the user's
+// password, owned by it and answered by the stores' manager while it has them in place) and
 // the managers that keep them in step with the server or move the user's files: the task and mail
 // synchronisations and the file transfers. Made by the program's root after the login succeeded,
 // destroyed at sign-out; a second session in the same process opens the second user's files and
 // its requests carry the second user's token. After it, the session accessors answer empty.
 //
-// While a session lives, SyncManager::instance(), SyncInBoxManager::instance(),
-// MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects; before and after,
-// they return null. Main thread.
+// Its synchronisations are handed to what it makes, never reached through a static. While a
+// session lives, MailBodyCuts::instance() and EmailCtrlModel::instance() return its objects;
+// before and after, they return null. Main thread.
 
 #include "app/SignedInValues.h"
 #include "web/WebViewDeps.h"
@@ -23,6 +24,8 @@ class ChatManagerTransferOps;
 class DirectoryLookup;
 class EmailCtrlModel;
 class MailBodyCuts;
+class SessionStores;
+class UserStoreSource;
 class FileTransferManager;
 class SyncInBoxManager;
 class SyncManager;
@@ -48,12 +51,12 @@ public:
     UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
                 Transfers transfers = Transfers::Start);
     // The user's work ends (the sign-out's release): stops the transfers and the synchronisations
-    // (their threads have ended on return) and closes the user's stores. The values stay current
+    // (their threads have ended on return) and closes the user's stores, which the stores'
+    // manager stops answering. The values stay current
     // until the session goes, for what the windows and managers write of the user as they go.
     // Once; later calls do nothing.
     void release();
-    // Releases when not done yet and closes the stores reopened since; only then its values stop
-    // being current.
+    // Releases when not done yet; only then its values stop being current.
     ~UserSession();
     UserSession(const UserSession&) = delete;
     UserSession& operator=(const UserSession&) = delete;
@@ -63,6 +66,8 @@ public:
 
     // Whose session it is.
     const QString& userId() const { return m_userId; }
+    // The user's stores, opened at the session's start in the user's folder; null once released.
+    SessionStores* stores() const { return m_stores.get(); }
     SyncManager* taskSync() const { return m_taskSync.get(); }
     SyncInBoxManager* mailSync() const { return m_mailSync.get(); }
     // The user's mail windows (EmailCtrlModel::instance()) and body cuts (MailBodyCuts::instance()).
@@ -73,15 +78,16 @@ public:
 
 private:
     void openStores();
+    void closeStores();
 
     const QString m_userId;
     bool m_released = false;
     SignedInValues m_values;
     SignedInValues* m_previousValues = nullptr;
+    std::unique_ptr<SessionStores> m_stores;
+    UserStoreSource* m_previousStores = nullptr;
     std::unique_ptr<SyncManager> m_taskSync;
     std::unique_ptr<SyncInBoxManager> m_mailSync;
-    SyncManager* m_previousTaskSync = nullptr;
-    SyncInBoxManager* m_previousMailSync = nullptr;
     // The cuts of the user's mail bodies, which the mail pages and windows show.
     std::unique_ptr<MailBodyCuts> m_mailCuts;
     std::unique_ptr<EmailCtrlModel> m_mailWindows;

@@ -1,20 +1,12 @@
-#include "mainwindow/UserSession.h"
+#include "session/UserSession.h"
 
 #include "im/chatmgr/ChatManagerTransferOps.h"
-#include "im/store/DBChatContact.h"
-#include "im/store/DBChatRecord.h"
-#include "im/store/DbMsgSetting.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/MailBodyCuts.h"
-#include "mail/storage/DBInbox.h"
-#include "mail/storage/DBMailDraft.h"
-#include "mail/storage/DbInBoxContact.h"
-#include "org/DBOrg.h"
+#include "session/SessionStores.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
-#include "task/store/DBTask.h"
-#include "task/store/DBTaskDraft.h"
 #include "transfer/FileTransferManager.h"
 
 #include <utility>
@@ -39,10 +31,8 @@ UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Dire
     // Current before anything starts that builds a request or opens a file of the user.
     m_previousValues = SignedInValues::makeCurrent(&m_values);
     openStores();
-    m_taskSync = std::make_unique<SyncManager>();
-    m_previousTaskSync = SyncManager::install(m_taskSync.get());
-    m_mailSync = std::make_unique<SyncInBoxManager>();
-    m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
+    m_taskSync = std::make_unique<SyncManager>(*m_stores);
+    m_mailSync = std::make_unique<SyncInBoxManager>(*m_stores);
     m_mailCuts = std::make_unique<MailBodyCuts>();
     m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory, m_mailSync.get());
     if (transfers == Transfers::Start) {
@@ -59,19 +49,13 @@ void UserSession::release() {
     delete m_transfers.data();
     m_mailWindows.reset();
     m_mailCuts.reset();
-    SyncInBoxManager::install(m_previousMailSync);
     m_mailSync.reset();
-    SyncManager::install(m_previousTaskSync);
     m_taskSync.reset();
-    if (DBManager* db = DBManager::instance())
-        db->closeUserStores();
+    closeStores();
 }
 
 UserSession::~UserSession() {
     release();
-    // What went after the release may have opened a store of the user again.
-    if (DBManager* db = DBManager::instance())
-        db->closeUserStores();
     // The threads that read the values have ended: from now on the accessors answer empty.
     SignedInValues::makeCurrent(m_previousValues);
     if (g_current == this)
@@ -81,19 +65,20 @@ UserSession::~UserSession() {
 FileTransferManager* UserSession::transfers() const { return m_transfers.data(); }
 
 void UserSession::openStores() {
-    DBManager* db = DBManager::instance();
-    // Stores opened before this session for another user (or before sign-in, in no folder)
-    // would keep their files; those of this very user stay, with whatever holds them.
-    if (db->hasOpenUserStores() && db->storesOpenedFor() != m_userId)
+    m_stores = std::make_unique<SessionStores>(m_userId);
+    if (DBManager* db = DBManager::instance()) {
+        m_previousStores = db->useStores(m_stores.get());
+        db->openGroupsStore(m_userId);
+    }
+}
+
+void UserSession::closeStores() {
+    if (!m_stores)
+        return;
+    if (DBManager* db = DBManager::instance()) {
+        // The pool's jobs end first; then the getters answer what was in place before.
         db->closeUserStores();
-    db->openUserStore<DBOrg>(m_userId, DBFile::Org);
-    db->openUserStore<DBTask>(m_userId, DBFile::Task);
-    db->openUserStore<DBTaskDraft>(m_userId, DBFile::TaskDraft);
-    db->openUserStore<DBChatRecord>(m_userId, DBFile::ChatRecord);
-    db->openUserStore<DBChatContact>(m_userId, DBFile::ChatContact);
-    db->openUserStore<DBInbox>(m_userId, DBFile::Inbox);
-    db->openUserStore<DbInBoxContact>(m_userId, DBFile::InboxContact);
-    db->openUserStore<DBMailDraft>(m_userId, DBFile::MailDraft);
-    db->openUserStore<DbMsgSetting>(m_userId, DBFile::Setting);
-    db->openGroupsStore(m_userId);
+        db->useStores(m_previousStores);
+    }
+    m_stores.reset();
 }

@@ -1,0 +1,43 @@
+#include "session/SessionStores.h"
+
+#include "im/store/DBChatContact.h"
+#include "im/store/DBChatRecord.h"
+#include "im/store/DbMsgSetting.h"
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
+#include "mail/storage/DbInBoxContact.h"
+#include "org/DBOrg.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTask.h"
+#include "task/store/DBTaskDraft.h"
+
+namespace {
+template <class Store> std::unique_ptr<Store> openFor(const QString& userId, const char* fileName) {
+    return std::make_unique<Store>(DBManager::perUserDbPathFor(userId, fileName),
+                                   DBManager::databasePasswordFor(userId));
+}
+} // namespace
+
+SessionStores::SessionStores(const QString& userId)
+    : m_org(openFor<DBOrg>(userId, DBFile::Org)), m_task(openFor<DBTask>(userId, DBFile::Task)),
+      m_taskDraft(openFor<DBTaskDraft>(userId, DBFile::TaskDraft)),
+      m_chatRecord(openFor<DBChatRecord>(userId, DBFile::ChatRecord)),
+      m_chatContact(openFor<DBChatContact>(userId, DBFile::ChatContact)),
+      m_inbox(openFor<DBInbox>(userId, DBFile::Inbox)),
+      m_inboxContact(openFor<DbInBoxContact>(userId, DBFile::InboxContact)),
+      m_mailDraft(openFor<DBMailDraft>(userId, DBFile::MailDraft)),
+      m_setting(openFor<DbMsgSetting>(userId, DBFile::Setting)) {}
+
+SessionStores::~SessionStores() { closeStores(); }
+
+void SessionStores::closeStores() {
+    m_setting.reset();
+    m_mailDraft.reset();
+    m_inboxContact.reset();
+    m_inbox.reset();
+    m_chatContact.reset();
+    m_chatRecord.reset();
+    m_taskDraft.reset();
+    m_task.reset();
+    m_org.reset();
+}
