@@ -264,7 +264,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QVERIFY(create.start());
         QTRY_COMPARE_WITH_TIMEOUT(created.calls, 1, 5000);
         QVERIFY2(created.last.isSucced, qPrintable(created.last.msg));
-        syncTasks();
+        syncTasks(wiring.sync);
         QList<ActTaskListItem> parts;
         QVERIFY(DBManager::instance()->taskDb()->getTaskChildList(created.last.task.uuid, parts));
         QCOMPARE(parts.size(), 2);
