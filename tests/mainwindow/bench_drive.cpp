@@ -124,8 +124,9 @@ int closeDiagram() {
         return failed("the diagram did not show");
     diagram->close();
     std::printf("every module and the task diagram opened once\n");
-    return 1000 * (qEnvironmentVariableIsSet("QV_BENCH_SETTLE") ? qEnvironmentVariableIntValue("QV_BENCH_SETTLE")
-                                                                : 15);
+    return 1000 * (qEnvironmentVariableIsSet("QV_BENCH_SETTLE")
+                       ? qEnvironmentVariableIntValue("QV_BENCH_SETTLE")
+                       : 15);
 }
 
 class Drive {

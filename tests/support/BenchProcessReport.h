@@ -81,7 +81,8 @@ inline void printSheets() {
     QList<QPair<qint64, QString>> byChars;
     int widgets = 0;
     for (auto it = sheets.cbegin(); it != sheets.cend(); ++it) {
-        byChars << qMakePair(it.value().second, QStringLiteral("%1 x %2").arg(it.value().first).arg(it.key()));
+        byChars << qMakePair(it.value().second,
+                             QStringLiteral("%1 x %2").arg(it.value().first).arg(it.key()));
         widgets += it.value().first;
     }
     std::sort(byChars.begin(), byChars.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -119,7 +120,8 @@ inline void waitInLoop(qint64 ms) {
 // How long to wait before the idle window: QV_BENCH_IDLE_FROM seconds after the sign-in at the
 // earliest (`signedIn` runs since it).
 inline qint64 idleWaitMs(const QElapsedTimer& signedIn) {
-    return std::max<qint64>(0, qEnvironmentVariableIntValue("QV_BENCH_IDLE_FROM") * 1000LL - signedIn.elapsed());
+    return std::max<qint64>(0,
+                            qEnvironmentVariableIntValue("QV_BENCH_IDLE_FROM") * 1000LL - signedIn.elapsed());
 }
 
 // The CPU used while left alone, from its making to print().
@@ -133,8 +135,8 @@ public:
     void print() const {
         const double used = processCpuSeconds() - m_cpu;
         const QMap<QString, ThreadSchedStat> after = threadSchedStats(QStringLiteral("/proc/self/task"));
-        std::printf("idle from +%lld s: %.2f s of CPU in %.1f s, %.3f %% of a core\n", m_startedAt / 1000, used,
-                    m_wall.elapsed() / 1000.0, 100.0 * used / (m_wall.elapsed() / 1000.0));
+        std::printf("idle from +%lld s: %.2f s of CPU in %.1f s, %.3f %% of a core\n", m_startedAt / 1000,
+                    used, m_wall.elapsed() / 1000.0, 100.0 * used / (m_wall.elapsed() / 1000.0));
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             const ThreadSchedStat was = m_threads.value(it.key());
             if (it.value().runs > was.runs)
