@@ -67,7 +67,8 @@ for r in $(seq "$rounds"); do
     heap=$(sed -n 's/^signed in: heap in use: \([0-9]*\) kB/\1/p' "$out")
     sheets=$(sed -n 's/^signed in: \([0-9]*\) widgets with a sheet of their own/\1/p' "$out")
     echo "round $r $b: resident ${rss:-?} kB, anonymous ${anon:-?} kB${heap:+, heap in use $heap kB}${sheets:+, $sheets widgets with sheets of their own}${idle:+, idle $idle %} (load $(cut -d' ' -f1-3 /proc/loadavg))"
-    # A run that did not sign in counts in no median.
+    # A run that did not sign in counts in no median; what the driver said shows why.
+    [ -z "$rss" ] && grep -h "^bench drive:" "$out" >&2
     [ -n "$rss" ] && echo "$b $rss ${anon:-0} ${idle:-0}" >>"$work/all" && echo "$r $b $rss" >>"$work/rounds"
     rm -rf "$home"
   done
