@@ -12,22 +12,19 @@
 // time over that stretch. With the memory it prints the heap in use (every arena) and how many
 // downloads have not ended yet.
 // QV_BENCH_SHEETS=1 prints the widgets that carry a style sheet of their own.
+// Its memory is not the client's: it links the workplace in and sets up neither the application's
+// style sheet nor its translators. tests/mainwindow/bench_memory.sh reads the real program's.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QMap>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-
-#include <malloc.h>
-#include <unistd.h>
 
 #include "app/AppEntry.h"
 #include "app/InstallSettings.h"
@@ -39,8 +36,8 @@
 #include "mainwindow/MainWork.h"
 #include "pages/AlonePageManager.h"
 #include "storage/SqlCipherDriver.h"
+#include "tests/support/BenchProcessReport.h"
 #include "tests/support/FakeLoginPrompts.h"
-#include "tests/support/ThreadSchedStats.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "transfer/Downloader.h"
 #include "workplace/Workplace.h"
@@ -57,15 +54,6 @@ public:
         return false;
     }
 };
-// utime + stime of the whole process, in seconds.
-double processCpuSeconds() {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1.0;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK)) : -1.0;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -190,112 +178,11 @@ int main(int argc, char** argv) {
             std::printf("every module and the task diagram opened once\n");
         }
         QTest::qWait(1000 * settle);
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile") ||
-                    line.startsWith("RssShmem") || line.startsWith("Threads"))
-                    std::printf("signed in: %s\n", line.simplified().constData());
-        // The live heap: what the allocator has handed out and not had back, in every arena.
-        const struct mallinfo2 heap = mallinfo2();
-        std::printf("signed in: heap in use: %zu kB\n", (heap.uordblks + heap.hblkhd) / 1024);
+        printMemoryReading();
         if (downloads)
             std::printf("signed in: downloads not ended: %d\n", downloads->pendingCount());
-        // Where it is: resident kB per mapped file, the heap and the other anonymous mappings.
-        if (qEnvironmentVariableIntValue("QV_BENCH_SMAPS") > 0) {
-            QFile smaps(QStringLiteral("/proc/self/smaps"));
-            QMap<QString, qint64> byName;
-            if (smaps.open(QIODevice::ReadOnly)) {
-                QString name;
-                for (const QByteArray& line : smaps.readAll().split('\n')) {
-                    const QList<QByteArray> f = line.simplified().split(' ');
-                    if (!f.isEmpty() && f.first().contains('-') && !f.first().endsWith(':'))
-                        name = f.size() > 5 ? QString::fromLocal8Bit(f.at(5)) : QStringLiteral("[anonymous]");
-                    else if (f.size() > 1 && f.first() == "Rss:")
-                        byName[name] += f.at(1).toLongLong();
-                }
-            }
-            QList<QPair<qint64, QString>> sorted;
-            for (auto it = byName.cbegin(); it != byName.cend(); ++it)
-                sorted << qMakePair(it.value(), it.key());
-            std::sort(sorted.begin(), sorted.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (int k = 0; k < sorted.size() && k < 30; ++k)
-                std::printf("  %7lld kB %s\n", sorted.at(k).first, qPrintable(sorted.at(k).second));
-        }
-        // QV_BENCH_SHEETS=1: the widgets that carry a style sheet of their own (each parsed and kept
-        // apart), by class, window and sheet length, the most characters first.
-        if (qEnvironmentVariableIntValue("QV_BENCH_SHEETS") > 0) {
-            QMap<QString, QPair<int, qint64>> sheets;
-            for (QWidget* w : QApplication::allWidgets()) {
-                const QString sheet = w->styleSheet();
-                if (sheet.isEmpty())
-                    continue;
-                // The nearest widget above with a sheet of its own: the same sheet there again is
-                // parsed twice for nothing.
-                QWidget* above = w->parentWidget();
-                while (above && above->styleSheet().isEmpty())
-                    above = above->parentWidget();
-                const QString key =
-                    QStringLiteral("%1 in %2, %3 characters, under %4")
-                        .arg(QString::fromLatin1(w->metaObject()->className()),
-                             QString::fromLatin1(w->window()->metaObject()->className()))
-                        .arg(sheet.size())
-                        .arg(above ? QStringLiteral("%1 (%2%3)")
-                                         .arg(QString::fromLatin1(above->metaObject()->className()))
-                                         .arg(above->styleSheet().size())
-                                         .arg(above->styleSheet() == sheet ? QStringLiteral(", the same")
-                                                                           : QString())
-                                   : QStringLiteral("none"));
-                sheets[key].first += 1;
-                sheets[key].second += sheet.size();
-            }
-            QList<QPair<qint64, QString>> byChars;
-            int widgets = 0;
-            for (auto it = sheets.cbegin(); it != sheets.cend(); ++it) {
-                byChars << qMakePair(it.value().second,
-                                     QStringLiteral("%1 x %2").arg(it.value().first).arg(it.key()));
-                widgets += it.value().first;
-            }
-            std::sort(byChars.begin(), byChars.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-            std::printf("signed in: %d widgets with a sheet of their own\n", widgets);
-            for (int k = 0; k < byChars.size() && k < 80; ++k)
-                std::printf("  %7lld %s\n", byChars.at(k).first, qPrintable(byChars.at(k).second));
-        }
         std::printf("store key derivations in this process: %d\n", SqlCipherDriver::keyDerivations());
-        // CPU used while left alone for QV_BENCH_IDLE seconds. A plain event loop waits here:
-        // QTest::qWait would wake the process every 10 ms itself.
-        if (const int idle = qEnvironmentVariableIntValue("QV_BENCH_IDLE"); idle > 0) {
-            const auto cpu = processCpuSeconds;
-            // QV_BENCH_IDLE_FROM=SECONDS: the window starts that long after the sign-in at the earliest.
-            if (const qint64 from = qEnvironmentVariableIntValue("QV_BENCH_IDLE_FROM") * 1000LL;
-                from > clock.elapsed()) {
-                QEventLoop wait;
-                QTimer::singleShot(int(from - clock.elapsed()), &wait, &QEventLoop::quit);
-                wait.exec();
-            }
-            const qint64 startedAt = clock.elapsed();
-            const double before = cpu();
-            const QMap<QString, ThreadSchedStat> threadsBefore =
-                threadSchedStats(QStringLiteral("/proc/self/task"));
-            QElapsedTimer wall;
-            wall.start();
-            QEventLoop loop;
-            QTimer::singleShot(idle * 1000, &loop, &QEventLoop::quit);
-            loop.exec();
-            const double used = cpu() - before;
-            const QMap<QString, ThreadSchedStat> threadsAfter =
-                threadSchedStats(QStringLiteral("/proc/self/task"));
-            std::printf("idle from +%lld s: %.2f s of CPU in %.1f s, %.3f %% of a core\n", startedAt / 1000,
-                        used, wall.elapsed() / 1000.0, 100.0 * used / (wall.elapsed() / 1000.0));
-            for (auto it = threadsAfter.cbegin(); it != threadsAfter.cend(); ++it) {
-                const ThreadSchedStat was = threadsBefore.value(it.key());
-                if (it.value().runs > was.runs)
-                    std::printf("  %s: %.1f ms, %lld wake-ups\n", qPrintable(it.key()),
-                                (it.value().cpuNs - was.cpuNs) / 1e6, it.value().runs - was.runs);
-            }
-        }
+        printIdleUse(clock);
         main.on_MainQuit();
         if (!QTest::qWaitFor([&] { return main.isQuitting(); }, 10000))
             std::fprintf(stderr, "bench: the window did not quit\n");
