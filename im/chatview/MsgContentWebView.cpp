@@ -24,8 +24,6 @@
 #include <QWebSettings>
 #include <QWheelEvent>
 
-#include <limits>
-
 namespace {
 
 // An id inside a double-quoted CSS attribute selector.
@@ -415,15 +413,30 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
 }
 
 void MsgContentWebView::showRestOfMessage(const QString& msgId) {
-    const auto it = m_rests.constFind(msgId);
-    if (it == m_rests.constEnd())
+    const auto it = m_rests.find(msgId);
+    if (it == m_rests.end())
         return;
     QWebElement control = block(msgId).findFirst(QStringLiteral("span.msg_showrest"));
     if (control.isNull())
         return;
     // Where the control stands the shown part has closed every tag: the rest opens its own.
-    control.setOuterXml(LongBody::prepare(it.value(), std::numeric_limits<int>::max()).shown);
-    m_rests.erase(it);
+    const LongBody::Parts more = MsgLongBody::prepareMore(it.value());
+    QString html = more.shown;
+    if (more.rest.isEmpty()) {
+        m_rests.erase(it);
+    } else {
+        html += MsgLongBody::control(msgId);
+        it.value() = more.rest;
+    }
+    // The body's block is laid out anew rather than added to: lines added to a block the engine
+    // has laid out cost it the square of their number (12 500 line breaks 0.35 s, 50 000 in 6 to
+    // 9 s), a block laid out whole costs their number (50 000 in 55 ms). Hidden with its style
+    // brought up to date, the block loses its boxes; shown again, it gets new ones.
+    QWebElement body = control.parent();
+    body.setAttribute(QStringLiteral("hidden"), QString());
+    body.styleProperty(QStringLiteral("display"), QWebElement::ComputedStyle);
+    control.setOuterXml(html);
+    body.removeAttribute(QStringLiteral("hidden"));
 }
 
 void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <limits>
+
 #include "app/LongBody.h"
 
 class MsgLongBody {
@@ -16,9 +18,18 @@ public:
     static constexpr int kShownTags = 32;
     static constexpr int kShownMarkup = kShownChars * LongBody::kMarkupPerChar;
 
+    // Line breaks and pictures each click of the control shows of the rest, its text whole: the
+    // engine keeps some 500 bytes a line and more, and 50 000 line ends shown at once took 22 MB.
+    static constexpr int kMoreTags = 2048;
+
     // The display HTML cut after kShownChars, kShownTags or kShownMarkup, with break points.
     static LongBody::Parts prepare(const QString& html) {
         return LongBody::prepare(html, kShownChars, LongBody::kRunChars, kShownMarkup, kShownTags);
+    }
+    // A rest (prepare()'s, or this one's) cut after kMoreTags, with break points.
+    static LongBody::Parts prepareMore(const QString& rest) {
+        return LongBody::prepare(rest, std::numeric_limits<int>::max(), LongBody::kRunChars,
+                                 std::numeric_limits<int>::max(), kMoreTags);
     }
     // The control that asks the page bridge for the rest of message `msgId`.
     static QString control(const QString& msgId);

@@ -129,22 +129,24 @@ private slots:
 
     // A body of line ends has no text to count: 50 000 of them were drawn as one bubble tens of
     // thousands of lines tall, which pushed the later messages out of view. Its first part holds
-    // a few lines, and the control adds the rest (asked for here of a shorter body: the
-    // transcript lays 50 000 lines of a bubble out in seconds).
+    // a few lines, and each click of the control the next few thousand, with the GUI thread's
+    // time in the lines it shows: the transcript added the whole rest to the bubble's laid-out
+    // block, 50 000 line breaks in 6 to 9 s of CPU, 50 000 lines of a letter 23 s, and the engine
+    // kept some 22 MB of them.
     void aBodyOfLineEndsOpensInParts_data() {
         QTest::addColumn<QString>("body");
-        QTest::addColumn<bool>("askRest");
-        QTest::newRow("CR LF") << QStringLiteral("\r\n").repeated(kMaxDrawnBodyChars / 2) << false;
-        QTest::newRow("LF") << QString(kMaxDrawnBodyChars, QLatin1Char('\n')) << false;
-        QTest::newRow("CR") << QString(kMaxDrawnBodyChars, QLatin1Char('\r')) << false;
-        QTest::newRow("line break tags") << QStringLiteral("<br>").repeated(kMaxDrawnBodyChars / 4) << false;
+        QTest::addColumn<bool>("moreParts"); // whether the control stays after a click
+        QTest::newRow("CR LF") << QStringLiteral("\r\n").repeated(kMaxDrawnBodyChars / 2) << true;
+        QTest::newRow("LF") << QString(kMaxDrawnBodyChars, QLatin1Char('\n')) << true;
+        QTest::newRow("CR") << QString(kMaxDrawnBodyChars, QLatin1Char('\r')) << true;
+        QTest::newRow("line break tags") << QStringLiteral("<br>").repeated(kMaxDrawnBodyChars / 4) << true;
         QTest::newRow("pre of short lines")
-            << "<pre>" + QStringLiteral("a\n").repeated(kMaxDrawnBodyChars / 2 - 6) + "</pre>" << false;
-        QTest::newRow("400 CR LF") << QStringLiteral("\r\n").repeated(400) << true;
+            << "<pre>" + QStringLiteral("a\n").repeated(kMaxDrawnBodyChars / 2 - 6) + "</pre>" << true;
+        QTest::newRow("400 CR LF") << QStringLiteral("\r\n").repeated(400) << false;
     }
     void aBodyOfLineEndsOpensInParts() {
         QFETCH(QString, body);
-        QFETCH(bool, askRest);
+        QFETCH(bool, moreParts);
         const std::unique_ptr<MsgContentWebView> view = shownView();
         QVERIFY(view);
         const MsgInformation msg = peerMessage(QStringLiteral("ends"), body);
@@ -159,16 +161,49 @@ private slots:
         const int first = height();
         view->repaint();
         const qint64 opened = turn.elapsed();
-        qInfo("%d chars: shown in %lld ms of CPU, %d px high", int(body.size()),
-              static_cast<long long>(opened), first);
         // A few dozen lines: a screen or two.
         QVERIFY2(first > 0 && first < 1200, qPrintable(QString::number(first)));
         QVERIFY2(opened < 200, qPrintable(QString::number(opened) + " ms"));
-        if (!askRest)
-            return;
+        FuzzCpuTimer click;
         frame->findFirstElement("div[id=\"ends\"] span.msg_showrest").evaluateJavaScript("this.onclick()");
-        QCOMPARE(frame->findAllElements("span.msg_showrest").count(), 0);
-        QVERIFY2(height() > 10 * first, qPrintable(QString::number(height())));
+        const int more = height();
+        view->repaint();
+        const qint64 shown = click.elapsed();
+        const int lines = frame->findAllElements("div[id=\"ends\"] br").count();
+        qInfo("%d chars: shown in %lld ms of CPU, %d px high; a click %lld ms, %d lines, %d px",
+              int(body.size()), static_cast<long long>(opened), first, static_cast<long long>(shown), lines,
+              more);
+        QVERIFY2(more > 10 * first, qPrintable(QString::number(more)));
+        // A few thousand lines a click, some MB of the engine's, and the control for the rest.
+        QVERIFY2(lines < 5000, qPrintable(QString::number(lines)));
+        QCOMPARE(frame->findAllElements("div[id=\"ends\"] span.msg_showrest").count(), moreParts ? 1 : 0);
+        // Some 15-50 ms here on a quiet machine.
+        QVERIFY2(shown < 500, qPrintable(QString::number(shown) + " ms"));
+    }
+
+    // Clicked until it is gone, the control has shown the whole body in its order, as one part
+    // would.
+    void theRestShowsWholeInParts() {
+        const std::unique_ptr<MsgContentWebView> view = shownView();
+        QVERIFY(view);
+        QStringList lines;
+        for (int i = 0; i < 3 * MsgLongBody::kMoreTags; ++i)
+            lines << QString::number(i);
+        const MsgInformation msg = peerMessage(QStringLiteral("lines"), lines.join(QLatin1Char('\n')));
+        QVERIFY(!msg.msgId.isEmpty());
+        appendAtTheEnd(*view, msg);
+        QWebFrame* frame = view->page()->mainFrame();
+        QTRY_COMPARE(frame->findAllElements("div[id=\"lines\"] span.msg_showrest").count(), 1);
+        int clicks = 0;
+        for (QWebElement control = frame->findFirstElement("div[id=\"lines\"] span.msg_showrest");
+             !control.isNull() && clicks < 10;
+             control = frame->findFirstElement("div[id=\"lines\"] span.msg_showrest")) {
+            control.evaluateJavaScript("this.onclick()");
+            ++clicks;
+        }
+        QVERIFY2(clicks > 1 && clicks < 10, qPrintable(QString::number(clicks)));
+        const QWebElement text = frame->findFirstElement("div[id=\"lines\"] span.leftdialog > div");
+        QCOMPARE(text.toPlainText().trimmed(), lines.join(QLatin1Char('\n')));
     }
 
     // A body that opens a right-to-left override and never closes it: the control after it still
