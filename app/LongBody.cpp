@@ -1,8 +1,10 @@
 #include "app/LongBody.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QStringList>
+#include <QVector>
 
 namespace {
 // Elements without an end tag: they never stay open.
@@ -109,6 +111,23 @@ bool endsRun(uint u) {
            (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x20000 && u <= 0x3FFFF);
 }
 
+// Whether the element of this start tag keeps its white space as written (pre, or a style of
+// "white-space: pre", "pre-wrap", "pre-line" or "break-spaces"): there the engine lays a run of
+// blanks out as one piece, with the square of its length.
+bool keepsBlanks(const QString& name, const QString& tag) {
+    if (name == QLatin1String("pre"))
+        return true;
+    const int at = tag.indexOf(QLatin1String("white-space"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return false;
+    int v = at + 11;
+    while (v < tag.size() && (tag.at(v) == QLatin1Char(':') || tag.at(v) == QLatin1Char(' ')))
+        ++v;
+    const QStringRef value = tag.midRef(v, 12);
+    return value.startsWith(QLatin1String("pre"), Qt::CaseInsensitive) ||
+           value.startsWith(QLatin1String("break-spaces"), Qt::CaseInsensitive);
+}
+
 // The characters of a cluster as HTML text: "<" always escaped (in HTML it has no tag after it),
 // "&" and ">" too when the source is plain text.
 void appendText(QString& out, const QStringRef& cluster, bool plain) {
@@ -138,11 +157,14 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
     // A cut body needs room for its first part only: a cluster or an entity is a few units.
     const int expected = int(qMin<qint64>(n, qint64(shown) * 4));
     out.reserve(expected + expected / qMax(1, run) * 5 + 256);
-    QStringList open;  // the opening tags, as written, of the elements open here
-    QStringList names; // and their names
+    QStringList open;      // the opening tags, as written, of the elements open here
+    QStringList names;     // and their names
+    QVector<bool> keeping; // and whether each keeps its white space
+    int keepers = 0;       // how many of them do
     int text = 0;
     int started = 0; // start tags in the part
     int inRun = 0;
+    int inBlanks = 0; // blanks in a row where white space is kept
     bool noClose = plain;
     int i = 0;
     // Closed here, opened again at the start of the rest: both parts are whole. The rest is taken
@@ -176,12 +198,16 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
                     if (names.at(k) == name) {
                         open.erase(open.begin() + k, open.end());
                         names.erase(names.begin() + k, names.end());
+                        keepers -= int(std::count(keeping.cbegin() + k, keeping.cend(), true));
+                        keeping.erase(keeping.begin() + k, keeping.end());
                         break;
                     }
                 }
             } else if (!name.isEmpty() && !isVoid(name) && !tag.endsWith(QLatin1String("/>"))) {
                 open.append(tag);
                 names.append(name);
+                keeping.append(keepsBlanks(name, tag));
+                keepers += keeping.last() ? 1 : 0;
             }
             // A soft break point of the body's own (as U+200B below) is dropped: between
             // punctuation the engine lays a run of them out with the square of its length.
@@ -189,8 +215,10 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
                 i = close + 1;
                 continue;
             }
-            if (name == QLatin1String("br"))
+            if (name == QLatin1String("br")) {
                 inRun = 0;
+                inBlanks = 0;
+            }
             out += tag;
             i = close + 1;
             continue;
@@ -206,13 +234,24 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
         const int len = entity > 0 ? entity : clusterLength(html, i, &kept);
         int units = 0;
         const int width = entity > 0 ? 1 : kept;
-        if (entity == 0 && endsRun(codePointAt(html, i, &units))) {
+        const uint u = entity == 0 ? codePointAt(html, i, &units) : 0;
+        if (entity == 0 && endsRun(u)) {
             inRun = 0;
+            // Where blanks are kept, a run of them is broken as a word is: a tab or a space more
+            // once the line is full of them.
+            const bool blank = keepers > 0 && (u == ' ' || u == '\t');
+            if (blank && inBlanks + 1 > run) {
+                out += QLatin1String("<br>");
+                inBlanks = 0;
+            }
+            inBlanks = blank ? inBlanks + 1 : 0;
         } else if (inRun + width > run) {
             out += QLatin1String("<br>");
             inRun = width;
+            inBlanks = 0;
         } else {
             inRun += width;
+            inBlanks = 0;
         }
         if (entity > 0)
             out += html.midRef(i, len);

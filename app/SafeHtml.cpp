@@ -284,7 +284,7 @@ QString cutToAllowedHtml(const QString& html) {
             // holds '<' or a control character, and the line ends that follow would become tags
             // inside the attribute.
             const QString address = src.indexIn(tag) >= 0 ? src.cap(1) : QString();
-            if (!address.isEmpty() && isAllowedImageSource(address) &&
+            if (!address.isEmpty() && address.size() <= kLongestKeptValue && isAllowedImageSource(address) &&
                 std::none_of(address.cbegin(), address.cend(),
                              [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('<'); }))
                 out += QLatin1String("<img src=\"") + address + QLatin1String("\">");

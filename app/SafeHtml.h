@@ -28,6 +28,12 @@ bool isAllowedImageSource(const QString& src);
 // voice folders.
 bool isInUserMediaFolder(const QString& path, bool withVoice = false);
 
+// Code units (bytes of UTF-8 in the HTML5 cut) of the longest attribute value a cut keeps, far
+// beyond any link, picture source, style or title an editor writes: a longer one goes, a link
+// keeping its text. A megabyte of style or address went into the cut whole, and into the first
+// part a pane shows, past the markup that part may hold.
+constexpr int kLongestKeptValue = 4096;
+
 // The body cut to the allow-list: text escaped (entities kept), every "<br ...>" as "<br>", every
 // picture tag with an allowed source as <img src="..."> and nothing else of any tag.
 QString cutToAllowedHtml(const QString& html);
@@ -38,8 +44,9 @@ QString jsEscape(const QString& text);
 // Rich text of the editor (task descriptions and comments, later mail bodies) cut to an
 // allow-list by a walk of its HTML5 parse tree: formatting elements and tables with a few plain
 // attributes, inline styles of text and box properties only, links to http, https and mailto,
-// pictures whose source isAllowedImageSource() accepts. Scripts, styles, frames, forms and
-// their content go; other unknown elements leave their text. Linear in the input.
+// pictures whose source isAllowedImageSource() accepts. Scripts, styles, frame sets, forms and
+// their content go; other unknown elements leave their text, and the text the parser reads inside
+// xmp, plaintext, iframe and noframes shows as text. Linear in the input.
 QString cutToEditorHtml(const QString& html);
 // cutToEditorHtml(html), or, where it cuts the body to its text, that text with *asText set:
 // escapeHtml() of it is then the cut.

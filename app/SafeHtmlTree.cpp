@@ -75,14 +75,12 @@ Rule ruleFor(GumboTag tag) {
         return Rule::Keep;
     case GUMBO_TAG_SCRIPT:
     case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_FRAME:
     case GUMBO_TAG_FRAMESET:
     case GUMBO_TAG_OBJECT:
     case GUMBO_TAG_EMBED:
     case GUMBO_TAG_APPLET:
     case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_NOFRAMES:
     case GUMBO_TAG_TEMPLATE:
     case GUMBO_TAG_TEXTAREA:
     case GUMBO_TAG_SELECT:
@@ -100,10 +98,10 @@ Rule ruleFor(GumboTag tag) {
     case GUMBO_TAG_AUDIO:
     case GUMBO_TAG_VIDEO:
     case GUMBO_TAG_SOURCE:
-    case GUMBO_TAG_XMP:
-    case GUMBO_TAG_PLAINTEXT:
         return Rule::Drop;
     default:
+        // Also the elements whose content the parser reads as text (xmp, plaintext to the end,
+        // iframe, noframes): it is what the sender wrote, shown escaped.
         return Rule::Unwrap;
     }
 }
@@ -1369,23 +1367,64 @@ bool keptInText(uint c) {
            c != 0xFFFD;
 }
 
-// The text of a body without any tag, in one pass.
+// The element of a start tag written from `from` (its '<') whose content the parser reads as
+// text the walk shows: xmp, iframe, noframes, plaintext; GUMBO_TAG_UNKNOWN for any other tag.
+GumboTag shownRawTextOf(const QString& html, int from) {
+    int end = from + 1;
+    while (end < html.size() && end - from <= 9 && html.at(end).unicode() < 128 &&
+           isAsciiAlpha(char(html.at(end).unicode())))
+        ++end;
+    const QByteArray name = html.mid(from + 1, end - from - 1).toLatin1().toLower();
+    const GumboTag tag = gumbo_tag_enum(name.constData());
+    return tag == GUMBO_TAG_XMP || tag == GUMBO_TAG_IFRAME || tag == GUMBO_TAG_NOFRAMES ||
+                   tag == GUMBO_TAG_PLAINTEXT
+               ? tag
+               : GUMBO_TAG_UNKNOWN;
+}
+
+// The text of a body without any tag, in one pass. What xmp, iframe and noframes hold (up to
+// their end tag) and everything after plaintext is text as written, tags and entities alike.
 QString textOnly(const QString& html, bool escaped = true) {
     QString text;
     text.reserve(html.size());
     bool inTag = false;
+    int tagFrom = 0;
+    // Its "&" escaped, so that the entities decoded below are only those of the text outside.
+    const auto appendRaw = [&text](QStringView raw) {
+        for (const QChar c : raw) {
+            if (c == QLatin1Char('&'))
+                text += QLatin1String("&amp;");
+            else
+                text += c;
+        }
+    };
     for (int i = 0; i < html.size(); ++i) {
         const QChar c = html.at(i);
         if (inTag) {
             inTag = c != QLatin1Char('>');
+            const GumboTag raw = inTag ? GUMBO_TAG_UNKNOWN : shownRawTextOf(html, tagFrom);
+            if (raw == GUMBO_TAG_PLAINTEXT) {
+                appendRaw(QStringView(html).mid(i + 1));
+                break;
+            }
+            if (raw != GUMBO_TAG_UNKNOWN) {
+                const QString close = QLatin1String("</") + QLatin1String(gumbo_normalized_tagname(raw));
+                int end = html.indexOf(close, i + 1, Qt::CaseInsensitive);
+                if (end < 0)
+                    end = html.size();
+                appendRaw(QStringView(html).mid(i + 1, end - i - 1));
+                i = end - 1;
+            }
             continue;
         }
         // As the parser reads it: a '<' that can begin no tag is text ("a < b", a run of "<").
         const ushort next = i + 1 < html.size() ? html.at(i + 1).unicode() : 0;
-        if (c == QLatin1Char('<') && beginsTag(next))
+        if (c == QLatin1Char('<') && beginsTag(next)) {
             inTag = true;
-        else
+            tagFrom = i;
+        } else {
             text += c;
+        }
     }
     // Only what a parse of the cut keeps: a NUL, a lone surrogate or a bare CR left in would be
     // read otherwise when the cut is cut again.
@@ -1435,6 +1474,8 @@ class KeptValues {
 public:
     QString value(GumboTag tag, const QString& name, const char* raw, Target target) {
         const size_t length = std::strlen(raw);
+        if (length > size_t(kLongestKeptValue))
+            return QString();
         if (length < kRememberedFrom)
             return keptAttribute(tag, name, raw, target);
         QByteArray key = QByteArray::number(int(tag)) + ' ' + name.toUtf8();

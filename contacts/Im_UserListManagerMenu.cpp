@@ -27,6 +27,7 @@
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "ui/frame/GroupHelpers.h"
+#include "ui/frame/MainMenuLook.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QAbstractItemView>
@@ -103,6 +104,7 @@ QMenu* Im_UserListManager::buildItemMenu(QAbstractItemView* view, const QPoint& 
 
 QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    takeMainMenuLook(menu);
     const QVariant data = refOf(item);
     const auto make = [&](const QString& icon, const QString& text, void (Im_UserListManager::*slot)()) {
         auto* a = new QAction(QIcon(icon), text, menu);

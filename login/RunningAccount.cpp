@@ -2,15 +2,14 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QSet>
 #include <QSharedMemory>
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -22,15 +21,17 @@
 namespace {
 
 struct Segment {
+    qint64 key = 0;
     int id = -1;
+    qint64 size = 0;
     qint64 creator = 0;
     int attached = 0;
     uint uid = 0;
 };
 
-// The kernel's table of System V segments, by key.
-QHash<qint64, Segment> segmentsByKey() {
-    QHash<qint64, Segment> out;
+// The kernel's table of the System V segments this process can see (its IPC namespace only).
+QList<Segment> visibleSegments() {
+    QList<Segment> out;
     QFile f(QStringLiteral("/proc/sysvipc/shm"));
     if (!f.open(QIODevice::ReadOnly))
         return out;
@@ -41,16 +42,30 @@ QHash<qint64, Segment> segmentsByKey() {
         if (cols.size() < 8)
             continue;
         Segment s;
+        s.key = cols.at(0).toLongLong();
         s.id = cols.at(1).toInt();
+        s.size = cols.at(3).toLongLong();
         s.creator = cols.at(4).toLongLong();
         s.attached = cols.at(6).toInt();
         s.uid = cols.at(7).toUInt();
-        out.insert(cols.at(0).toLongLong(), s);
+        out << s;
     }
     return out;
 }
 
-bool processGone(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
+// The processes running now. A client whose id is not among them is gone for certain; one whose
+// segment merely cannot be seen (another IPC namespace) is not.
+QSet<qint64> runningProcesses() {
+    QSet<qint64> out;
+    const QStringList names = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint64 pid = name.toLongLong(&ok);
+        if (ok)
+            out.insert(pid);
+    }
+    return out;
+}
 
 // The key file a QSharedMemory of this key uses (its native key).
 QString segmentFileOf(qint64 pid) {
@@ -59,13 +74,42 @@ QString segmentFileOf(qint64 pid) {
     return probe.nativeKey();
 }
 
+// The names of a record's key files end in a hash of its key, so the owner's id is not in
+// them: the hashes of the running processes tell which files have an owner.
+QString keyHash(qint64 pid) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(RunningAccount::segmentKey(pid).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+constexpr int kHashLength = 40;
+
+// What `write` leaves in a segment: a QDataStream string, zeros after it.
+bool holdsRecord(const Segment& s) {
+    if (s.size < 4 || s.size > 4096)
+        return false;
+    void* at = ::shmat(s.id, nullptr, SHM_RDONLY);
+    if (at == reinterpret_cast<void*>(-1))
+        return false;
+    const QByteArray bytes(static_cast<const char*>(at), int(s.size));
+    ::shmdt(at);
+    const quint32 length = quint32(uchar(bytes.at(0))) << 24 | quint32(uchar(bytes.at(1))) << 16 |
+                           quint32(uchar(bytes.at(2))) << 8 | quint32(uchar(bytes.at(3)));
+    if (length % 2 != 0 || length > quint32(s.size - 4))
+        return false;
+    for (int i = 4 + int(length); i < bytes.size(); ++i)
+        if (bytes.at(i) != 0)
+            return false;
+    return true;
+}
+
 void removeSemaphore(const QString& keyFile) {
     if (!QFileInfo::exists(keyFile))
         return;
     const key_t key = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
     if (key != -1) {
         const int id = ::semget(key, 1, 0600);
-        if (id != -1)
+        semid_ds info{};
+        if (id != -1 && ::semctl(id, 0, IPC_STAT, &info) == 0 && info.sem_perm.cuid == ::geteuid())
             ::semctl(id, 0, IPC_RMID);
     }
     QFile::remove(keyFile);
@@ -147,40 +191,60 @@ bool isRunning(QSharedMemory* segment, const QString& account, const ProcessList
 }
 
 int removeLeftovers() {
-    const QString sample = segmentFileOf(1);
-    const QFileInfo sampleInfo(sample);
-    // "<temp>/qipc_sharedmemory_share<sha1 of the key>": the id itself is not in the name.
-    const QString prefix = sampleInfo.fileName().left(sampleInfo.fileName().size() - 40);
+    const QSet<qint64> running = runningProcesses();
+    const QFileInfo sampleInfo(segmentFileOf(1));
+    const QString sampleName = sampleInfo.fileName();
+    // Without the list of processes nobody is gone for certain; and a key file named otherwise
+    // than expected is not told apart from another program's.
+    if (running.isEmpty() || !sampleName.endsWith(keyHash(1)))
+        return 0;
+    // "<temp>/qipc_sharedmemory_share<hash>", and its lock's "qipc_systemsem_share<hash>".
+    const QString prefix = sampleName.left(sampleName.size() - kHashLength);
     const QString semPrefix = QStringLiteral("qipc_systemsem_share");
     const QDir dir = sampleInfo.absoluteDir();
-    const QHash<qint64, Segment> segments = segmentsByKey();
+    QSet<QString> owned;
+    for (qint64 pid : running)
+        owned.insert(keyHash(pid));
+    const auto ownerGone = [&](const QString& name, const QString& namePrefix) {
+        return name.size() == namePrefix.size() + kHashLength && !owned.contains(name.mid(namePrefix.size()));
+    };
+    const QList<Segment> segments = visibleSegments();
+    const uint me = ::geteuid();
     int removed = 0;
-    for (const QString& name :
-         dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden)) {
+    const QDir::Filters files = QDir::Files | QDir::System | QDir::Hidden;
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, files)) {
+        if (!ownerGone(name, prefix) || QFileInfo(dir.filePath(name)).ownerId() != me)
+            continue;
+        const QString hash = name.mid(prefix.size());
         const QString path = dir.filePath(name);
-        const QString semFile = dir.filePath(semPrefix + name.mid(prefix.size()));
         const key_t key = ::ftok(QFile::encodeName(path).constData(), 'Q');
-        const auto it = key == -1 ? segments.cend() : segments.constFind(qint64(key));
-        if (it == segments.cend()) {
-            // A key file without a segment is a left-over too, unless a start is making it now.
-            const QFileInfo info(path);
-            if (info.ownerId() == ::geteuid() &&
-                info.lastModified().secsTo(QDateTime::currentDateTime()) > 60) {
-                QFile::remove(path);
-                removeSemaphore(semFile);
-            }
-            continue;
+        bool inUse = false;
+        for (const Segment& s : segments) {
+            // Keys are made from the file's inode and may collide: the segment must be this
+            // record's, made by the process the file is named after.
+            if (key == -1 || s.key != qint64(key) || s.uid != me || keyHash(s.creator) != hash)
+                continue;
+            inUse = s.attached != 0 || ::shmctl(s.id, IPC_RMID, nullptr) != 0;
         }
-        const Segment& s = it.value();
-        // Ours only: this user's, made by a process whose key file is exactly this one.
-        if (s.uid != ::geteuid() || s.attached != 0 || !processGone(s.creator) ||
-            segmentFileOf(s.creator) != path)
-            continue;
-        if (::shmctl(s.id, IPC_RMID, nullptr) != 0)
+        if (inUse)
             continue;
         QFile::remove(path);
-        removeSemaphore(semFile);
+        removeSemaphore(dir.filePath(semPrefix + hash));
         ++removed;
+    }
+    // A lock whose record went before it.
+    for (const QString& name : dir.entryList({semPrefix + QLatin1Char('*')}, files)) {
+        if (ownerGone(name, semPrefix) && QFileInfo(dir.filePath(name)).ownerId() == me)
+            removeSemaphore(dir.filePath(name));
+    }
+    // A segment whose key file is gone can no longer be found by its key; it is a record of
+    // ours when it was made with the key files' mark by a client that is gone and holds one.
+    for (const Segment& s : segments) {
+        if (s.uid != me || s.attached != 0 || s.creator <= 0 || running.contains(s.creator) ||
+            (s.key >> 24) != 'Q' || QFileInfo::exists(segmentFileOf(s.creator)) || !holdsRecord(s))
+            continue;
+        if (::shmctl(s.id, IPC_RMID, nullptr) == 0)
+            ++removed;
     }
     return removed;
 }

@@ -23,8 +23,10 @@ bool isRunning(QSharedMemory* segment, const QString& account, const ProcessList
 bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& account);
 
 // A killed client leaves its segment, the segment's lock semaphore and their two key files in
-// the temporary folder. Removes those of this user whose creating process is gone and that
-// nobody has attached; returns how many segments went. Called once at start.
+// the temporary folder. Removes those of this user whose process is no longer running (a record
+// whose segment cannot be seen from here, as from another IPC namespace, stays while its
+// process runs), locks left without their record, and segments whose key file is gone; returns
+// how many records went. Called once at start.
 int removeLeftovers();
 
 } // namespace RunningAccount

@@ -379,6 +379,9 @@ void PostParticipants::on_setSelectAttn(const QString&, const QString&, const QS
 }
 
 void PostParticipants::on_tp_makesure_pushButton_clicked() {
+    // A name typed and not picked is checked as a pick would be, or stops the OK with a word.
+    if (!m_pEditBox->settleTypedNames(tr("提示")))
+        return;
     m_pStaffSelect->getCheckedIds(m_checkedIds);
     emit sig_tpDeleteSelf(m_checkedIds);
     close();

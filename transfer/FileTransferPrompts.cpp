@@ -1,9 +1,8 @@
 #include "transfer/FileTransferPrompts.h"
 
 #include "app/CommonHelpers.h"
+#include "platform/SoundServer.h"
 #include "ui/frame/MessageBoxes.h"
-
-#include <QSound>
 
 #include <utility>
 
@@ -17,7 +16,7 @@ public:
     bool question(const QString& title, const QString& text, const QString& yes, const QString& no) override {
         return !askTwoButtonBox(nullptr, title, text, yes, no, 1);
     }
-    void playSound(const QString& resource) override { QSound::play(resource); }
+    void playSound(const QString& resource) override { SoundServer::play(resource); }
     void flash(QWidget* window) override {
         if (window)
             flashWindowIfInactive(window, 0);

@@ -2,11 +2,10 @@
 
 #include "im/chatmgr/ChatNoticePopupOf.h"
 #include "mainwindow/MessageNoticeWidget.h"
-
-#include <QSound>
+#include "platform/SoundServer.h"
 
 ChatNoticePopup* WorkplaceChatNoticeOps::makeNoticePopup() {
     return makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>();
 }
 
-void WorkplaceChatNoticeOps::playSound(const QString& resource) { QSound::play(resource); }
+void WorkplaceChatNoticeOps::playSound(const QString& resource) { SoundServer::play(resource); }

@@ -5,9 +5,8 @@
 #include "mainwindow/MessageNoticeWidget.h"
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
+#include "platform/SoundServer.h"
 #include "posts/ActGetAppInfoList.h"
-
-#include <QSound>
 
 WorkplaceContactsHubOps::WorkplaceContactsHubOps(AlonePageManager* pages, AuthorityManager* authorities)
     : m_pages(pages), m_authorities(authorities) {}
@@ -72,7 +71,7 @@ void WorkplaceContactsHubOps::showOnlineNotice(const HubOnlineNotice& n) {
                      &Qv_PublicSignal::sigUserOnLine);
 }
 
-void WorkplaceContactsHubOps::playSound(const QString& resource) { QSound::play(resource); }
+void WorkplaceContactsHubOps::playSound(const QString& resource) { SoundServer::play(resource); }
 
 RunningRequest WorkplaceContactsHubOps::requestAppList(std::function<void(const QList<HubAppEntry>&)> done) {
     // The hub releases the action once it has the list.

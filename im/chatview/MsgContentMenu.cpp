@@ -16,6 +16,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "transfer/ActSaveFileToDocumentCenter.h"
+#include "ui/frame/MainMenuLook.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QAction>
@@ -235,6 +236,7 @@ bool MsgContentMenu::readDisplayMessage(MsgSendInfo& record, MsgInformation& msg
 void MsgContentMenu::showMsgMenu(int msgType) {
     releaseMenu();
     m_menu = new QMenu;
+    takeMainMenuLook(m_menu);
     if (msgType == MSG_TEXT) {
         m_transferToTaskAction = addItem(tr("转任务"), &MsgContentMenu::slotTransferToTask);
         MsgSendInfo record;
@@ -266,6 +268,7 @@ void MsgContentMenu::showMsgMenu(int msgType) {
 void MsgContentMenu::showSelectionMenu(bool hasImage) {
     releaseMenu();
     m_menu = new QMenu;
+    takeMainMenuLook(m_menu);
     m_selectionCopyAction = addItem(tr("复制"), &MsgContentMenu::slotMenuRichTextCopy);
     if (hasImage)
         m_saveImageAction = addItem(tr("另存为"), &MsgContentMenu::slotMenuImgSave);

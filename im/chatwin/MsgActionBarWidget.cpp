@@ -5,6 +5,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatwin/ChatWinSheet.h"
 #include "im/chatwin/SimpleHead.h"
+#include "ui/frame/MainMenuLook.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ QPushButton* MsgActionBarWidget::makeSwitch(const char* name) {
 void MsgActionBarWidget::createMoreMenu() {
     m_moreMenu = new QMenu(this);
     m_moreMenu->setObjectName(QStringLiteral("moreOperMenu"));
+    takeMainMenuLook(m_moreMenu);
     QAction* discuss = m_moreMenu->addAction(tr("发起群聊"));
     discuss->setData(0);
     QAction* external = m_moreMenu->addAction(tr("添加外部联系人（开发中）"));

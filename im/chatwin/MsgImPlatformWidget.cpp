@@ -38,7 +38,6 @@ MsgImPlatformWidget::MsgImPlatformWidget(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(frame);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    m_stack->setStyleSheet(QStringLiteral("background: transparent;"));
     column->addWidget(m_stack);
     QVBoxLayout* lately = addPage(m_stack, "latelypage", "lately_layout");
     QVBoxLayout* org = addPage(m_stack, "orgpage", "org_layout");

@@ -239,12 +239,13 @@ void CreateNewMailWid::initFromDraft(const MailDraft& draft) {
         else if (u.type == 3)
             bcc << u.contact;
     }
-    m_toBox->setMailAddrs(to);
+    // What was typed and was no address yet comes back typed.
+    m_toBox->setKeptEntries(to);
     if (draft.isToEveryone == 1) {
         m_bSeparateDelivery = true;
     } else {
-        m_copyBox->setMailAddrs(copy);
-        m_bccBox->setMailAddrs(bcc);
+        m_copyBox->setKeptEntries(copy);
+        m_bccBox->setKeptEntries(bcc);
         m_bShowCopy = !copy.isEmpty();
         m_bShowBcc = !bcc.isEmpty();
         m_bSeparateDelivery = false;

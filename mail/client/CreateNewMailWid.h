@@ -117,7 +117,7 @@ private:
     void showUploadLargeWgt(const QStringList& files);
     void updateAttachButtons();
     QStringList validAddrs(MailAddrEditBox* box) const;
-    bool finishTypedAddresses();
+    bool finishTypedRecipients();
     void closeAndSync(QCloseEvent* event);
     void savedNotice();
 

@@ -150,9 +150,10 @@ MailDraft CreateNewMailWid::buildDraft(int type) {
     d.content = bodyHtml();
     d.isToEveryone = m_bSeparateDelivery ? 1 : 0;
     d.type = type;
+    // Everything typed in a row is kept, also what is no address yet.
     const auto addUsers = [&d](MailAddrEditBox* box, int userType) {
         QList<InBoxContactInfo> people;
-        box->getEmployeeList(people);
+        box->getKeptEntries(people);
         for (const InBoxContactInfo& p : people)
             d.users << MailDraftUser{p.uuid, p.address, userType};
     };
@@ -171,6 +172,8 @@ MailDraft CreateNewMailWid::buildDraft(int type) {
 
 bool CreateNewMailWid::saveMailDraft(int type) {
     m_bDraftSaved = true;
+    for (MailAddrEditBox* box : {m_toBox, m_copyBox, m_bccBox})
+        box->finishTypedAddresses();
     return DBManager::instance()->mailDraftDb()->saveDraft(buildDraft(type));
 }
 
@@ -181,9 +184,17 @@ bool CreateNewMailWid::isDraftUnchanged() {
     DBManager::instance()->mailDraftDb()->getDraftById(stored, m_draftId);
     if (stored.title != m_ui->m_pThemeEdit->text() || stored.content != bodyHtml())
         return false;
-    QStringList addresses = validAddrs(m_toBox);
+    const auto kept = [](MailAddrEditBox* box) {
+        QList<InBoxContactInfo> entries;
+        box->getKeptEntries(entries);
+        QStringList out;
+        for (const InBoxContactInfo& e : qAsConst(entries))
+            out << e.address;
+        return out;
+    };
+    QStringList addresses = kept(m_toBox);
     addresses << getUserEmail();
-    addresses << validAddrs(m_copyBox) << validAddrs(m_bccBox);
+    addresses << kept(m_copyBox) << kept(m_bccBox);
     if (addresses.size() != stored.users.size())
         return false;
     for (int i = 0; i < addresses.size(); ++i)
@@ -238,9 +249,10 @@ ActEMailSendMailReq CreateNewMailWid::buildRequest() {
     return req;
 }
 
-// An address typed and not closed with a separator is sent like the others; typed text that is
-// no address stops the send rather than going unsent without a word.
-bool CreateNewMailWid::finishTypedAddresses() {
+// An address typed and not closed with a separator is sent like the others, and so is a name or
+// short id of exactly one contact, as that contact's address; any other typed text stops the send
+// rather than going unsent without a word.
+bool CreateNewMailWid::finishTypedRecipients() {
     QList<MailAddrEditBox*> boxes{m_toBox};
     if (!m_bSeparateDelivery) {
         if (m_bShowCopy)
@@ -249,14 +261,14 @@ bool CreateNewMailWid::finishTypedAddresses() {
             boxes << m_bccBox;
     }
     for (MailAddrEditBox* box : qAsConst(boxes))
-        if (QLineEdit* typed = box->typedNonAddress()) {
+        if (QLineEdit* typed = box->typedNonRecipient()) {
             showTimedMessage(nullptr, tr("请填写正确的邮箱号码"), 2);
             typed->setFocus(Qt::OtherFocusReason);
             typed->selectAll();
             return false;
         }
     for (MailAddrEditBox* box : qAsConst(boxes))
-        box->finishTypedAddresses();
+        box->finishTypedRecipients();
     return true;
 }
 
@@ -265,7 +277,7 @@ bool CreateNewMailWid::sendMail() {
         execOneButtonBox(this, tr("新建邮件"), tr("邮件发送中"), tr("确定"), 1);
         return false;
     }
-    if (!finishTypedAddresses())
+    if (!finishTypedRecipients())
         return false;
     ActEMailSendMailReq req = buildRequest();
     if (req.toList.isEmpty() && req.toEveryoneList.isEmpty()) {

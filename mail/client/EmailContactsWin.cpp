@@ -2,6 +2,7 @@
 #include "ui_EmailContactsWin.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 #include "app/CommonUtils.h"
 #include "contacts/Im_UserListManager.h"
@@ -11,6 +12,9 @@
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
 #include "task/selectors/MailAddrEditBox.h"
+#include "task/selectors/MailAddrList.h"
+#include "task/selectors/PersonNames.h"
+#include "ui/frame/FlowLayout.h"
 
 EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
     : ComWidget(parent), m_ui(new Ui::EmailContactsWin), m_type(type) {
@@ -103,7 +107,31 @@ void EmailContactsWin::slotAddExternalContact() {
         ctrl->addEmailContact(QString(), QString(), QString());
 }
 
+// A name typed in the search and not picked: the one contact it names is selected as a pick of
+// it would be; any other text stops the submit with a word of what to pick.
+bool EmailContactsWin::settleTypedName() {
+    FlowLayout* flow = m_findBox->flowLayout();
+    QStringList told;
+    for (int i = 0; i < flow->count(); i += 2) {
+        auto* field = qobject_cast<QLineEdit*>(flow->itemAt(i)->widget());
+        if (!field)
+            continue;
+        const QStringList left = PersonNames::settleParts(
+            m_findBox->contactMap(), PersonNames::partsOf(field->text()),
+            [this](const QString& id) { on_setSelectAttn(QString(), QString(), id); }, told);
+        field->setText(left.join(QLatin1Char(';')));
+        m_findBox->suggestionList()->hide();
+        if (!told.isEmpty()) {
+            PersonNames::tellUnsettled(this, tr("提示"), told.join(QLatin1Char('\n')), field);
+            return false;
+        }
+    }
+    return true;
+}
+
 void EmailContactsWin::on_submitButton_clicked() {
+    if (!settleTypedName())
+        return;
     ContactSelection selection;
     m_orgTree->collectCheckedContacts(selection);
     QStringList list;

@@ -41,6 +41,7 @@ public slots:
 
 private:
     void createFindBox();
+    bool settleTypedName();
 
     Ui::EmailContactsWin* m_ui = nullptr;
     EmailContactShow* m_orgTree = nullptr;

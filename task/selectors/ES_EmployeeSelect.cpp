@@ -2,6 +2,7 @@
 
 #include "app/CommonUtils.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_UserListManager.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeTab.h"
 #include "task/selectors/ES_ExternalContact.h"
@@ -9,7 +10,9 @@
 #include "task/selectors/ES_LatestContacts.h"
 #include "task/selectors/ES_OrganizationStructure.h"
 #include "task/selectors/ES_UserdefinedRoll.h"
+#include "task/selectors/PersonNames.h"
 #include "task/selectors/SearchWidget.h"
+#include "task/selectors/UserListEditBox.h"
 #include "task/selectors/UserSearchEdit.h"
 #include "ui/frame/InteractionHelpers.h"
 #include "ui_ES_EmployeeSelect.h"
@@ -214,11 +217,38 @@ void ES_EmployeeSelect::setChosenEmployees(const QList<ES_EmployeeDataStr>& list
     }
 }
 
+// Text typed in the search and not picked: each part that names exactly one person is chosen as
+// a pick of that person would be; any other stops the OK with a word of what to pick.
+bool ES_EmployeeSelect::settleTypedNames() {
+    UserSearchEdit* edit = m_search ? m_search->searchEdit() : nullptr;
+    const QStringList parts = edit ? PersonNames::partsOf(edit->text()) : QStringList();
+    if (parts.isEmpty())
+        return true;
+    static const QMap<QString, Im_UserItemData*> noUsers;
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    QStringList taken;
+    QStringList told;
+    const QStringList left = PersonNames::settleParts(
+        UserListEditBox::completionsOf(hub ? hub->allUserItems() : noUsers), parts,
+        [&taken](const QString& id) { taken << id; }, told);
+    // The pick's own path: it empties the edit, and the text left goes back.
+    for (const QString& id : qAsConst(taken))
+        edit->slotSearchSelected(SearchResultUser, id);
+    edit->setText(left.join(QLatin1Char(';')));
+    edit->resultList()->hide();
+    if (told.isEmpty())
+        return true;
+    PersonNames::tellUnsettled(this, tr("提示"), told.join(QLatin1Char('\n')), edit);
+    return false;
+}
+
 void ES_EmployeeSelect::slotMakeSurePbClicked() {
     if (!m_chosen) {
         close();
         return;
     }
+    if (!settleTypedNames())
+        return;
     QList<ES_EmployeeDataStr> list = m_chosen->chosenList();
     emit sigChosenEmployees(list);
 }

@@ -3,7 +3,8 @@
 // (external mail contacts, the organisation, chat groups, custom lists, recent contacts), a
 // contact search under them and, on the right, the chosen-people panel. The caller opens it
 // without parent in one of the three modes of ES_Types.h, may load what its own field holds,
-// and gets the panel's whole content when OK is clicked; the window stays open until the
+// and gets the panel's whole content when OK is clicked, after a name typed in the search and
+// not picked has been chosen or told (PersonNames); the window stays open until the
 // caller deletes it after sigChosenEmployees or sigRelease. The last tab is remembered per mode.
 
 #include "task/selectors/ES_Types.h"
@@ -65,6 +66,7 @@ private:
     void createChosen();
     void createPages();
     void createSearch();
+    bool settleTypedNames();
     void connectPage(QObject* page);
 
     int m_mode;

@@ -7,6 +7,7 @@
 #include "task/selectors/MailAddrEdit.h"
 #include "task/selectors/MailAddrList.h"
 #include "task/selectors/MailAddrText.h"
+#include "task/selectors/PersonNames.h"
 #include "ui/frame/FlowLayout.h"
 
 #include <QScrollBar>
@@ -118,36 +119,69 @@ void MailAddrEditBox::addTypedAddress(MailAddrEdit* edit, const QString& mail) {
     scrollToWidget(edit);
 }
 
-QLineEdit* MailAddrEditBox::typedNonAddress() const {
+QMap<QString, MailContactStr> MailAddrEditBox::contactsWithAddress() const {
+    QMap<QString, MailContactStr> out;
+    for (auto it = m_contacts.cbegin(); it != m_contacts.cend(); ++it)
+        if (MailAddrText::isValidAddress(it->mail))
+            out.insert(it.key(), *it);
+    return out;
+}
+
+// Null when the part is an address itself, or names no one or several of `contacts`.
+const MailContactStr* MailAddrEditBox::contactNamedBy(const QString& part,
+                                                      const QMap<QString, MailContactStr>& contacts) {
+    if (MailAddrText::isValidAddress(part))
+        return nullptr;
+    const QStringList ids = PersonNames::idsNamedBy(contacts, part);
+    return ids.size() == 1 ? &*contacts.find(ids.first()) : nullptr;
+}
+
+QLineEdit* MailAddrEditBox::typedNonRecipient() const {
+    const QMap<QString, MailContactStr> contacts = contactsWithAddress();
     for (int i = 0; i < flowLayout()->count(); i += 2)
         if (auto* edit = qobject_cast<MailAddrEdit*>(widgetAt(i)))
             for (const QString& part : MailAddrText::typedParts(edit->text()))
-                if (!MailAddrText::isValidAddress(part))
+                if (!MailAddrText::isValidAddress(part) && !contactNamedBy(part, contacts))
                     return edit;
     return nullptr;
 }
 
 // A field whose text is not all addresses keeps it.
-void MailAddrEditBox::finishTypedAddresses() {
+void MailAddrEditBox::finishTypedAddresses() { finishTyped(false); }
+
+void MailAddrEditBox::finishTypedRecipients() { finishTyped(true); }
+
+void MailAddrEditBox::finishTyped(bool names) {
+    const QMap<QString, MailContactStr> contacts =
+        names ? contactsWithAddress() : QMap<QString, MailContactStr>();
     for (int i = 0; i < flowLayout()->count(); i += 2) {
         auto* edit = qobject_cast<MailAddrEdit*>(widgetAt(i));
         if (!edit || edit->text().isEmpty())
             continue;
         const QStringList parts = MailAddrText::typedParts(edit->text());
-        if (std::any_of(parts.cbegin(), parts.cend(),
-                        [](const QString& p) { return !MailAddrText::isValidAddress(p); }))
+        if (std::any_of(parts.cbegin(), parts.cend(), [&contacts](const QString& p) {
+                return !MailAddrText::isValidAddress(p) && !contactNamedBy(p, contacts);
+            }))
             continue;
         edit->setText(QString());
-        for (const QString& mail : parts)
-            addTypedAddress(edit, mail);
+        for (const QString& part : parts) {
+            const MailContactStr* c = contactNamedBy(part, contacts);
+            if (!c) {
+                addTypedAddress(edit, part);
+            } else if (!hasTokenWithMail(c->mail)) {
+                // As a pick of the contact would be.
+                if (placeEntry(indexOfWidget(edit), c->name, c->mail, c->id))
+                    updatePlaceholder();
+                scrollToWidget(edit);
+            }
+        }
         i = indexOfWidget(edit);
     }
 }
 
 void MailAddrEditBox::addSuggestions(const QString& text) {
     for (const MailContactStr& c : qAsConst(m_contacts))
-        if (c.name.contains(text) || c.pinyin.contains(text) || c.pinyinInitials.contains(text) ||
-            c.simpleId.contains(text) || c.mail.contains(text))
+        if (PersonNames::offers(c, text) || c.mail.contains(text))
             addSuggestion(MailAddrText::rowText(c.name, c.mail), c.id);
 }
 
@@ -247,6 +281,51 @@ void MailAddrEditBox::getEmployeeList(QList<InBoxContactInfo>& out) const {
         c.nickName = t->getName();
         out << c;
     }
+}
+
+void MailAddrEditBox::getKeptEntries(QList<InBoxContactInfo>& out) const {
+    const auto entry = [&out](const QString& id, const QString& mail, const QString& name) {
+        InBoxContactInfo c;
+        c.uuid = id;
+        c.address = mail;
+        c.nickName = name;
+        out << c;
+    };
+    QStringList typed;
+    for (int i = 0; i < flowLayout()->count(); ++i) {
+        if (auto* t = qobject_cast<MailAddrDisp*>(widgetAt(i))) {
+            if (MailAddrText::isValidAddress(t->getMail()))
+                entry(t->getId(), t->getMail(), t->getName());
+            continue;
+        }
+        auto* edit = qobject_cast<MailAddrEdit*>(widgetAt(i));
+        if (!edit)
+            continue;
+        const QStringList parts = MailAddrText::typedParts(edit->text());
+        if (parts.isEmpty())
+            continue;
+        // In its place as the token it becomes; other text whole, after the tokens, as typed.
+        if (std::all_of(parts.cbegin(), parts.cend(), MailAddrText::isValidAddress))
+            for (const QString& mail : parts)
+                entry(QString(), mail, QString());
+        else
+            typed << edit->text().trimmed();
+    }
+    for (const QString& text : qAsConst(typed))
+        entry(QString(), text, QString());
+}
+
+void MailAddrEditBox::setKeptEntries(const QStringList& entries) {
+    QStringList mails;
+    QStringList typed;
+    for (const QString& e : entries)
+        (MailAddrText::isValidAddress(e) ? mails : typed) << e;
+    setMailAddrs(mails);
+    if (typed.isEmpty())
+        return;
+    if (auto* last = qobject_cast<MailAddrEdit*>(widgetAt(flowLayout()->count() - 1)))
+        last->setText(typed.join(QLatin1Char(';')));
+    suggestions()->hide();
 }
 
 void MailAddrEditBox::mouseDoubleClickEvent(QMouseEvent* e) { focusEditAtPoint(e, true); }

@@ -48,9 +48,19 @@ public:
     void getAddrIds(QStringList& out) const;
     void getValidMailAddrs(QStringList& out) const;
     void getEmployeeList(QList<InBoxContactInfo>& out) const;
-    // Text typed and not yet closed with a separator: the first field whose text is not all
-    // addresses, null when there is none; and every such address made a token.
-    QLineEdit* typedNonAddress() const;
+    // What a draft keeps of the box, in order: every token with a valid address and every address
+    // typed in a field whose text is all addresses, each where it stands; then the text of each
+    // other field, whole, as typed (the address field of the entry holds it).
+    void getKeptEntries(QList<InBoxContactInfo>& out) const;
+    // The box shows exactly the kept entries: the addresses as tokens, the other text typed in
+    // the last field.
+    void setKeptEntries(const QStringList& entries);
+    // Text typed and not yet closed with a separator, as a send takes it: each part is an address
+    // or names exactly one contact with an address (PersonNames), and becomes a token of it, as a
+    // pick would. The first field with a part that is neither, null when there is none.
+    QLineEdit* typedNonRecipient() const;
+    void finishTypedRecipients();
+    // Only the fields whose text is all addresses become tokens; the rest stays typed.
     void finishTypedAddresses();
 
     MailAddrList* suggestionList() const;
@@ -73,6 +83,11 @@ protected:
 
 private:
     bool hasTokenWithMail(const QString& mail) const;
+    QMap<QString, MailContactStr> contactsWithAddress() const;
+    static const MailContactStr* contactNamedBy(const QString& part,
+                                                const QMap<QString, MailContactStr>& contacts);
+    // Every field whose parts are all addresses, or with `names` names of a contact, made tokens.
+    void finishTyped(bool names);
     void addTypedAddress(MailAddrEdit* edit, const QString& mail);
 
     QMap<QString, MailContactStr> m_contacts;

@@ -2,12 +2,13 @@
 
 #include "app/CommonUtils.h"
 #include "task/selectors/MailAddrText.h"
+#include "ui/frame/MainMenuLook.h"
 
 TokenSuggestionList::TokenSuggestionList(QWidget* parent) : SuggestionPopup(parent) {
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The menus' look: white, a light border and a light highlight instead of the palette's.
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/mainmenu.qss")));
+    takeMainMenuLook(this);
     connect(this, &QListWidget::itemClicked, this, &TokenSuggestionList::itemClickedHandle);
 }
 

@@ -3,11 +3,11 @@
 #include "app/CommonUtils.h"
 #include "contacts/Im_UserItemData.h"
 #include "task/selectors/MailAddrText.h"
+#include "task/selectors/PersonNames.h"
 #include "task/selectors/UserDisp.h"
 #include "task/selectors/UserEdit.h"
 #include "task/selectors/UserList.h"
 #include "ui/frame/FlowLayout.h"
-#include "ui/frame/MessageBoxes.h"
 
 #include <QKeyEvent>
 
@@ -39,14 +39,20 @@ void UserListEditBox::clearPickedField(TokenEdit* field) { field->clear(); }
 UserList* UserListEditBox::suggestionList() const { return static_cast<UserList*>(suggestions()); }
 
 void UserListEditBox::setUserMap(const QMap<QString, Im_UserItemData*>& users) {
-    m_users.clear();
+    m_users = completionsOf(users);
+}
+
+QMap<QString, UserCompletionInfo>
+UserListEditBox::completionsOf(const QMap<QString, Im_UserItemData*>& users) {
+    QMap<QString, UserCompletionInfo> out;
     for (auto it = users.cbegin(); it != users.cend(); ++it) {
         const Im_UserItemData* u = it.value();
         if (!u)
             continue;
-        m_users.insert(u->id(), UserCompletionInfo{u->id(), u->simpleId(), u->name(), u->namePinyin(),
-                                                   u->nameInitials(), u->email()});
+        out.insert(u->id(), UserCompletionInfo{u->id(), u->simpleId(), u->name(), u->namePinyin(),
+                                               u->nameInitials(), u->email()});
     }
+    return out;
 }
 
 void UserListEditBox::tokenRemoved(TokenDisp* token) {
@@ -55,53 +61,14 @@ void UserListEditBox::tokenRemoved(TokenDisp* token) {
                                  token->tokenId());
 }
 
-namespace {
-
-bool offers(const UserCompletionInfo& u, const QString& text) {
-    return u.name.contains(text) || u.pinyin.contains(text) || u.pinyinInitials.contains(text) ||
-           u.simpleId.contains(text);
-}
-
-bool names(const UserCompletionInfo& u, const QString& text) {
-    return u.name == text || u.simpleId == text || u.pinyin == text || u.pinyinInitials == text;
-}
-
-// The trimmed, non-empty parts of a field's text between ";" "；" "," "，".
-QStringList namePartsOf(const QString& text) {
-    QStringList parts;
-    QString part;
-    for (int i = 0; i <= text.size(); ++i) {
-        const QChar c = i < text.size() ? text.at(i) : QLatin1Char(';');
-        if (c == QLatin1Char(';') || c == QChar(0xFF1B) || c == QLatin1Char(',') || c == QChar(0xFF0C)) {
-            part = part.trimmed();
-            if (!part.isEmpty())
-                parts << part;
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    return parts;
-}
-
-} // namespace
-
 void UserListEditBox::addSuggestions(const QString& text) {
     for (const UserCompletionInfo& u : qAsConst(m_users))
-        if (offers(u, text))
+        if (PersonNames::offers(u, text))
             addSuggestion(MailAddrText::rowText(u.name, u.simpleId), u.id);
 }
 
 QStringList UserListEditBox::idsNamedBy(const QString& text) const {
-    QStringList named;
-    QStringList offered;
-    for (const UserCompletionInfo& u : qAsConst(m_users)) {
-        if (names(u, text))
-            named << u.id;
-        else if (named.isEmpty() && offers(u, text))
-            offered << u.id;
-    }
-    return named.isEmpty() ? offered : named;
+    return PersonNames::idsNamedBy(m_users, text);
 }
 
 QString UserListEditBox::finishTypedNames() {
@@ -110,19 +77,9 @@ QString UserListEditBox::finishTypedNames() {
         auto* edit = qobject_cast<UserEdit*>(widgetAt(i));
         if (!edit || edit->text().isEmpty())
             continue;
-        QStringList left;
         QStringList taken;
-        for (const QString& part : namePartsOf(edit->text())) {
-            const QStringList ids = idsNamedBy(part);
-            if (ids.size() == 1) {
-                taken << ids.first();
-                continue;
-            }
-            left << part;
-            told << (ids.isEmpty() ? tr("没有找到“%1”，请从列表中选择人员。")
-                                   : tr("“%1”对应多位人员，请从列表中选择。"))
-                        .arg(part);
-        }
+        const QStringList left = PersonNames::settleParts(
+            m_users, PersonNames::partsOf(edit->text()), [&taken](const QString& id) { taken << id; }, told);
         if (left.isEmpty())
             clearPickedField(edit);
         else if (!taken.isEmpty())
@@ -145,14 +102,13 @@ bool UserListEditBox::settleTypedNames(const QString& title) {
     const QString told = finishTypedNames();
     if (told.isEmpty())
         return true;
-    execOkBoxForObject(window(), title, told, 1);
-    for (int i = 0; i < flowLayout()->count(); i += 2)
-        if (auto* edit = qobject_cast<UserEdit*>(widgetAt(i)); edit && !edit->text().trimmed().isEmpty()) {
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
-            scrollToWidget(edit);
-            break;
-        }
+    UserEdit* left = nullptr;
+    for (int i = 0; i < flowLayout()->count() && !left; i += 2)
+        if (auto* edit = qobject_cast<UserEdit*>(widgetAt(i)); edit && !edit->text().trimmed().isEmpty())
+            left = edit;
+    PersonNames::tellUnsettled(window(), title, told, left);
+    if (left)
+        scrollToWidget(left);
     return false;
 }
 

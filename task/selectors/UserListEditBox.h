@@ -26,6 +26,8 @@ public:
     explicit UserListEditBox(QWidget* parent = nullptr);
 
     void setUserMap(const QMap<QString, Im_UserItemData*>& users);
+    // The people of a user map as the box completes them, by id.
+    static QMap<QString, UserCompletionInfo> completionsOf(const QMap<QString, Im_UserItemData*>& users);
     void setSingleUser(bool on) { setSingleEntry(on); }
 
     void addUserIds(const QStringList& ids);
@@ -44,8 +46,7 @@ public:
     // The same; what is left is told in a box titled `title`, and its field takes the focus.
     // False then: the submit stops.
     bool settleTypedNames(const QString& title);
-    // The people `text` names: those whose name, short id, pinyin or initials it is, and when
-    // there are none, those the completion offers for it.
+    // The people `text` names (PersonNames::idsNamedBy).
     QStringList idsNamedBy(const QString& text) const;
 
     bool isSingleUser() const { return isSingleEntry(); }

@@ -1,10 +1,10 @@
 #include "task/selectors/UserSearchList.h"
 
-#include "app/CommonUtils.h"
+#include "ui/frame/MainMenuLook.h"
 
 UserSearchList::UserSearchList(QWidget* parent) : PopupList<QListView>(parent) {
     setObjectName(QStringLiteral("UserSearchList"));
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
+    takeMainMenuLook(this);
     m_model = new SearchRowModel(this);
     setModel(m_model);
     // The style sheet gives every row the same height; the layout then measures one row, not all.

@@ -76,6 +76,31 @@ private slots:
         QTest::newRow("joined emoji are one character")
             << family.repeated(3) << 100 << 16 << family + family + "<br>" + family << "";
         const QString flag = QString::fromUtf8("🇨🇳");
+        // Where white space is kept, the engine lays blanks in a row out as one piece, with the
+        // square of its length; elsewhere it lays them out as one space.
+        const auto tabs = [](int n) { return QString(n, QLatin1Char('\t')); };
+        QTest::newRow("tabs in pre broken")
+            << "<pre>a" + tabs(9) + "b</pre>" << 100 << 4
+            << "<pre>a" + tabs(4) + "<br>" + tabs(4) + "<br>" + tabs(1) + "b</pre>"
+            << "";
+        QTest::newRow("spaces kept by a style broken")
+            << "<span style=\"white-space: pre-wrap\">     </span>" << 100 << 4
+            << "<span style=\"white-space: pre-wrap\">    <br> </span>"
+            << "";
+        QTest::newRow("blanks across elements in pre")
+            << "<pre><b>\t\t\t</b>\t\t</pre>" << 100 << 4 << "<pre><b>\t\t\t</b>\t<br>\t</pre>"
+            << "";
+        QTest::newRow("a line end in pre ends the blanks")
+            << "<pre>" + tabs(3) + "\n" + tabs(3) + "</pre>" << 100 << 4
+            << "<pre>" + tabs(3) + "\n" + tabs(3) + "</pre>"
+            << "";
+        QTest::newRow("blanks that collapse are not broken")
+            << "<p>" + tabs(9) + "</p><pre>x</pre>" + tabs(9) << 100 << 4
+            << "<p>" + tabs(9) + "</p><pre>x</pre>" + tabs(9) << "";
+        QTest::newRow("a style without kept blanks")
+            << "<div style=\"white-space: normal\">" + tabs(9) + "</div>" << 100 << 4
+            << "<div style=\"white-space: normal\">" + tabs(9) + "</div>"
+            << "";
         QTest::newRow("a flag is a pair of indicators")
             << flag.repeated(3) << 100 << 8 << flag + flag + "<br>" + flag << "";
         const QString thumb = QString::fromUtf8("👍🏽");

@@ -87,6 +87,91 @@ private slots:
         QCOMPARE(cutToEditorHtml(kept), kept);
     }
 
+    // What the parser reads as text inside xmp, iframe and noframes, and everything after
+    // plaintext, is what the sender wrote: it shows as text, its tags and entities escaped.
+    void textReadAsTextShows_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("xmp") << "a<xmp><b>x</b> &amp;</xmp>c"
+                             << "a&lt;b&gt;x&lt;/b&gt; &amp;amp;c";
+        QTest::newRow("plaintext up to the end") << "<p>a</p><plaintext><b>x</b></plaintext>y"
+                                                 << "<p>a</p>&lt;b&gt;x&lt;/b&gt;&lt;/plaintext&gt;y";
+        QTest::newRow("iframe") << "<iframe src=\"https://h/f\"><b>x</b></iframe>y"
+                                << "&lt;b&gt;x&lt;/b&gt;y";
+        QTest::newRow("noframes") << "<noframes><i>n</i></noframes>o"
+                                  << "&lt;i&gt;n&lt;/i&gt;o";
+        QTest::newRow("xmp in formatting") << "<b>a<xmp>x<y</xmp></b>"
+                                           << "<b>ax&lt;y</b>";
+    }
+    void textReadAsTextShows() {
+        QFETCH(QString, html);
+        QFETCH(QString, kept);
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml}) {
+            QCOMPARE(cut(html), kept);
+            QCOMPARE(cut(kept), kept);
+        }
+    }
+
+    // ... in a megabyte as well, cut or, where its escapes make it too long a cut, as its text.
+    void longTextAfterPlaintextShows_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("asText");
+        const int n = 1 << 20;
+        QTest::newRow("words and a tag")
+            << repeatedTo(QStringLiteral("plain words and a <tag> "), n) << false;
+        QTest::newRow("bold letters") << repeatedTo(QStringLiteral("<b>x</b>&amp;"), n) << true;
+        QTest::newRow("xmp of bold letters")
+            << QStringLiteral("<xmp>") + repeatedTo(QStringLiteral("<b>x</b>&amp;"), n) +
+                   QStringLiteral("</xmp>")
+            << true;
+    }
+    void longTextAfterPlaintextShows() {
+        QFETCH(QString, body);
+        QFETCH(bool, asText);
+        const QString head = QStringLiteral("<p>qvfirst</p>");
+        const bool xmp = body.startsWith(QLatin1String("<xmp>"));
+        const QString html = head + (xmp ? QString() : QStringLiteral("<plaintext>")) + body;
+        const QString text = xmp ? body.mid(5, body.size() - 11) : body;
+        for (const auto cut : {&cutToMailHtmlOrText, &cutToEditorHtmlOrText}) {
+            bool plain = false;
+            const QString got = cut(html, &plain);
+            QCOMPARE(plain, asText);
+            QVERIFY2(got == (plain ? QStringLiteral("qvfirst") + text : head + escapeHtml(text)),
+                     qPrintable(got.left(200)));
+        }
+    }
+
+    // A value far longer than any editor writes goes, whatever it holds: a megabyte of style or
+    // address went into the cut whole, past the markup a pane's first part may hold. A link
+    // keeps its text, a picture without its source goes.
+    void longValuesGo_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("kept");
+        const int n = 1 << 20;
+        const QString address =
+            QStringLiteral("https://h/") + QString(kLongestKeptValue - 10, QLatin1Char('a'));
+        QTest::newRow("style") << "<span style=\"" + repeatedTo(QStringLiteral("color:red;"), n) +
+                                      "\">t</span>"
+                               << "<span>t</span>";
+        QTest::newRow("link") << "<a href=\"https://h/" + QString(n, QLatin1Char('a')) + "\">t</a>"
+                              << "t";
+        QTest::newRow("title of a link")
+            << "<a href=\"https://h/\" title=\"" + QString(n, QLatin1Char('y')) + "\">t</a>"
+            << "<a href=\"https://h/\">t</a>";
+        QTest::newRow("picture") << "a<img src=\"http://h/" + QString(n, QLatin1Char('p')) + "\">b"
+                                 << "ab";
+        QTest::newRow("link of the longest kept") << "<a href=\"" + address + "\">t</a>"
+                                                  << "<a href=\"" + address + "\">t</a>";
+        QTest::newRow("link a byte longer") << "<a href=\"" + address + "b\">t</a>"
+                                            << "t";
+    }
+    void longValuesGo() {
+        QFETCH(QString, html);
+        QFETCH(QString, kept);
+        for (const auto cut : {&cutToMailHtml, &cutToEditorHtml})
+            QCOMPARE(cut(html), kept);
+    }
+
     // A long body is cut in pieces where nothing is open, and reads as the parser reads it whole:
     // formatting the parser still holds after closing it by itself (an item closed by the next
     // one, a row by the next row) goes on over what follows.

@@ -111,6 +111,7 @@ private slots:
     void nothingShownNoPrompt();
     void officeAppReadsItsOwnKind();
     void oneLoadAtATime();
+    void oneUnreadCountRequestAtATime();
     void moreLinkRules_data();
     void moreLinkRules();
     void scrollKeptAfterOlderMessages();
@@ -210,6 +211,42 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     // The test server has no answer: the failure box, and the link to try again.
     QTRY_COMPARE(boxes.titles.size(), 2);
     QCOMPARE(page.contentWidget()->webView()->promptType(), 1);
+}
+
+// Opening a conversation asks for its unread counts before and after its transcript loads, and
+// read notices ask again: one request is in flight at a time, and what is asked meanwhile is
+// asked once after its answer.
+void tst_ChatPageHistory::oneUnreadCountRequestAtATime() {
+    const int delay = 300;
+    HttpTestReply slow = HttpTestReply::json(R"({"success":true,"result":[{"from":"9","to":"1","num":0}]})");
+    slow.delayMs = delay;
+    m_server.script("/qmsg/read/get_num", slow);
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> arrivals;
+    const QMetaObject::Connection c =
+        connect(&m_server, &HttpTestServer::requestReceived, this, [&](int index) {
+            const HttpTestRequest r = m_server.requests().at(index);
+            if (r.path == QLatin1String("/qmsg/read/get_num") && r.formValue("chat_obj_uuid") == "numpeer")
+                arrivals << clock.elapsed();
+        });
+    auto done = qScopeGuard([&] {
+        disconnect(c);
+        m_server.clear();
+    });
+    ChatPageTestHead head;
+    MsgWhisperWidget page(historyPeer("numpeer"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, nullptr});
+    page.refreshUnreadNum(); // the chat window shows the page
+    QVERIFY(waitForPageLoad(page));
+    QTRY_COMPARE(arrivals.size(), 1);
+    page.refreshUnreadNum();
+    page.refreshUnreadNum();
+    QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 2, 5000);
+    QVERIFY2(arrivals.at(1) - arrivals.at(0) >= delay,
+             qPrintable(QString::number(arrivals.at(1) - arrivals.at(0))));
+    QTest::qWait(delay + 200);
+    QCOMPARE(arrivals.size(), 2);
 }
 
 void tst_ChatPageHistory::moreLinkRules_data() {

@@ -220,6 +220,12 @@ private slots:
         // Line ends become tags after the cut: inside the attribute they would open one there.
         QTest::newRow("source across a line end") << "<img src=\"http://h/\n<iframe src=\">x"
                                                   << "x";
+        const QString longest =
+            QStringLiteral("https://h/") + QString(kLongestKeptValue - 10, QLatin1Char('a'));
+        QTest::newRow("source of the longest kept") << "<img src=\"" + longest + "\">"
+                                                    << "<img src=\"" + longest + "\">";
+        QTest::newRow("source a character longer") << "a<img src=\"" + longest + "b\">"
+                                                   << "a";
         QTest::newRow("source with a control character")
             << QString("<img src=\"https://h/a") + QChar(0) + ".png\">"
             << "";

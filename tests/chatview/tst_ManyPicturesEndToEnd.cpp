@@ -13,6 +13,7 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgLongBody.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
@@ -113,12 +114,25 @@ private slots:
         MsgChatBaseControl* page = demoOpenChat(USER_CHAT_WIDGET, zhangwei, 20000);
         QVERIFY(page);
         QWebFrame* frame = page->contentWidget()->webView()->page()->mainFrame();
-        // The message is drawn with its pictures while they are still being fetched.
+        // The message is drawn with its pictures while they are still being fetched: its first
+        // part at once, the rest when the reader asks for it.
+        const auto drawn = [frame] {
+            return frame->findAllElements(QStringLiteral("img[src*='/slow/']")).count();
+        };
         QVERIFY2(demoWaitFor(
                      [&] {
                          watch();
-                         return frame->findAllElements(QStringLiteral("img[src*='/slow/']")).count() ==
-                                kPictures;
+                         return frame->findAllElements(QStringLiteral("span.msg_showrest")).count() == 1;
+                     },
+                     20000),
+                 "the first part of the message of 400 pictures was not drawn");
+        QVERIFY2(drawn() > 0 && drawn() <= MsgLongBody::kShownTags, qPrintable(QString::number(drawn())));
+        frame->findFirstElement(QStringLiteral("span.msg_showrest"))
+            .evaluateJavaScript(QStringLiteral("this.onclick()"));
+        QVERIFY2(demoWaitFor(
+                     [&] {
+                         watch();
+                         return drawn() == kPictures;
                      },
                      20000),
                  "the message of 400 pictures was not drawn");

@@ -23,6 +23,43 @@ class TestMsgLongBody : public QObject {
     Q_OBJECT
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
+    FakeDirectoryLookup m_names; // the peer is nobody known
+
+    // A transcript shown with its page loaded; null when it did not load.
+    std::unique_ptr<MsgContentWebView> shownView() {
+        setApiUserId(QStringLiteral("me"));
+        auto view =
+            std::make_unique<MsgContentWebView>(ChatViewContext{WebViewDeps{}, m_names, m_pictures, nullptr});
+        view->resize(600, 500);
+        view->show();
+        QSignalSpy loaded(view.get(), &MsgContentWebView::sigMsgContentWebLoaded);
+        if (!(view->isLoaded() || loaded.wait(10000)) || !QTest::qWaitForWindowExposed(view.get()))
+            return nullptr;
+        return view;
+    }
+
+    // A message of the peer as the transcript gets it; its id empty when it could not be made.
+    MsgInformation peerMessage(const QString& id, const QString& body) {
+        ActRecordInfo rec;
+        rec.id = id;
+        rec.senderId = QStringLiteral("peer");
+        rec.chatObjectId = QStringLiteral("peer");
+        rec.isSendSucc = true;
+        rec.body = body;
+        rec.recordTime = QDateTime::currentMSecsSinceEpoch();
+        MsgInformation msg;
+        if (!recordToMsgInformation(m_names, rec, USER_CHAT_WIDGET, msg))
+            msg.msgId.clear();
+        return msg;
+    }
+
+    static void appendAtTheEnd(MsgContentWebView& view, const MsgInformation& msg) {
+        MsgAppendOption o;
+        o.insertMode = 1;
+        o.placementKind = 1;
+        view.appendPeerBubbleMsg(msg, o);
+    }
+
 private slots:
     // A page of 20 bodies of 100 000 "{" froze the client for half a minute; 40 of "<" longer.
     // The time is the GUI thread's CPU time (a loaded machine stretches the wall clock, not the
@@ -40,35 +77,18 @@ private slots:
     void openingAPageOfLongBodiesIsCheap() {
         QFETCH(QString, body);
         QFETCH(int, count);
-        setApiUserId(QStringLiteral("me"));
-        FakeDirectoryLookup names; // the peer is nobody known
-        MsgContentWebView view({WebViewDeps{}, names, m_pictures, nullptr});
-        view.resize(600, 500);
-        view.show();
-        QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
-        QVERIFY(view.isLoaded() || loaded.wait(10000));
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const std::unique_ptr<MsgContentWebView> shown = shownView();
+        QVERIFY(shown);
+        MsgContentWebView& view = *shown;
         QList<MsgInformation> page;
         for (int i = 0; i < count; ++i) {
-            ActRecordInfo rec;
-            rec.id = QStringLiteral("m%1").arg(i);
-            rec.senderId = QStringLiteral("peer");
-            rec.chatObjectId = QStringLiteral("peer");
-            rec.isSendSucc = true;
-            rec.body = body;
-            rec.recordTime = QDateTime::currentMSecsSinceEpoch();
-            MsgInformation msg;
-            QVERIFY(recordToMsgInformation(names, rec, USER_CHAT_WIDGET, msg));
-            page << msg;
+            page << peerMessage(QStringLiteral("m%1").arg(i), body);
+            QVERIFY(!page.last().msgId.isEmpty());
         }
         FuzzCpuTimer turn;
         view.beginLazyBlocks();
-        for (const MsgInformation& msg : page) {
-            MsgAppendOption o;
-            o.insertMode = 1;
-            o.placementKind = 1;
-            view.appendPeerBubbleMsg(msg, o);
-        }
+        for (const MsgInformation& msg : page)
+            appendAtTheEnd(view, msg);
         view.endLazyBlocks();
         // This turn's layout and paint, which would otherwise fall in the next one.
         view.repaint();
@@ -107,34 +127,63 @@ private slots:
                 10 * shownText);
     }
 
+    // A body of line ends has no text to count: 50 000 of them were drawn as one bubble tens of
+    // thousands of lines tall, which pushed the later messages out of view. Its first part holds
+    // a few lines, and the control adds the rest (asked for here of a shorter body: the
+    // transcript lays 50 000 lines of a bubble out in seconds).
+    void aBodyOfLineEndsOpensInParts_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("askRest");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n").repeated(kMaxDrawnBodyChars / 2) << false;
+        QTest::newRow("LF") << QString(kMaxDrawnBodyChars, QLatin1Char('\n')) << false;
+        QTest::newRow("CR") << QString(kMaxDrawnBodyChars, QLatin1Char('\r')) << false;
+        QTest::newRow("line break tags") << QStringLiteral("<br>").repeated(kMaxDrawnBodyChars / 4) << false;
+        QTest::newRow("pre of short lines")
+            << "<pre>" + QStringLiteral("a\n").repeated(kMaxDrawnBodyChars / 2 - 6) + "</pre>" << false;
+        QTest::newRow("400 CR LF") << QStringLiteral("\r\n").repeated(400) << true;
+    }
+    void aBodyOfLineEndsOpensInParts() {
+        QFETCH(QString, body);
+        QFETCH(bool, askRest);
+        const std::unique_ptr<MsgContentWebView> view = shownView();
+        QVERIFY(view);
+        const MsgInformation msg = peerMessage(QStringLiteral("ends"), body);
+        QVERIFY(!msg.msgId.isEmpty());
+        FuzzCpuTimer turn;
+        appendAtTheEnd(*view, msg);
+        QWebFrame* frame = view->page()->mainFrame();
+        const auto height = [frame] {
+            return frame->evaluateJavaScript("document.getElementById('ends').offsetHeight").toInt();
+        };
+        QTRY_COMPARE(frame->findAllElements("div[id=\"ends\"] span.msg_showrest").count(), 1);
+        const int first = height();
+        view->repaint();
+        const qint64 opened = turn.elapsed();
+        qInfo("%d chars: shown in %lld ms of CPU, %d px high", int(body.size()),
+              static_cast<long long>(opened), first);
+        // A few dozen lines: a screen or two.
+        QVERIFY2(first > 0 && first < 1200, qPrintable(QString::number(first)));
+        QVERIFY2(opened < 200, qPrintable(QString::number(opened) + " ms"));
+        if (!askRest)
+            return;
+        frame->findFirstElement("div[id=\"ends\"] span.msg_showrest").evaluateJavaScript("this.onclick()");
+        QCOMPARE(frame->findAllElements("span.msg_showrest").count(), 0);
+        QVERIFY2(height() > 10 * first, qPrintable(QString::number(height())));
+    }
+
     // A body that opens a right-to-left override and never closes it: the control after it still
     // reads "……显示全部", drawn exactly as the control of a plain body.
     void controlReadsTheSameAfterAnOpenOverride() {
-        setApiUserId(QStringLiteral("me"));
-        FakeDirectoryLookup names;
-        MsgContentWebView view({WebViewDeps{}, names, m_pictures, nullptr});
-        view.resize(600, 500);
-        view.show();
-        QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
-        QVERIFY(view.isLoaded() || loaded.wait(10000));
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const std::unique_ptr<MsgContentWebView> view = shownView();
+        QVERIFY(view);
         const QString plain = QString(MsgLongBody::kShownChars + 50, QLatin1Char('a'));
         for (const QString& body : {plain, QString(QChar(0x202E)) + plain}) {
-            ActRecordInfo rec;
-            rec.id = body == plain ? QStringLiteral("plain") : QStringLiteral("rlo");
-            rec.senderId = QStringLiteral("peer");
-            rec.chatObjectId = QStringLiteral("peer");
-            rec.isSendSucc = true;
-            rec.body = body;
-            rec.recordTime = QDateTime::currentMSecsSinceEpoch();
-            MsgInformation msg;
-            QVERIFY(recordToMsgInformation(names, rec, USER_CHAT_WIDGET, msg));
-            MsgAppendOption o;
-            o.insertMode = 1;
-            o.placementKind = 1;
-            view.appendPeerBubbleMsg(msg, o);
+            const MsgInformation msg =
+                peerMessage(body == plain ? QStringLiteral("plain") : QStringLiteral("rlo"), body);
+            QVERIFY(!msg.msgId.isEmpty());
+            appendAtTheEnd(*view, msg);
         }
-        QWebFrame* frame = view.page()->mainFrame();
+        QWebFrame* frame = view->page()->mainFrame();
         QTRY_COMPARE(frame->findAllElements("span.msg_showrest").count(), 2);
         QTest::qWait(50);
         auto picture = [&](const char* id) {

@@ -6,7 +6,13 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_GroupListView.h"
+#include "contacts/Im_LatelyListView.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/MsgContentMenu.h"
+#include "im/chatview/MsgContentWebView.h"
+#include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
@@ -15,6 +21,7 @@
 #include "im/chatwin/page/ChatPageMemberList.h"
 #include "im/chatwin/page/FaceLabel.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgChatBottomWidget.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
@@ -35,6 +42,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QWebView>
 #include <QtTest>
@@ -242,6 +250,57 @@ private slots:
             QVERIFY(saveShot(list, QStringLiteral("demo_member_list")));
         else
             QFAIL("the group page has no member list");
+    }
+
+    // Every menu the chat window opens looks like the main menu, as the same menus of the main
+    // window's side panel do; none takes the look of the panel it is opened from.
+    void menusLookLikeTheMainMenu() {
+        MsgCarrierForm* f = demoChatForm();
+        MsgChatBaseControl* page = open(USER_CHAT_WIDGET, m_zhangwei);
+        QVERIFY(f && page);
+        QList<QPair<QString, QMenu*>> menus;
+        std::vector<std::unique_ptr<QMenu>> built;
+        Im_UserListManager* hub = Im_UserListManager::instance();
+        const auto rowMenu = [&](const QString& what, QAbstractItemView* view, int code) {
+            QVERIFY2(view && view->model() && view->model()->rowCount() > 0, qPrintable(what));
+            built.emplace_back(
+                hub->buildItemMenu(view, view->visualRect(view->model()->index(0, 0)).center(), code));
+            QVERIFY2(built.back(), qPrintable(what));
+            menus << qMakePair(what, built.back().get());
+        };
+        const QList<Im_LatelyListView*> chatLists = f->findChildren<Im_LatelyListView*>();
+        QCOMPARE(chatLists.size(), 1);
+        rowMenu(QStringLiteral("chat window, recent conversation"), chatLists.first(), 3);
+        rowMenu(QStringLiteral("chat window, group"), f->findChild<Im_GroupListView*>(), 2);
+        QVERIFY(hub->latelyListView() && hub->latelyListView()->window() == m_main->window());
+        rowMenu(QStringLiteral("main window, recent conversation"), hub->latelyListView(), 3);
+        QVERIFY(f->findChild<MsgActionBarWidget*>());
+        menus << qMakePair(QStringLiteral("more operations"),
+                           f->findChild<MsgActionBarWidget*>()->moreMenu());
+        page->bottomBar()->ensureModeMenu();
+        menus << qMakePair(QStringLiteral("send key"), page->bottomBar()->modeMenu());
+        MsgTextEdit* edit = page->editor()->textEdit();
+        edit->prepareContextMenu();
+        menus << qMakePair(QStringLiteral("editor"), edit->contextMenuForTest());
+        MsgContentMenu* transcript = page->contentWidget()->webView()->contentMenu();
+        const QList<MsgInformation> own = drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了"));
+        QVERIFY(transcript && !own.isEmpty());
+        transcript->slotRightClickedOnMsg(own.first().msgId, MSG_TEXT, m_zhangwei, USER_CHAT_WIDGET);
+        transcript->slotRightClicked();
+        menus << qMakePair(QStringLiteral("transcript message"), transcript->menu());
+        QStringList problems;
+        for (const auto& m : qAsConst(menus)) {
+            QVERIFY2(m.second, qPrintable(m.first));
+            m.second->hide();
+            for (const QString& p : lookcheck::menuLookProblems(m.second))
+                problems << m.first + QStringLiteral(": ") + p;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QMenu* recent = menus.first().second;
+        recent->popup(f->mapToGlobal(QPoint(80, 120)));
+        QVERIFY(QTest::qWaitForWindowExposed(recent));
+        QVERIFY(saveShot(recent, QStringLiteral("demo_recent_menu")));
+        recent->hide();
     }
 
     void detailPageOfTheColleague() {

@@ -4,8 +4,11 @@
 // fragments (formatting with short or long attributes, lists, tables, SVG and MathML, entities,
 // text), the first repeated as a prefix and the others repeated interleaved up to the length. A
 // number in a fragment counts up, so that formatting elements differ from each other as the
-// parser's list of them tells them apart. A cost that grows faster than the body, the next shape
-// to cut, shows here first; the safety and stability of cuts are the other targets' part.
+// parser's list of them tells them apart. Most programs also draw on runs of blanks in and out of
+// pre, of line ends, long attribute values and the elements whose content is raw text. Beside
+// the cut's own cost, the first part the mail pane lays out of it may hold no tag longer than a
+// few kept values. A cost that grows faster than the body, the next shape to cut, shows here
+// first; the safety and stability of cuts are the other targets' part.
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -16,81 +19,36 @@
 
 #include "FuzzHeapPeak.h"
 #include "FuzzHtmlCut.h"
+#include "app/LongBody.h"
 
 namespace {
 
-// "@" is a number that counts up, "~" a run of 200 letters.
-const char* const kFragments[] = {"<b>",
-                                  "</b>",
-                                  "<i c=@>",
-                                  "</i>",
-                                  "<font color=red face=f@>",
-                                  "</font>",
-                                  "<a href=\"http://h/@\">",
-                                  "</a>",
-                                  "<u title=\"~\">",
-                                  "<s x=@>",
-                                  "<strong>",
-                                  "</strong>",
-                                  "<em x=@>",
-                                  "<code>",
-                                  "<nobr>",
-                                  "<span style=\"color:red\">",
-                                  "</span>",
-                                  "<p>",
-                                  "</p>",
-                                  "<div>",
-                                  "</div>",
-                                  "<ul>",
-                                  "</ul>",
-                                  "<ol>",
-                                  "<li>",
-                                  "</li>",
-                                  "<dl><dt>",
-                                  "<dd>",
-                                  "<table>",
-                                  "</table>",
-                                  "<tr>",
-                                  "</tr>",
-                                  "<td>",
-                                  "</td>",
-                                  "<caption>",
-                                  "<svg>",
-                                  "</svg>",
-                                  "<math><mi>",
-                                  "<foreignObject>",
-                                  "<desc>",
-                                  "&amp;",
-                                  "&nbsp;",
-                                  "&#x4e2d;",
-                                  "&lt;b&gt;",
-                                  "text ",
-                                  "t",
-                                  "中文",
-                                  "<br>",
-                                  "<img src=\"http://h/@.png\">",
-                                  "<!-- c -->",
-                                  "<blockquote>",
-                                  "<h1>",
-                                  "<pre>",
-                                  "<select><option>",
-                                  "<object>",
-                                  "<marquee>",
-                                  "<template>",
-                                  "<button>",
-                                  "<center>",
-                                  "<hr>",
-                                  "<big x=@>",
-                                  "</big>",
-                                  "<tt>",
-                                  "\n"};
+// "@" is a number that counts up, "~" a run of 200 letters, "%" a value of 256 K characters.
+const char* const kFragments[] = {
+    "<b>", "</b>", "<i c=@>", "</i>", "<font color=red face=f@>", "</font>", "<a href=\"http://h/@\">",
+    "</a>", "<u title=\"~\">", "<s x=@>", "<strong>", "</strong>", "<em x=@>", "<code>", "<nobr>",
+    "<span style=\"color:red\">", "</span>", "<p>", "</p>", "<div>", "</div>", "<ul>", "</ul>", "<ol>",
+    "<li>", "</li>", "<dl><dt>", "<dd>", "<table>", "</table>", "<tr>", "</tr>", "<td>", "</td>", "<caption>",
+    "<svg>", "</svg>", "<math><mi>", "<foreignObject>", "<desc>", "&amp;", "&nbsp;", "&#x4e2d;", "&lt;b&gt;",
+    "text ", "t", "中文", "<br>", "<img src=\"http://h/@.png\">", "<!-- c -->", "<blockquote>", "<h1>",
+    "<pre>", "<select><option>", "<object>", "<marquee>", "<template>", "<button>", "<center>", "<hr>",
+    "<big x=@>", "</big>", "<tt>", "\n",
+    // Only in programs of the wider grammar (see read()).
+    "\t\t\t\t\t\t\t\t", "        ", "&nbsp;&nbsp;&nbsp;&nbsp;", "\xc2\xa0\xc2\xa0\xc2\xa0\xc2\xa0", "</pre>",
+    "<span style=\"white-space:pre\">", "<pre>\t", "\r\n", "\r", "\n\n\n\n", "<br><br>", "<br/>\r\n",
+    "<span style=\"%\">", "<a href=\"http://h/%\">", "<b title=\"%\">", "<img src=\"http://h/%.png\">",
+    "<xmp>", "</xmp>", "<plaintext>", "<iframe>", "</iframe>", "<noframes>", "</noframes>", "<textarea>",
+    "</textarea>", "<listing>"};
 constexpr int kFragmentCount = int(sizeof kFragments / sizeof kFragments[0]);
+// The fragments of the first grammar, which the corpus's programs of it pick from.
+constexpr int kFirstFragments = 64;
 
 struct Program {
     int chars = 0;
     bool editor = false;
-    QVector<QByteArray> units; // the first is the prefix
-    QVector<int> repeats;      // per unit: the prefix's count, or the others' weight
+    int fragments = kFirstFragments; // the grammar's
+    QVector<QByteArray> units;       // the first is the prefix
+    QVector<int> repeats;            // per unit: the prefix's count, or the others' weight
 };
 
 Program read(const uint8_t* data, size_t size) {
@@ -99,13 +57,17 @@ Program read(const uint8_t* data, size_t size) {
     // Mostly the shorter lengths, which take less time each; the whole range all the same.
     p.chars = 100 * 1024 + int(qint64(at(0)) * at(0) * (924 * 1024) / (255 * 255));
     p.editor = at(1) & 1;
+    // The second byte's next three bits pick the wider grammar but for 0 and 1, which the
+    // programs of the corpus found with the first one hold.
+    if (((at(1) >> 1) & 7) > 1)
+        p.fragments = kFragmentCount;
     size_t i = 2;
     while (i < size && p.units.size() < 4) {
         const int repeats = 1 + at(i++);
         const int length = 1 + (at(i++) & 7);
         QByteArray unit;
         for (int k = 0; k < length && i < size; ++k)
-            unit += kFragments[at(i++) % kFragmentCount];
+            unit += kFragments[at(i++) % p.fragments];
         if (unit.isEmpty())
             break;
         p.units.append(unit);
@@ -120,6 +82,8 @@ void appendUnit(QByteArray& body, const QByteArray& unit, int& counter) {
             body += QByteArray::number(counter++);
         else if (c == '~')
             body += QByteArray(200, 'y');
+        else if (c == '%')
+            body += QByteArray("color:red;").repeated(26 * 1024);
         else
             body += c;
     }
@@ -186,6 +150,25 @@ qint64 timeBoundMs(qint64 bytes, bool again) {
 }
 qint64 memoryBoundBytes(qint64 bytes) { return 10 * bytes + (4 << 20); }
 
+// The first part the mail pane lays out of a cut (MailCut's bounds) holds no tag longer than a
+// few kept values, each escaped: a value kept whole put a megabyte of markup into it.
+constexpr int kPaneChars = 16000;
+constexpr int kLongestTag = 48 * kLongestKeptValue;
+void checkFirstPart(const QString& cut) {
+    const LongBody::Parts parts =
+        LongBody::prepare(cut, kPaneChars, LongBody::kRunChars, kPaneChars * LongBody::kMarkupPerChar,
+                          kPaneChars / LongBody::kCharsPerTag);
+    int tagFrom = -1;
+    for (int i = 0; i < parts.shown.size(); ++i) {
+        const QChar c = parts.shown.at(i);
+        if (c == QLatin1Char('<'))
+            tagFrom = i;
+        else if (c == QLatin1Char('>') && tagFrom >= 0 && i - tagFrom > kLongestTag)
+            fuzzFail("a long tag in the first part",
+                     QString::number(i - tagFrom) + " characters: " + parts.shown.mid(tagFrom, 300));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -213,5 +196,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (once.isNull())
         fuzzFail("no cut", body.left(300));
+    checkFirstPart(once);
     return 0;
 }

@@ -34,6 +34,14 @@ struct AllMsg {
         static_cast<AllMsg*>(self)->got << rsp;
     }
 };
+
+// Signs `who` in to the messaging server through the engine; true once it said yes.
+bool signIn(ZulMsgManager& engine, const DemoPerson& who) {
+    QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
+    engine.startService();
+    engine.login(who.loginName, who.password, who.uuid, ONLINE);
+    return QTest::qWaitFor([&] { return !login.isEmpty(); }, 5000) && login.first().first().toInt() == 0;
+}
 } // namespace
 
 class tst_ChatDemoEndToEnd : public QObject {
@@ -53,6 +61,7 @@ private slots:
     }
 
     void messageTravelsAndHistoryIsFilled();
+    void groupAckCountsTheMembersWhoHaveNotRead();
     void deletionNeedsTheToken();
 };
 
@@ -65,12 +74,8 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled() {
     setApiUserId(zhangwei->uuid);
     {
         ZulMsgManager engine(QStringLiteral("1.0.7"));
-        QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigUserChatResp);
-        engine.startService();
-        engine.login(zhangwei->loginName, zhangwei->password, zhangwei->uuid, ONLINE);
-        QTRY_VERIFY_WITH_TIMEOUT(!login.isEmpty(), 5000);
-        QCOMPARE(login.first().first().toInt(), 0);
+        QVERIFY(signIn(engine, *zhangwei));
         engine.sendPrivateChat(lina->uuid, 1, QStringLiteral("client-e2e-1"),
                                QStringLiteral("李娜，下午的评审改到三点。"));
         QTRY_VERIFY_WITH_TIMEOUT(!acked.isEmpty(), 5000);
@@ -146,6 +151,26 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled() {
     qint64 max = 0;
     QVERIFY(store->getMaxVersion(1, max));
     QCOMPARE(max, fromZhangwei.version);
+}
+
+// The unread mark of an own group message counts people: in the group of three, every message
+// lina sends is unread by the two others, however many messages they have not read.
+void tst_ChatDemoEndToEnd::groupAckCountsTheMembersWhoHaveNotRead() {
+    const DemoPerson* lina = m_service.findByAccount("lina");
+    QVERIFY(lina);
+    setApiUserId(lina->uuid);
+    ZulMsgManager engine(QStringLiteral("1.0.7"));
+    QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
+    QVERIFY(signIn(engine, *lina));
+    for (int i = 0; i < 4; ++i)
+        engine.sendGroupChat(lina->uuid, DemoChatApi::groupId(), 1, QStringLiteral("client-grp-%1").arg(i),
+                             QStringLiteral("第%1条").arg(i));
+    QTRY_COMPARE_WITH_TIMEOUT(acked.size(), 4, 5000);
+    for (const QList<QVariant>& a : qAsConst(acked)) {
+        QCOMPARE(a.at(1).toInt(), 0);
+        QCOMPARE(a.at(6).toInt(), 2);
+    }
+    engine.stop();
 }
 
 void tst_ChatDemoEndToEnd::deletionNeedsTheToken() {

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,23 @@
 #include "ui/frame/VerifyCode.h"
 
 namespace {
+// How the starting client sees the record of another.
+enum View { SameIpc, OtherIpc, KeyFileGone };
+
+// The segments in this process's view made by `pid`.
+int segmentsMadeBy(qint64 pid) {
+    QFile f(QStringLiteral("/proc/sysvipc/shm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    f.readLine();
+    int n = 0;
+    while (!f.atEnd()) {
+        const QList<QByteArray> cols = f.readLine().simplified().split(' ');
+        n += cols.size() > 4 && cols.at(4).toLongLong() == pid ? 1 : 0;
+    }
+    return n;
+}
+
 const QString kLoginPath = QStringLiteral("/qtask/proxy/user/login.json");
 const QByteArray kOk =
     R"({"result":0,"token":"t1","user":{"uuid":"u-1","nick_name":"甲","login_name":"jia"},"comp":{"uuid":"c-1","full_name":"公司甲"}})";
@@ -291,30 +309,45 @@ private slots:
         QCOMPARE(m_server.requestCount(), 0);
     }
 
-    void leftoversOfKilledClientsAreRemoved_data() {
+    // What a client's record leaves on disk and in the kernel goes only when its process is gone,
+    // whether or not the segment can be seen from here.
+    void recordsGoOnlyWithTheirClient_data() {
         QTest::addColumn<bool>("killed");
-        QTest::newRow("client killed") << true;
-        QTest::newRow("client still running") << false;
+        QTest::addColumn<int>("view");
+        QTest::newRow("client killed") << true << int(SameIpc);
+        QTest::newRow("client still running") << false << int(SameIpc);
+        QTest::newRow("running in another IPC namespace") << false << int(OtherIpc);
+        QTest::newRow("killed in another IPC namespace") << true << int(OtherIpc);
+        QTest::newRow("killed, its key file gone") << true << int(KeyFileGone);
     }
-    void leftoversOfKilledClientsAreRemoved() {
+    void recordsGoOnlyWithTheirClient() {
         QFETCH(bool, killed);
+        QFETCH(int, view);
         int ready[2];
         QCOMPARE(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            QSharedMemory segment;
-            const char ok = RunningAccount::write(&segment, QStringLiteral("left@x.cn")) ? '1' : '0';
+            char ok = 'n';
+            QSharedMemory segment; // held until the process ends
+            if (view != OtherIpc || ::unshare(CLONE_NEWIPC) == 0)
+                ok = RunningAccount::write(&segment, QStringLiteral("left@x.cn")) ? '1' : '0';
             (void)!::write(ready[1], &ok, 1);
-            if (killed)
+            if (killed || ok != '1')
                 ::raise(SIGKILL);
             for (;;)
                 ::pause();
         }
         QVERIFY(child > 0);
+        auto reap = qScopeGuard([child] {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        });
         char ok = 0;
         QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
         ::close(ready[0]);
         ::close(ready[1]);
+        if (ok == 'n')
+            QSKIP("no IPC namespace of its own for the child here");
         QCOMPARE(ok, '1');
         if (killed)
             QCOMPARE(::waitpid(child, nullptr, 0), child);
@@ -325,13 +358,21 @@ private slots:
         semaphoreFile.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
         QVERIFY(QFile::exists(keyFile));
         QVERIFY(QFile::exists(semaphoreFile));
+        // A client signed in long ago.
+        QFile key(keyFile);
+        QVERIFY(key.open(QIODevice::ReadWrite));
+        QVERIFY(
+            key.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        key.close();
+        if (view == KeyFileGone)
+            QVERIFY(QFile::remove(keyFile));
+        QCOMPARE(segmentsMadeBy(child), view == OtherIpc ? 0 : 1);
 
         const int removed = RunningAccount::removeLeftovers();
         QCOMPARE(removed > 0, killed);
-        QCOMPARE(QFile::exists(keyFile), !killed);
+        QCOMPARE(QFile::exists(keyFile), !killed && view != KeyFileGone);
         QCOMPARE(QFile::exists(semaphoreFile), !killed);
-        QCOMPARE(probe.attach(QSharedMemory::ReadOnly), !killed);
-        probe.detach();
+        QCOMPARE(segmentsMadeBy(child), killed || view == OtherIpc ? 0 : 1);
         if (!killed) {
             // Gone once its process is.
             ::kill(child, SIGKILL);
@@ -339,6 +380,7 @@ private slots:
             QVERIFY(RunningAccount::removeLeftovers() > 0);
             QVERIFY(!QFile::exists(keyFile));
             QVERIFY(!QFile::exists(semaphoreFile));
+            QCOMPARE(segmentsMadeBy(child), 0);
         }
     }
 

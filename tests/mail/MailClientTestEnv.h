@@ -103,6 +103,9 @@ public:
     // The mail windows' web views are given `webViews`, which outlive the world.
     explicit MailClientWorld(const WebViewDeps& webViews) : mailWindows(webViews, nullptr, &mailSync) {}
 
+    // Colleagues in 研发 besides 我, 张伟 and 王芳.
+    QList<PersonInfo> colleagues;
+
     bool start(bool fakePages = true) {
         if (!dir.isValid() || !server.start())
             return false;
@@ -127,8 +130,13 @@ public:
         u1.cellphone = QStringLiteral("13800000001");
         PersonInfo u2 = person("u2", QStringLiteral("王芳"));
         u2.fEmail = QStringLiteral("wangfang@quorvane.com");
-        if (!hub.write(batch({dept("d1", "c1", QStringLiteral("研发"))}, {me, u1, u2},
-                             {mem("me", "d1"), mem("u1", "d1"), mem("u2", "d1")})))
+        QList<PersonInfo> people{me, u1, u2};
+        QList<DeptMemInfo> members{mem("me", "d1"), mem("u1", "d1"), mem("u2", "d1")};
+        for (const PersonInfo& p : colleagues) {
+            people << p;
+            members << mem(p.id, "d1");
+        }
+        if (!hub.write(batch({dept("d1", "c1", QStringLiteral("研发"))}, people, members)))
             return false;
         hub.loaded();
         signIn();

@@ -13,8 +13,10 @@
 #include "mail/client/EmailContactsWin.h"
 #include "mail/client/EmailExternalContactListWidget.h"
 #include "mail/client/EmailExternalContactListWidgetItem.h"
+#include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/TestStores.h"
+#include "ui/frame/FlowLayout.h"
 
 namespace {
 
@@ -122,6 +124,44 @@ private slots:
         QCOMPARE(submitted.first(),
                  (QStringList{"k@out.com", "wangfang@quorvane.com", "zhangwei@quorvane.com"}));
         QVERIFY(!win.isVisible());
+    }
+
+    // A name typed in the find box and not picked: the one contact it names is submitted with the
+    // checked ones; a name of nobody or of several stops the submit with a word.
+    void submitSettlesTheTypedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("submitted"); // empty: the window stays
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a colleague") << "王芳" << QStringList{"wangfang@quorvane.com"} << "";
+        QTest::newRow("an external contact") << "客户" << QStringList{"k@out.com"} << "";
+        QTest::newRow("nobody") << "陈静" << QStringList{} << "没有找到“陈静”";
+        QTest::newRow("several") << "14" << QStringList{} << "“14”对应多位人员"; // the colleagues' short id
+    }
+    void submitSettlesTheTypedName() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, submitted);
+        QFETCH(QString, told);
+        BoxAnswerer boxes;
+        EmailContactsWin win(nullptr, EmailContactsFindWin);
+        QList<QStringList> got;
+        connect(&win, &EmailContactsWin::sigMailBoxListForContact, this,
+                [&got](QStringList& l) { got << l; });
+        win.show();
+        FlowLayout* flow = win.findChild<MailAddrEditBox*>()->flowLayout();
+        auto* field = qobject_cast<QLineEdit*>(flow->itemAt(flow->count() - 1)->widget());
+        QVERIFY(field);
+        field->insert(typed);
+        win.findChild<QPushButton*>("submitButton")->click();
+        if (told.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(got, QList<QStringList>{submitted});
+            QVERIFY(!win.isVisible());
+        } else {
+            QVERIFY2(boxes.lastHas(told), qPrintable(boxes.seen().join('/')));
+            QVERIFY(got.isEmpty());
+            QVERIFY(win.isVisible());
+            QCOMPARE(field->text(), typed);
+        }
     }
 
     void findBoxChoiceChecksFirstRow() {

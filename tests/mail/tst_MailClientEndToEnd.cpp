@@ -3,9 +3,10 @@
 // one) and writes to wangfang with an attachment; wangfang's client, in a second process
 // (mail_e2e_peer), gets the "新邮件" notice and opens the mail and its file in the detail window.
 // A mail to two closed recipients and a third still typed goes to all three by one press on
-// 发送. Then what lina does stays done on the service: 删除 and 恢复 in the reading pane, and the
-// emptying of a box from the navigation's mail menu after its question. Last, a synchronisation
-// that a stalled server held up gives up, and the next one runs.
+// 发送, and so does a draft of a closed recipient and a typed one, from 草稿箱. Then what lina
+// does stays done on the service: 删除 and 恢复 in the reading pane, and the emptying of a box
+// from the navigation's mail menu after its question. Last, a synchronisation that a stalled
+// server held up gives up, and the next one runs.
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -170,6 +171,26 @@ bool chooseInMailMenu(const QString& caption) {
     if (triggered != caption)
         qWarning("the mail menu chose \"%s\" for \"%s\"", qPrintable(triggered), qPrintable(caption));
     return triggered == caption;
+}
+
+// The TO addresses, sorted, of the sent mail of this subject as the service holds it, once it
+// holds it; empty when it does not within 10 s.
+QStringList sentTo(const QString& subject) {
+    InboxMailInfo sent;
+    demoWaitFor(
+        [&] {
+            for (const InboxMailInfo& m : serverMails())
+                if (m.title == subject && m.isSent)
+                    sent = m;
+            return !sent.id.isEmpty();
+        },
+        10000);
+    QStringList to;
+    for (const InboxContactInfo& c : sent.contacts)
+        if (c.type == QLatin1String("TO"))
+            to << c.contact;
+    to.sort();
+    return to;
 }
 
 // A new-mail window of the session's mail windows, its editor loaded; null when none came.
@@ -391,21 +412,7 @@ private slots:
         }
         QVERIFY(demoWaitFor([w] { return !w; }, 30000));
         // The service addressed it to the three and delivered it to each of them.
-        InboxMailInfo sent;
-        QVERIFY(demoWaitFor(
-            [&] {
-                for (const InboxMailInfo& m : serverMails())
-                    if (m.title == subject && m.isSent)
-                        sent = m;
-                return !sent.id.isEmpty();
-            },
-            10000));
-        QStringList to;
-        for (const InboxContactInfo& c : sent.contacts)
-            if (c.type == QLatin1String("TO"))
-                to << c.contact;
-        to.sort();
-        QCOMPARE(to, (QStringList{lina, wangfang, zhangwei}));
+        QCOMPARE(sentTo(subject), (QStringList{lina, wangfang, zhangwei}));
         m_peer.lines.clear();
         m_peer.process.write(QStringLiteral("EXPECT %1 none\n").arg(subject).toUtf8());
         QVERIFY2(m_peer.waitLine("OPENED", 60000), qPrintable(m_peer.lines.join('/')));
@@ -420,6 +427,75 @@ private slots:
                 return false;
             },
             30000));
+    }
+
+    // A recipient closed with ";" and a second one typed after it, then 存为草稿: 草稿箱 lists the
+    // draft with both, and its 编辑 and 发送 send the mail to both.
+    void linaSavesATypedRecipientInHerDraft() {
+        const QString subject = QStringLiteral("草稿收件人%1").arg(QDateTime::currentMSecsSinceEpoch());
+        QPointer<CreateNewMailWid> w = openNewMail();
+        QVERIFY(w);
+        const QString wangfang = QStringLiteral("wangfang@") + DemoMailApi::mailDomain();
+        const QString zhangwei = QStringLiteral("zhangwei@") + DemoMailApi::mailDomain();
+        w->findChild<QLineEdit*>("m_pThemeEdit")->setText(subject);
+        w->editor()->setHtml(QStringLiteral("<p>E2E-BODY 草稿</p>"));
+        const auto lastEdit = [&w] {
+            FlowLayout* flow = w->toBox()->flowLayout();
+            return qobject_cast<MailAddrEdit*>(flow->itemAt(flow->count() - 1)->widget());
+        };
+        lastEdit()->insert(wangfang + QLatin1Char(';'));
+        lastEdit()->setFocus(Qt::OtherFocusReason);
+        lastEdit()->insert(zhangwei);
+        w->findChild<QPushButton*>("pushButton_SaveToDraft")->click();
+        MailDraft saved;
+        QList<MailDraft> drafts;
+        QVERIFY(DBManager::instance()->mailDraftDb()->getDraftPage(drafts, 1, 50, 0));
+        for (const MailDraft& d : qAsConst(drafts))
+            if (d.title == subject)
+                saved = d;
+        QVERIFY(!saved.id.isEmpty());
+        QStringList to;
+        for (const MailDraftUser& u : qAsConst(saved.users))
+            if (u.type == 1)
+                to << u.contact;
+        QCOMPARE(to, (QStringList{wangfang, zhangwei}));
+        w->close(); // nothing changed since the save: no question
+        QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
+
+        // 草稿箱 shows it with both; 编辑 opens it with both.
+        EmailBoxForm* box = m_main->findChild<EmailBoxForm*>();
+        QVERIFY(box);
+        e2eRun(box->webView(), QStringLiteral("document.querySelector('.tab[data-table=drafts]').click()"));
+        const QString row = QStringLiteral("document.querySelector('.row[data-id=\"%1\"]')").arg(saved.id);
+        QVERIFY(demoWaitFor(
+            [&] { return e2eRun(box->webView(), row + QStringLiteral(" !== null")).toBool(); }, 10000));
+        const QString who =
+            e2eRun(box->webView(), row + QStringLiteral(".querySelector('.who').textContent")).toString();
+        QVERIFY2(who.contains(QStringLiteral("wangfang")) && who.contains(QStringLiteral("zhangwei")),
+                 qPrintable(who));
+        e2eRun(box->webView(), row + QStringLiteral(".onclick()"));
+        // The pane offers 编辑 once the draft's body is cut.
+        const QString edit =
+            QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('#pane button'), "
+                           "function (b) { return b.textContent === '编辑'; })");
+        QVERIFY(demoWaitFor(
+            [&] { return e2eRun(box->webView(), edit + QStringLiteral(".length")).toInt() == 1; }, 10000));
+        e2eRun(box->webView(), edit + QStringLiteral("[0].onclick()"));
+        QVERIFY(demoWaitFor(
+            [&w] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* c = qobject_cast<CreateNewMailWid*>(top);
+                        c && c->isVisible() && c->isFromDraft())
+                        w = c;
+                return w && w->editor()->isLoaded();
+            },
+            20000));
+        QStringList shown;
+        w->toBox()->getValidMailAddrs(shown);
+        QCOMPARE(shown, (QStringList{wangfang, zhangwei}));
+        w->findChild<QPushButton*>("cnmw_sendMailPb")->click();
+        QVERIFY(demoWaitFor([w] { return !w; }, 30000));
+        QCOMPARE(sentTo(subject), (QStringList{wangfang, zhangwei}));
     }
 
     // 删除 in the reading pane is the service's too: it holds the mail in the deleted box, and a

@@ -103,6 +103,14 @@ class tst_MailCompose : public QObject {
 
 private slots:
     void initTestCase() {
+        // Two of one family name, one of them known by a short id of her own; one without address.
+        using namespace OrgTestData;
+        PersonInfo chen = person("u3", QStringLiteral("陈静"));
+        chen.simpleId = QStringLiteral("1003");
+        chen.fEmail = QStringLiteral("chenjing@quorvane.com");
+        PersonInfo ming = person("u4", QStringLiteral("陈明"));
+        ming.fEmail = QStringLiteral("chenming@quorvane.com");
+        m_world.colleagues = {chen, ming, person("u5", QStringLiteral("刘洋"))};
         QVERIFY(m_world.start(false));
         WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
         QVERIFY(QFile::exists(KindEditorView::pageUrl().mid(7)));
@@ -283,7 +291,8 @@ private slots:
     }
 
     // Text typed into a row the mail goes to and not closed with a separator: addresses go with
-    // the mail, anything else stops the send with the address prompt and stays to be corrected.
+    // the mail, and so does the address of the one colleague a name or short id names; anything
+    // else stops the send with the address prompt and stays to be corrected.
     void typedRecipientsAreSentOrRefused_data() {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("typed");
@@ -300,8 +309,22 @@ private slots:
                                     << "   " << QStringList{"to:a@x.com"};
         QTest::newRow("to, invalid") << "to"
                                      << "c@z" << QStringList{};
-        QTest::newRow("copy, a name") << "copy"
-                                      << "陈静" << QStringList{};
+        QTest::newRow("copy, a colleague's name")
+            << "copy"
+            << "陈静" << QStringList{"to:a@x.com", "copy:chenjing@quorvane.com"};
+        QTest::newRow("to, a short id") << "to"
+                                        << "1003" << QStringList{"to:a@x.com", "to:chenjing@quorvane.com"};
+        QTest::newRow("to, a name and an address")
+            << "to"
+            << "陈静；c@z.cn" << QStringList{"to:a@x.com", "to:chenjing@quorvane.com", "to:c@z.cn"};
+        QTest::newRow("to, a name of two") << "to"
+                                           << "陈" << QStringList{};
+        QTest::newRow("to, a name of nobody") << "to"
+                                              << "赵六" << QStringList{};
+        QTest::newRow("to, a colleague without address") << "to"
+                                                         << "刘洋" << QStringList{};
+        QTest::newRow("bcc, a name and an invalid text") << "bcc"
+                                                         << "陈静;c@z" << QStringList{};
     }
     void typedRecipientsAreSentOrRefused() {
         QFETCH(QString, row);
@@ -402,6 +425,91 @@ private slots:
         QCOMPARE(boxes.seen().size(), 1);
         QVERIFY(boxes.seen().first().contains(QStringLiteral("是否保存修改？")));
         QVERIFY(w->isVisible());
+    }
+
+    // What is typed in a row and not closed with a separator stays in the draft, by the save
+    // button or by the save of the close: addresses as tokens, other text as typed; the draft
+    // opened again shows it so, and counts as unchanged.
+    void draftKeepsWhatIsTyped_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byClosing");
+        QTest::addColumn<QStringList>("users");  // the draft's, "type contact", the sender left out
+        QTest::addColumn<QStringList>("tokens"); // of the row, after the save and when opened again
+        QTest::addColumn<QString>("left");       // in the row's last field, the same
+        QTest::newRow("to, an address") << "to"
+                                        << "c@z.cn" << false << QStringList{"1 a@x.com", "1 c@z.cn"}
+                                        << QStringList{"a@x.com", "c@z.cn"} << "";
+        QTest::newRow("to, an address, closing") << "to"
+                                                 << "c@z.cn" << true << QStringList{"1 a@x.com", "1 c@z.cn"}
+                                                 << QStringList{"a@x.com", "c@z.cn"} << "";
+        QTest::newRow("copy, two addresses")
+            << "copy"
+            << "c@z.cn d@w.cn" << false << QStringList{"1 a@x.com", "2 c@z.cn", "2 d@w.cn"}
+            << QStringList{"c@z.cn", "d@w.cn"} << "";
+        QTest::newRow("copy, a name")
+            << "copy"
+            << "陈静" << false << QStringList{"1 a@x.com", "2 陈静"} << QStringList{} << "陈静";
+        QTest::newRow("bcc, an address and a word, closing")
+            << "bcc"
+            << "c@z.cn;bad" << true << QStringList{"1 a@x.com", "3 c@z.cn;bad"} << QStringList{}
+            << "c@z.cn;bad";
+        QTest::newRow("to, blanks") << "to"
+                                    << "   " << false << QStringList{"1 a@x.com"} << QStringList{"a@x.com"}
+                                    << "";
+    }
+    void draftKeepsWhatIsTyped() {
+        QFETCH(QString, row);
+        QFETCH(QString, typed);
+        QFETCH(bool, byClosing);
+        QFETCH(QStringList, users);
+        QFETCH(QStringList, tokens);
+        QFETCH(QString, left);
+        const auto boxOf = [&row](CreateNewMailWid* w) {
+            return row == "copy" ? w->copyBox() : row == "bcc" ? w->bccBox() : w->toBox();
+        };
+        const auto lastField = [](MailAddrEditBox* box) {
+            return qobject_cast<QLineEdit*>(
+                box->flowLayout()->itemAt(box->flowLayout()->count() - 1)->widget());
+        };
+        BoxAnswerer boxes(QStringLiteral("是"));
+        QPointer<CreateNewMailWid> w = window();
+        w->setAttribute(Qt::WA_DeleteOnClose, true);
+        w->initNewMail({"a@x.com"});
+        w->findChild<QLineEdit*>("m_pThemeEdit")->setText(QStringLiteral("草稿"));
+        if (row == "copy")
+            button(w.data(), "m_pShowCopyToPBtn")->click();
+        else if (row == "bcc")
+            button(w.data(), "m_pShowBCCPBtn")->click();
+        QLineEdit* edit = lastField(boxOf(w.data()));
+        QVERIFY(edit);
+        edit->insert(typed);
+        const QString id = w->draftId();
+        if (byClosing) {
+            w->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!w, 2000);
+        } else {
+            button(w.data(), "pushButton_SaveToDraft")->click();
+            QCOMPARE(valid(boxOf(w.data())), tokens);
+            QCOMPARE(lastField(boxOf(w.data()))->text(), left);
+            delete w.data();
+        }
+        MailDraft stored;
+        m_world.drafts->getDraftById(stored, id);
+        QCOMPARE(stored.id, id);
+        QStringList got;
+        for (const MailDraftUser& u : qAsConst(stored.users))
+            if (u.type != 0)
+                got << QString::number(u.type) + QLatin1Char(' ') + u.contact;
+        QCOMPARE(got, users);
+
+        std::unique_ptr<CreateNewMailWid> again(window());
+        again->initFromDraft(stored);
+        QCOMPARE(valid(boxOf(again.get())), tokens);
+        QCOMPARE(lastField(boxOf(again.get()))->text(), left);
+        // The editor gives its own HTML for the body: the window's draft is the reference.
+        QVERIFY(m_world.drafts->saveDraft(again->buildDraft(0)));
+        QVERIFY(again->isDraftUnchanged());
     }
 
     void failedSaveKeepsWindow() {

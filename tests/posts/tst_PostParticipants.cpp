@@ -5,6 +5,7 @@
 // the public operations. Only the chat-group manager window is a fake.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -474,6 +475,41 @@ private slots:
         // The pick does not stay in the box.
         QCOMPARE(box->tokenCount(), 0);
         QVERIFY(tokenIds(box).isEmpty());
+    }
+
+    // A name typed in the search and not picked: the one person it names is handed over with the
+    // ticked ones; a name of nobody stops the OK with a word and keeps the dialog open.
+    void confirmingSettlesTheTypedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("handed"); // empty: the dialog stays
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a name") << "王芳" << QStringList{"wang"} << "";
+        QTest::newRow("nobody") << "陈静" << QStringList() << "没有找到“陈静”";
+    }
+    void confirmingSettlesTheTypedName() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, handed);
+        QFETCH(QString, told);
+        PostParticipants d(nullptr);
+        QVERIFY(loaded(d));
+        d.show();
+        QList<PCheckedUserID> ids;
+        connect(&d, &PostParticipants::sig_tpDeleteSelf, this,
+                [&ids](const PCheckedUserID& list) { ids << list; });
+        auto* field = qobject_cast<QLineEdit*>(lastField(d.searchBox()));
+        QVERIFY(field);
+        field->insert(typed);
+        d.findChild<QPushButton*>(QStringLiteral("tp_makesure_pushButton"))->click();
+        if (told.isEmpty()) {
+            QCOMPARE(m_prompts->count(), 0);
+            QCOMPARE(ids, QList<PCheckedUserID>{handed});
+            QVERIFY(!d.isVisible());
+        } else {
+            QVERIFY2(m_prompts->lastHas(told), qPrintable(m_prompts->seen().join('/')));
+            QVERIFY(ids.isEmpty());
+            QVERIFY(d.isVisible());
+            QCOMPARE(field->text(), typed);
+        }
     }
 
     void publicOperations() {

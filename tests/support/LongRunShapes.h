@@ -1,7 +1,8 @@
 #pragma once
 // The long runs without a break a sender can write, as rows of a test table at 100 KB and 1 MB:
-// the body, its text once shown whole, and whether it opens in parts. A letter under marks is one
-// cluster, kept to its first units, and so short enough to open whole.
+// the body, its text once shown whole, and whether it opens in parts. Tabs in pre are such a run
+// too. A letter under marks is one cluster, kept to its first units, and so short enough to open
+// whole.
 
 #include <QString>
 #include <QTest>
@@ -27,6 +28,9 @@ template <typename More> void addRows(More more) {
         QTest::newRow(qPrintable("open angle brackets" + size)) << brackets << brackets << true;
         const QString letters(n, QLatin1Char('a'));
         QTest::newRow(qPrintable("one letter" + size)) << letters << letters << true;
+        // Where white space is kept, blanks in a row are laid out as one piece as well.
+        const QString tabs(n - 11, QLatin1Char('\t'));
+        QTest::newRow(qPrintable("tabs in pre" + size)) << "<pre>" + tabs + "</pre>" << tabs << true;
         const QString marked = QStringLiteral("a") + marks(n / 2);
         QTest::newRow(qPrintable("one letter under marks" + size))
             << marked << marked.left(LongBody::kClusterUnits) << false;

@@ -65,6 +65,42 @@ private slots:
         QCOMPARE(pages, (seen.size() + 499) / 500);
     }
 
+    // A store made new after damage asks for every comment again, a page at a time: each page
+    // costs the service its comments, not its comments times its tasks. With 3 400 tasks a page
+    // took it seconds, and the comments came back some 1 500 a minute.
+    void commentPagesOfAManyTaskedUserComeQuickly() {
+        LocalDemoService service;
+        DemoTaskApi api(&service);
+        const DemoPerson me = service.people().first();
+        QStringList taskIds;
+        for (int i = 0; i < 2000; ++i) {
+            const QJsonObject r =
+                ask(api, me, "task.json", {{"name", QStringLiteral("任务%1").arg(i)}}, "POST");
+            taskIds << r.value("task").toObject().value("uuid").toString();
+        }
+        QVERIFY(!taskIds.first().isEmpty());
+        const int added = 10000;
+        for (int i = 0; i < added; ++i)
+            ask(api, me, "comment.json", {{"subject_id", taskIds.at(i % taskIds.size())}, {"content", "c"}},
+                "POST");
+        QElapsedTimer paging;
+        paging.start();
+        int seen = 0;
+        int version = -1;
+        for (bool more = true; more;) {
+            const QJsonObject r = ask(api, me, "comment/sync.json",
+                                      {{"client_version", QString::number(version)}, {"limit", "500"}});
+            for (const QJsonValue& v : r.value("comment").toArray()) {
+                ++seen;
+                version = qMax(version, v.toObject().value("version").toInt());
+            }
+            more = r.value("continue").toString() == QLatin1String("true");
+        }
+        qInfo("%d comments paged in %lld ms", seen, static_cast<long long>(paging.elapsed()));
+        QVERIFY(seen >= added);
+        QVERIFY2(paging.elapsed() < 5000, qPrintable(QString::number(paging.elapsed())));
+    }
+
     // The same for the task sync: a user with more than one page of tasks (a first sign-in, a
     // store made new after damage) gets them all in one run.
     void taskSyncPagesUntilTheServerSaysNoMore() {

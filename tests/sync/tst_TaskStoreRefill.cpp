@@ -1,7 +1,8 @@
 // A task store found damaged is set aside and a new one takes its place: the next session's sync
 // fills the new store in full, from the start, with the pages a first sign-in gets (no task
-// fetched one by one), whether the damage showed at the open or only in a later statement. Found
-// in the middle of a session while no sync runs, the session's sync fills it at once.
+// fetched one by one, the comments by their pages too), whether the damage showed at the open or
+// only in a later statement. Found in the middle of a session while no sync runs, the session's
+// sync fills it at once.
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -39,10 +41,14 @@ const QString kRefillDetail = QStringLiteral("/qtask/api/task/detail/");
 // The server's tasks: "r1" … "rN", task i at version i.
 constexpr int kServerTasks = 1800;
 
-QByteArray refillTask(int i) {
+// The server's comments, when it has some: "k1" … "kN", comment k at version k, on task
+// r((k - 1) % tasks + 1), each task counting its own.
+QByteArray refillTask(int i, int serverComments) {
+    const int comments = serverComments / kServerTasks + (i <= serverComments % kServerTasks ? 1 : 0);
     return QStringLiteral("{\"uuid\":\"r%1\",\"name\":\"任务%1\",\"comp_id\":\"c1\",\"version\":%1,"
-                          "\"status\":\"RUNNING\"}")
+                          "\"status\":\"RUNNING\",\"comment_times\":\"%2\"}")
         .arg(i)
+        .arg(comments)
         .toUtf8();
 }
 
@@ -52,18 +58,36 @@ int queryNumber(const HttpTestRequest& req, const char* name, int fallback) {
     return ok ? n : fallback;
 }
 
-// A page of the tasks above the asked version, oldest first, as the service pages them.
-HttpTestReply taskPage(const HttpTestRequest& req) {
+QByteArray refillComment(int k) {
+    return QStringLiteral("{\"uuid\":\"k%1\",\"subject_id\":\"r%2\",\"content\":\"评论%1\",\"version\":%1}")
+        .arg(k)
+        .arg((k - 1) % kServerTasks + 1)
+        .toUtf8();
+}
+
+// A page of the records under `key` above the asked version, oldest first, as the service pages
+// them: `record(i)` is the one at version i of 1 … `total`.
+HttpTestReply versionedPage(const HttpTestRequest& req, const char* key, int total,
+                            const std::function<QByteArray(int)>& record) {
     const int from = qMax(0, queryNumber(req, "client_version", -1));
     const int limit = qBound(1, queryNumber(req, "limit", 500), 500);
-    const int last = qMin(kServerTasks, from + limit);
+    const int last = qMin(total, from + limit);
     QByteArray list;
     for (int i = from + 1; i <= last; ++i)
-        list += (list.isEmpty() ? "" : ",") + refillTask(i);
-    QByteArray body = "{\"result\":0,\"task\":[" + list + "]";
-    if (last < kServerTasks)
+        list += (list.isEmpty() ? "" : ",") + record(i);
+    QByteArray body = "{\"result\":0,\"" + QByteArray(key) + "\":[" + list + "]";
+    if (last < total)
         body += ",\"continue\":\"true\"";
     return HttpTestReply::json(body + "}");
+}
+
+HttpTestReply taskPage(const HttpTestRequest& req, int serverComments) {
+    return versionedPage(req, "task", kServerTasks,
+                         [serverComments](int i) { return refillTask(i, serverComments); });
+}
+
+HttpTestReply commentPage(const HttpTestRequest& req, int serverComments) {
+    return versionedPage(req, "comment", serverComments, &refillComment);
 }
 
 HttpTestReply checkPage(const HttpTestRequest& req) {
@@ -100,6 +124,7 @@ class tst_TaskStoreRefill : public QObject {
     QTemporaryDir m_dir;
     Qv_PublicSignal m_hub;
     int m_round = 0;
+    int m_comments = 0; // the server's
 
     // One sign-in's task sync, as the main window starts it: the first-sync flag read from the
     // store, the whole sync of the login, and the task list read at start meanwhile. Returns
@@ -114,18 +139,36 @@ class tst_TaskStoreRefill : public QObject {
         return waitSyncDone(session, checked, ms);
     }
 
-    static bool waitSyncDone(const SyncManager& session, const QSignalSpy& checked, int ms) {
+    // ... and the comment chain, which starts once the tasks are in, has brought the last comment.
+    bool waitSyncDone(const SyncManager& session, const QSignalSpy& checked, int ms) {
+        const auto done = [&] {
+            DBTask* store = DBManager::instance()->taskDb();
+            return checked.size() > 0 && session.isTaskSyncIdle() && session.isCommentSyncIdle() &&
+                   (m_comments == 0 || (store && store->getCommentVersion() == m_comments));
+        };
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms &&
-               !(checked.size() > 0 && session.isTaskSyncIdle() && session.isCommentSyncIdle()))
+        while (t.elapsed() < ms && !done())
             QTest::qWait(20);
-        return checked.size() > 0 && session.isTaskSyncIdle() && session.isCommentSyncIdle();
+        return done();
     }
 
     int storedTasks() {
         DBTask* store = DBManager::instance()->taskDb();
         return store ? store->getTaskTotalNum() : -1;
+    }
+
+    // The comments stored of every task, as its thread reads them: none where the task's count
+    // and the stored ones differ.
+    int storedComments() {
+        DBTask* store = DBManager::instance()->taskDb();
+        int n = 0;
+        for (int i = 1; store && i <= kServerTasks; ++i) {
+            CommentPage page;
+            if (store->getCmmtByTaskId(QStringLiteral("r%1").arg(i), 0, 1, page))
+                n += page.total;
+        }
+        return n;
     }
 
     int detailRequests() const {
@@ -142,10 +185,13 @@ class tst_TaskStoreRefill : public QObject {
 
     void serve() {
         m_server.clear();
-        m_server.respond(kRefillTasks, &taskPage);
+        const int comments = m_comments;
+        m_server.respond(kRefillTasks,
+                         [comments](const HttpTestRequest& r) { return taskPage(r, comments); });
         m_server.respond(kRefillCheck, &checkPage);
         m_server.script(kRefillDeleted, HttpTestReply::json("{\"result\":0,\"task\":[]}"));
-        m_server.script(kRefillComments, HttpTestReply::json("{\"result\":0,\"comment\":[]}"));
+        m_server.respond(kRefillComments,
+                         [comments](const HttpTestRequest& r) { return commentPage(r, comments); });
         m_server.script(kRefillUnread, HttpTestReply::json("{\"result\":0,\"list\":[]}"));
     }
 
@@ -168,6 +214,7 @@ private slots:
         const QString user = QStringLiteral("u-refill-%1").arg(m_round);
         setUserId(user);
         setApiUserId(user);
+        m_comments = 0;
         serve();
         m_damage.setAside.clear();
     }
@@ -175,23 +222,35 @@ private slots:
 
     void damagedStoreIsRefilledInOneSession_data() {
         QTest::addColumn<double>("damageFrom");
+        QTest::addColumn<int>("comments"); // the server's
         // Nothing of it can be read: the open finds it.
-        QTest::newRow("the whole file") << 0.0;
+        QTest::newRow("the whole file") << 0.0 << 0;
         // Its first pages are whole: the open and the versions still read, the tasks do not.
-        QTest::newRow("its second half") << 0.5;
+        QTest::newRow("its second half") << 0.5 << 0;
+        // ... and its comments come back with their pages as the tasks do.
+        QTest::newRow("the whole file, 10 000 comments") << 0.0 << 10000;
     }
     void damagedStoreIsRefilledInOneSession() {
         QFETCH(double, damageFrom);
+        QFETCH(int, comments);
+        m_comments = comments;
+        serve();
         QVERIFY(runSession(20000));
         QCOMPARE(storedTasks(), kServerTasks);
+        QCOMPARE(storedComments(), comments);
         const QString path = DBManager::perUserDbPath(DBFile::Task);
         closeStores();
         QVERIFY(damageFile(path, damageFrom));
         serve();
 
+        QElapsedTimer refill;
+        refill.start();
         QVERIFY(runSession(20000));
+        qInfo("%d tasks and %d comments back in %lld ms", kServerTasks, comments,
+              static_cast<long long>(refill.elapsed()));
         QCOMPARE(m_damage.setAside.size(), 1);
         QCOMPARE(storedTasks(), kServerTasks);
+        QCOMPARE(storedComments(), comments);
         // The pages brought everything, from the start; nothing was left to fetch one by one.
         QCOMPARE(detailRequests(), 0);
         const QList<HttpTestRequest> pages = m_server.requestsTo(kRefillTasks);

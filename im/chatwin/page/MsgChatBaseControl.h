@@ -188,5 +188,6 @@ protected:
     bool m_escClosesChat = true;
     qint64 m_lastPhoneNoticeMs = -1;
     ActIMGetUnreadNum* m_unreadAction = nullptr;
+    bool m_unreadAskedAgain = false;
     QTimer m_smsPromptTimer;
 };

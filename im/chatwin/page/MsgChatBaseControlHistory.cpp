@@ -80,8 +80,15 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp) {
 }
 
 void MsgChatBaseControl::refreshUnreadNum() {
-    if (m_unreadAction)
-        m_unreadAction->deleteLater();
+    // The counts are drawn into the transcript, whose load asks for them when it ends.
+    if (!m_contentLoaded)
+        return;
+    // One request at a time: breaking off the running one only repeats it. What changed while it
+    // runs may not be in its answer, so it is asked once more after it.
+    if (m_unreadAction) {
+        m_unreadAskedAgain = true;
+        return;
+    }
     m_unreadAction = new ActIMGetUnreadNum;
     connect(m_unreadAction, &ActIMGetUnreadNum::sigGetHttpResult, this,
             &MsgChatBaseControl::slotActIMGetUnreadNumHandle);
@@ -99,6 +106,10 @@ void MsgChatBaseControl::slotActIMGetUnreadNumHandle(ActIMGetUnreadNumRsp) {
     if (m_unreadAction) {
         m_unreadAction->deleteLater();
         m_unreadAction = nullptr;
+    }
+    if (m_unreadAskedAgain) {
+        m_unreadAskedAgain = false;
+        refreshUnreadNum();
     }
     if (!smsPromptWanted())
         return;

@@ -2,6 +2,7 @@
 
 #include "app/CommonUtils.h"
 #include "app/UserPaths.h"
+#include "ui/frame/MainMenuLook.h"
 
 #include <QAction>
 #include <QFrame>
@@ -74,6 +75,7 @@ void MsgChatBottomWidget::ensureModeMenu() {
     if (m_modeMenu)
         return;
     m_modeMenu = new QMenu;
+    takeMainMenuLook(m_modeMenu);
     connect(m_modeMenu, &QMenu::triggered, this, &MsgChatBottomWidget::sendModelTriggered);
     const QIcon mark(QStringLiteral(":/public/DropDownMenuIcon.png"));
     QAction* enter = m_modeMenu->addAction(mark, QStringLiteral("按Enter键发送消息"));

@@ -6,6 +6,7 @@
 #include "app/UserPaths.h"
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"
+#include "ui/frame/MainMenuLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,6 +208,7 @@ void MsgTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 void MsgTextEdit::prepareContextMenu() {
     if (!m_contextMenu) {
         m_contextMenu = new QMenu;
+        takeMainMenuLook(m_contextMenu);
         m_copyAction = new QAction(tr("复制 Ctrl+C"), m_contextMenu);
         m_pasteAction = new QAction(tr("粘贴 Ctrl+V"), m_contextMenu);
         m_selectAllAction = new QAction(tr("全部选择"), m_contextMenu);

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -525,12 +526,16 @@ QJsonObject DemoTaskApi::syncCheck(const HttpTestRequest& req, const QString& me
 QJsonObject DemoTaskApi::syncComments(const HttpTestRequest& req, const QString& me) const {
     const int from = number(req, "client_version", -1);
     const int limit = qBound(1, number(req, "limit", kMaxPage), kMaxPage);
+    // The tasks the reader sees, looked up once: a search of the tasks for every comment cost a
+    // page of a user with 3 400 tasks and 10 000 comments seconds, a refill of a store minutes.
+    QSet<QString> seen;
+    for (const Task& t : m_tasks)
+        if (visibleTo(t, me))
+            seen.insert(t.obj.value("uuid").toString());
     QVector<const Comment*> changed;
-    for (const Comment& c : m_comments) {
-        const int i = find(c.taskId);
-        if (c.version > from && i >= 0 && visibleTo(m_tasks[i], me))
+    for (const Comment& c : m_comments)
+        if (c.version > from && seen.contains(c.taskId))
             changed << &c;
-    }
     // Oldest first: the client asks next from the highest version of this page, so a page must
     // hold the lowest versions, and say whether more follow.
     std::sort(changed.begin(), changed.end(),

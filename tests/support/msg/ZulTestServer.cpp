@@ -544,9 +544,10 @@ void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req) {
         chat.version = ++m_version;
         m_chats << chat;
         const QString conversation = pri ? c->userId : to;
-        int unread = 0;
         for (const QString& rcv : receivers)
-            unread = ++m_unread[unreadKey(rcv, conversation)];
+            ++m_unread[unreadKey(rcv, conversation)];
+        // The message's unread mark counts people: nobody it went to has read it yet.
+        const int unread = receivers.size();
         r.fields.insert(QStringLiteral("msg_uuid"), chat.serverMsgId);
         r.fields.insert(QStringLiteral("msg_time"), qulonglong(QDateTime::currentMSecsSinceEpoch()));
         r.fields.insert(QStringLiteral("msg_version"), qulonglong(chat.version));

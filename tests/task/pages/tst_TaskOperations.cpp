@@ -36,10 +36,14 @@
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "task/pages/diagram/QuorTaskShowFrame.h"
 #include "task/pages/diagram/QuorWidget.h"
+#include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/PersonSingle_RadioButton.h"
+#include "task/selectors/SearchWidget.h"
 #include "task/selectors/TaskPersonSingleSelectWin.h"
+#include "task/selectors/UserSearchEdit.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
+#include "ui/frame/ComWinTitleBar.h"
 #include "ui/frame/QvMessageBox.h"
 
 #include <QLabel>
@@ -318,6 +322,81 @@ private slots:
                      .first()
                      .formValue("member_uuid"),
                  QStringLiteral("u2"));
+    }
+
+    // A name typed in the search of the participants' selector and not picked: the one person it
+    // names is sent as a pick would be; a name of nobody or of several stops the OK with a word,
+    // sends nothing and keeps the selector with the text.
+    void typedNameInTheSelector_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("sent"); // empty: nothing may be sent
+        QTest::addColumn<QString>("told");     // the box's text, which wraps at its end
+        QTest::addColumn<QString>("left");     // in the search after the OK
+        const QString nobody = QStringLiteral("没有找到“赵六”，请从列表中选择人员");
+        QTest::newRow("a name") << "陈静" << QStringList{"u-a", "u-c"} << ""
+                                << "";
+        QTest::newRow("pinyin") << "chenjing" << QStringList{"u-a", "u-c"} << ""
+                                << "";
+        QTest::newRow("two names") << "陈静；张敏" << QStringList{"u-a", "u-c", "u-d"} << ""
+                                   << "";
+        QTest::newRow("one already chosen") << "王芳" << QStringList{} << ""
+                                            << "";
+        QTest::newRow("nobody") << "赵六" << QStringList{} << nobody << "赵六";
+        QTest::newRow("several") << "张" << QStringList{} << "“张”对应多位人员，请从列表中选择"
+                                 << "张";
+        QTest::newRow("one of two") << "陈静;赵六" << QStringList{} << nobody << "赵六";
+    }
+    void typedNameInTheSelector() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, sent);
+        QFETCH(QString, told);
+        QFETCH(QString, left);
+        using namespace OrgTestData;
+        HubFixture hub;
+        hub.write(batch(
+            {dept("d1", "c1", "研发部")},
+            {person("u-me", "我"), person("u-a", "王芳"), person("u-b", "张伟"), person("u-c", "陈静"),
+             person("u-d", "张敏")},
+            {mem("u-me", "d1"), mem("u-a", "d1"), mem("u-b", "d1"), mem("u-c", "d1"), mem("u-d", "d1")}));
+        hub.loaded();
+        setUserId(QStringLiteral("u-me"));
+        TaskDetailInfo t = TaskPagesEnv::task("m2");
+        t.partners = {{"u-a", QStringLiteral("王芳")}};
+        QVERIFY(m_env->add(t));
+        const QString path = QStringLiteral("/qtask/api/task/update_member/m2.json");
+        m_env->server.script(path, HttpTestReply::json(R"({"result":0})"));
+        TextBoxes seen;
+        TaskModifyTaskMems op("m2", nullptr);
+        QSignalSpy ended(&op, &TaskModifyTaskMems::sigCloseTaskModifyMems);
+        QTRY_COMPARE(op.selectors().size(), 1);
+        ES_EmployeeSelect* selector = op.selectors().first();
+        QCOMPARE(selector->titleBar()->title(), QStringLiteral("任务抄送人"));
+        UserSearchEdit* search = selector->searchField()->searchEdit();
+        search->setFocus();
+        search->insert(typed); // as typed: each change fills the list
+        QCOMPARE(search->text(), typed);
+        auto* ok = selector->findChild<QPushButton*>(QStringLiteral("es_makeSurePb"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(search->text(), left);
+        if (!told.isEmpty()) {
+            QTRY_COMPARE(seen.seen.size(), 1);
+            QVERIFY2(seen.seen.first().contains(told), qPrintable(seen.seen.first()));
+            QCOMPARE(ended.size(), 0);
+            QCOMPARE(op.selectors().size(), 1);
+            QTest::qWait(50);
+            QVERIFY(m_env->server.requestsTo(path).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(seen.seen, QStringList());
+        QStringList wire;
+        for (const HttpTestRequest& r : m_env->server.requestsTo(path))
+            for (const auto& kv : r.form)
+                if (kv.first == QLatin1String("member_uuid"))
+                    wire << kv.second;
+        wire.sort();
+        QCOMPARE(wire, sent);
     }
 
     // The responsible person's hand-over: the current one preselected, the same one sends

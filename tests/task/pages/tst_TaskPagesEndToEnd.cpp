@@ -1,10 +1,10 @@
 // lina on the local demo service with the real task pages and the program's task sync: her
 // lists beside T101 with its children and comments in the detail pane, T101 in the tab window, a
 // comment, a new end date, T113 moved under T110 and new members reaching the service and coming
-// back by synchronisation, "刷新", T137 without sub-tasks and its PDF plan, a task deleted on the
-// web leaving the pane at F5, the edit lock, the diagram over the demo dates and the search for
-// "预算". Every window, the turnover hand-over too, is photographed into
-// build/screenshots/taskpages/.
+// back by synchronisation, "刷新", T137 without sub-tasks and its PDF plan, the parts of a task
+// for two principals, a task deleted on the web leaving the pane at F5, the edit lock, the
+// diagram over the demo dates and the search for "预算". Every window, the turnover hand-over
+// too, is photographed into build/screenshots/taskpages/.
 
 #include <QElapsedTimer>
 #include <QTreeView>
@@ -21,6 +21,7 @@
 #include "platform/ScopedInstall.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
+#include "task/actions/ActTaskNew.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/ParentTaskSearchDialog.h"
 #include "task/pages/SeparationMgrWebView.h"
@@ -38,6 +39,7 @@
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "task/pages/diagram/QuorWidget.h"
 #include "task/selectors/ES_EmployeeSelect.h"
+#include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakePageServices.h"
@@ -252,6 +254,46 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QVERIFY2(pdf.startsWith("%PDF-"),
                  qPrintable(parts.value(2) + QLatin1Char(' ') + QString::fromUtf8(pdf.left(200))));
         shoot(&form, "task-without-sub-tasks");
+    }
+
+    // A task for 王芳 and 张伟: each principal's part is a sub-task of it; a part lists the other
+    // part under a title of its own, never itself, and no part as its own sub-task.
+    {
+        TaskCreateRecord record;
+        record.name = QStringLiteral("两人负责的任务");
+        record.managerIds = {QStringLiteral("u-0003"), QStringLiteral("u-0001")};
+        record.subTasks.insert(QStringLiteral("u-0003"), SubTaskRecord{QStringLiteral("王芳的部分"), {}, {}});
+        record.subTasks.insert(QStringLiteral("u-0001"), SubTaskRecord{QStringLiteral("张伟的部分"), {}, {}});
+        TaskSeen<ActTaskNewRsp> created;
+        ActTaskNew create;
+        create.setTaskData(record, &TaskSeen<ActTaskNewRsp>::take, &created);
+        QVERIFY(create.start());
+        QTRY_COMPARE_WITH_TIMEOUT(created.calls, 1, 5000);
+        QVERIFY2(created.last.isSucced, qPrintable(created.last.msg));
+        syncTasks();
+        QList<ActTaskListItem> parts;
+        QVERIFY(DBManager::instance()->taskDb()->getTaskChildList(created.last.task.uuid, parts));
+        QCOMPARE(parts.size(), 2);
+        const auto childTitle = [pane] {
+            return pane->page()
+                ->mainFrame()
+                ->evaluateJavaScript(QStringLiteral("byId('childSection').querySelector('h3').textContent"))
+                .toString();
+        };
+        const auto show = [&](const QString& id, const QString& showId) {
+            QVERIFY(form.previewTask(id));
+            QTRY_COMPARE_WITH_TIMEOUT(shownId(pane), showId, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(pane->pendingQueryCount(), 0, 10000);
+        };
+        show(created.last.task.uuid, created.last.task.showId);
+        QTRY_COMPARE_WITH_TIMEOUT(childRows(pane), (QStringList{parts.at(0).showId, parts.at(1).showId}),
+                                  5000);
+        QCOMPARE(childTitle(), QStringLiteral("子任务"));
+        for (int i = 0; i < 2; ++i) {
+            show(parts.at(i).uuid, parts.at(i).showId);
+            QTRY_COMPARE_WITH_TIMEOUT(childRows(pane), QStringList{parts.at(1 - i).showId}, 5000);
+            QCOMPARE(childTitle(), QStringLiteral("所属任务的其他子任务"));
+        }
     }
 
     // A task deleted on the web leaves the pane at the next F5.

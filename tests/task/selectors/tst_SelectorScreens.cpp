@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWebFrame>
 
@@ -99,18 +100,21 @@ void typeInto(QLineEdit* edit, const QString& text) {
         edit->insert(QString(c));
 }
 
-// A suggestion list as the menus look: a light grey edge, white rows, the current row in the
-// menus' light highlight rather than the palette's dark blue.
-void suggestionsLookLikeMenus(QListWidget* list) {
-    QVERIFY(list->currentRow() == 0);
+// A pop-up list under a field (suggestions, search results) as the menus look: a light grey
+// edge, white rows, the current row in the menus' light highlight rather than the palette's
+// blue, and the windows' thin scroll bar.
+void suggestionsLookLikeMenus(QListView* list) {
+    QVERIFY(list->currentIndex().row() == 0);
     const QImage img = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(img.pixelColor(0, img.height() / 2), QColor(0xe1, 0xe1, 0xe1));
-    const QRect first = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+    const QRect first = list->visualRect(list->model()->index(0, 0)).translated(list->viewport()->pos());
     QCOMPARE(img.pixelColor(first.right() - 2, first.center().y()), QColor(QStringLiteral("#EDF7F9")));
-    if (list->count() > 1) {
-        const QRect second = list->visualItemRect(list->item(1)).translated(list->viewport()->pos());
+    if (list->model()->rowCount() > 1) {
+        const QRect second = list->visualRect(list->model()->index(1, 0)).translated(list->viewport()->pos());
         QCOMPARE(img.pixelColor(second.right() - 2, second.center().y()), QColor(Qt::white));
     }
+    if (list->verticalScrollBar()->isVisible())
+        QCOMPARE(list->verticalScrollBar()->width(), 8);
 }
 } // namespace
 
@@ -235,6 +239,8 @@ private slots:
         QVERIFY(field.searchEdit()->resultList()->isVisible());
         QVERIFY(shot(&host, "quick-search-field"));
         QVERIFY(shot(field.searchEdit()->resultList(), "quick-search-results"));
+        QVERIFY(field.searchEdit()->resultList()->verticalScrollBar()->isVisible());
+        suggestionsLookLikeMenus(field.searchEdit()->resultList());
     }
 
     void titleStripPopupWithPreview() {

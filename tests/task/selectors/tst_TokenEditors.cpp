@@ -457,9 +457,9 @@ private slots:
         MailAddrEdit* edit = editAt<MailAddrEdit>(box.flowLayout(), 0);
         QTest::keyClicks(edit, typed);
         edit->insert(pasted);
-        QCOMPARE(box.typedNonAddress() == edit, refused);
+        QCOMPARE(box.typedNonRecipient() == edit, refused);
         if (!refused)
-            box.finishTypedAddresses();
+            box.finishTypedRecipients();
         QStringList got;
         box.getValidMailAddrs(got);
         QCOMPARE(got, valid);
