@@ -15,6 +15,8 @@
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "zul/ZulCommands.h"
+#include "zul/ZulMessage.h"
 #include "zul/ZulMsgManager.h"
 
 namespace {
@@ -189,6 +191,37 @@ private slots:
         QVERIFY(notices.wait(3000));
         m_service.scriptedPeer()->setGroupInterval(0);
         lina->stop();
+    }
+
+    // He reads the group before he writes there: the read mark of lina's message counts him as
+    // a reader, and her client hears that the group's read marks changed.
+    void readsTheGroupBeforeHeWrites() {
+        m_service.scriptedPeer()->setActive(true);
+        auto lina = online(*m_lina);
+        QVERIFY(lina);
+        QSignalSpy acked(lina.get(), &ZulMsgManager::sigGroupChatResp);
+        lina->sendGroupChat(m_lina->uuid, DemoChatApi::groupId(), 1, QUuid::createUuid().toString(),
+                            body(QStringLiteral("大家好")));
+        QVERIFY(acked.wait(3000));
+        const quint64 hers = m_service.msg()->chats().last().version;
+        while (std::unique_ptr<ZulMessage>(lina->takePushNotify())) {
+        }
+        QSignalSpy pushed(lina.get(), &ZulMsgManager::sigNewPushNotify);
+        QVERIFY(!m_service.scriptedPeer()->writeInGroup().isEmpty());
+        quint64 read = 0;
+        for (const ZulTestServer::Received& r : m_service.msg()->receivedOf(ZulCmd::EIMMessageReadedReq))
+            if (r.userId == m_zhangwei->uuid &&
+                r.record.value("contact_id").toString() == DemoChatApi::groupId())
+                read = qMax(read, quint64(r.record.value("version").toULongLong()));
+        QVERIFY(read >= hers);
+        QTRY_VERIFY_WITH_TIMEOUT(!pushed.isEmpty(), 3000);
+        std::unique_ptr<ZulMessage> push(lina->takePushNotify());
+        QVERIFY(push);
+        QCOMPARE(uint(push->command), ZulCmd::ERecverReadPushNotify);
+        QCOMPARE(push->record().value("contact_id").toString(), DemoChatApi::groupId());
+        QCOMPARE(push->record().value("session_type").toInt(), 20001);
+        lina->stop();
+        m_service.scriptedPeer()->setActive(false);
     }
 
     // What a newcomer's status query tells of zhangwei: online while he is played; his own

@@ -124,6 +124,16 @@ void DemoScriptedPeer::answerNewChats() {
 QString DemoScriptedPeer::writeInGroup() {
     if (!playing())
         return QString();
+    ZulTestServer* server = m_service->msg();
+    const QString me = uuid();
+    // He reads the group before he writes in it, so that the read marks of the others'
+    // messages there count him as a reader.
+    quint64 last = 0;
+    for (const ZulTestServer::Chat& c : server->chats())
+        if (c.sessionType == kGroupSession && c.to == DemoChatApi::groupId())
+            last = c.version;
+    if (last > 0)
+        server->readAs(me, DemoChatApi::groupId(), kGroupSession, last);
     const QString line = QString::fromUtf8(kGroupLines[m_groupLines++ % kGroupLineCount]);
-    return m_service->msg()->postChat(uuid(), DemoChatApi::groupId(), kGroupSession, textBody(line).toUtf8());
+    return server->postChat(me, DemoChatApi::groupId(), kGroupSession, textBody(line).toUtf8());
 }

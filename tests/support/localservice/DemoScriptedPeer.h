@@ -1,7 +1,7 @@
 #pragma once
 // The demo account zhangwei played by the demo service, so that one client has someone to talk
-// to: a private message to him gets a short reply a moment later, and now and then he writes in
-// the demo group. His messages go through the messaging test server like any relayed chat, so
+// to: a private message to him gets a short reply a moment later, and now and then he reads the
+// demo group and writes in it. His messages go through the messaging test server like any relayed chat, so
 // the receivers hear the usual notice and fetch them through the chat sync. He keeps quiet while
 // a real client is signed in as him. While active he shows as online.
 
@@ -27,8 +27,8 @@ public:
     void setReplyDelay(int ms) { m_replyDelayMs = qMax(0, ms); }
     // How often he writes in the demo group while active; 0 stops it. Default 90 s.
     void setGroupInterval(int ms);
-    // One group message now, also without anyone listening; returns its server id, empty when
-    // inactive or signed in himself.
+    // The group read up to its last message and one group message now, also without anyone
+    // listening; returns its server id, empty when inactive or signed in himself.
     QString writeInGroup();
     int repliesSent() const { return m_replies; }
 

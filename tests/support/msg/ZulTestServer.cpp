@@ -631,11 +631,22 @@ void ZulTestServer::readAs(const QString& reader, const QString& contactId, int 
                  {"readed_number", count},
                  {"version", qulonglong(version)},
                  {"session_type", sessionType}}});
-    // The writer's open conversation asks for its unread numbers again.
-    if (sessionType == 10001)
+    // The writer's open conversation asks for its unread numbers again; in a group every other
+    // member may have written there, and the conversation is the group's.
+    if (sessionType == 10001) {
         sendTo(contactId, ZulCmd::ERecverReadPushNotify,
                {QStringLiteral("RecverReadPushNotify"),
                 {{"id", nextPushId()}, {"contact_id", reader}, {"session_type", sessionType}}});
+        return;
+    }
+    const auto g = m_groups.constFind(contactId);
+    if (g == m_groups.constEnd())
+        return;
+    for (const QString& member : g->members)
+        if (member != reader)
+            sendTo(member, ZulCmd::ERecverReadPushNotify,
+                   {QStringLiteral("RecverReadPushNotify"),
+                    {{"id", nextPushId()}, {"contact_id", contactId}, {"session_type", sessionType}}});
 }
 
 // ---- chat groups and session settings ----

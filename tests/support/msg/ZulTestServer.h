@@ -133,8 +133,9 @@ public:
     // empty when `from` may not write to `to`.
     QString postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
     // `reader` (a scripted account) reads a conversation up to `version`, as its client's read
-    // mark would: recorded as received on connection 0, and the writer of a private chat hears it
-    // (the read notice and the receiver-read push).
+    // mark would: recorded as received on connection 0; the writer of a private chat hears it
+    // (the read notice and the receiver-read push), the other members of a group the
+    // receiver-read push of the group.
     void readAs(const QString& reader, const QString& contactId, int sessionType, quint64 version);
     // Frames the server could not take: bad checksums, impossible lengths, unknown commands.
     QStringList problems() const { return m_problems; }
