@@ -250,7 +250,10 @@ void MsgContentWebView::drawLazyBlocks() {
         QString html = withInstalledFont(build());
         if (html.endsWith(QLatin1Char('\n')))
             html.chop(1);
+        const QString id = standIn.attribute(QStringLiteral("id"));
         standIn.setOuterXml(html);
+        if (!m_lateHeads.isEmpty() && m_lateHeads.contains(id))
+            setHeadAddress(block(id), m_lateHeads.take(id));
         drawn = true;
         // Laid out here rather than at the next paint, so that the batch's time holds its layout.
         frame->evaluateJavaScript(QStringLiteral("document.body.offsetHeight"));
@@ -265,6 +268,7 @@ void MsgContentWebView::drawLazyBlocks() {
 
 void MsgContentWebView::clearContent() {
     m_rests.clear();
+    m_lateHeads.clear();
     m_lazyBlocks.clear();
     m_lazyTimer.stop();
     QWebElement b = body();
@@ -272,10 +276,30 @@ void MsgContentWebView::clearContent() {
         child.removeFromDocument();
 }
 
+void MsgContentWebView::showMessageHead(const MsgInformation& msg) {
+    if (msg.msgId.isEmpty())
+        return;
+    const QWebElement e = block(msg.msgId);
+    if (e.isNull())
+        return;
+    const QString address = MsgHtmlBlocks::headAddress(msg);
+    if (e.hasAttribute(QLatin1String(kLazyAttribute)))
+        m_lateHeads.insert(msg.msgId, address);
+    else
+        setHeadAddress(e, address);
+}
+
+void MsgContentWebView::setHeadAddress(const QWebElement& block, const QString& address) {
+    QWebElement head = block.findFirst(QStringLiteral("img[mntag]"));
+    if (!head.isNull())
+        head.setAttribute(QStringLiteral("src"), address);
+}
+
 void MsgContentWebView::removeMsgBlock(const QString& id) {
     if (id.isEmpty())
         return;
     m_rests.remove(id);
+    m_lateHeads.remove(id);
     QWebElement e = block(id);
     if (!e.isNull()) {
         forgetLazyBlock(e);

@@ -81,6 +81,9 @@ public:
     MsgContentMenu* contentMenu() const { return m_contentMenu; }
     // Puts the rest of a long message's cut body in place of its control.
     void showRestOfMessage(const QString& msgId);
+    // Shows the head image `msg` carries on its drawn block (a block not drawn yet takes it when
+    // it is); a block without a head image is left alone.
+    void showMessageHead(const MsgInformation& msg);
 
 signals:
     void sigMsgContentWebLoaded(bool ok);
@@ -110,11 +113,15 @@ private:
     // Drops the block a stand-in waits for, when `e` is one.
     void forgetLazyBlock(const QWebElement& e);
     QWebElement block(const QString& id) const;
+    // The head image of the bubble layouts carries mntag; only its address changes.
+    static void setHeadAddress(const QWebElement& block, const QString& address);
     QWebElement body() const;
     // The message with its body filtered and, when long, cut; the rest waits in m_rests, by
     // message id.
     MsgInformation drawable(const MsgInformation& msg);
     QHash<QString, QString> m_rests;
+    // Head addresses for stand-ins whose block was built before the head changed, by message id.
+    QHash<QString, QString> m_lateHeads;
     std::function<QString(const QString&)> m_bodyFilter;
     // The builders of the blocks stand-ins wait for, by the stand-in's number.
     QHash<int, std::function<QString()>> m_lazyBlocks;

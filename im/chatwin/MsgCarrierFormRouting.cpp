@@ -136,6 +136,8 @@ void MsgCarrierForm::refreshGroupChatsOnOwnState(int state) {
 
 void MsgCarrierForm::applyUserHeadImage(const QString& imagePath, const QString& userId) {
     for (ChatPageLink* page : pageLinks()) {
+        // Messages drawn before the picture came would keep the old head beside the new one.
+        page->transcript()->showSenderHead(imagePath, userId);
         const int t = page->chatType();
         if ((t == 10001 && page->chatObjId() == userId) || t == 20001 || t == 20002)
             page->people()->changeUserHeadImage(imagePath, userId);

@@ -9,6 +9,7 @@
 #include "app/UserPaths.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgHtmlBlocks.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
@@ -306,6 +307,40 @@ private slots:
         QVERIFY2(drawn == expected,
                  qPrintable("lazy: " + drawn.mid(at - 60, 160) + "\nat once: " + expected.mid(at - 60, 160)));
         QVERIFY(drawn.contains("text of"));
+    }
+
+    // A head picture that arrives later reaches the bubbles drawn before it, and those still
+    // waiting as stand-ins when they are drawn; the other messages keep theirs.
+    void laterHeadReachesDrawnAndWaitingBubbles_data() {
+        QTest::addColumn<bool>("lazy");
+        QTest::newRow("drawn") << false;
+        QTest::newRow("still a stand-in") << true;
+    }
+    void laterHeadReachesDrawnAndWaitingBubbles() {
+        QFETCH(bool, lazy);
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        QVERIFY(loaded(view));
+        view.setLazyBatchMs(0);
+        runScript(view, "[ +o1 +b2 +b3 ]", lazy);
+        QCOMPARE(view.lazyBlockCount() > 0, lazy);
+        const auto headOf = [&view](const QString& id) {
+            return view.page()
+                ->mainFrame()
+                ->findFirstElement("div[id=\"" + id + "\"]")
+                .findFirst("img[mntag]")
+                .attribute("src");
+        };
+        MsgInformation unchanged = scripted("b3");
+        for (const QString& id : {QString("o1"), QString("b2")}) {
+            MsgInformation m = scripted(id);
+            m.headImage = "/heads/" + id + ".png";
+            view.showMessageHead(m);
+        }
+        QTRY_COMPARE(view.lazyBlockCount(), 0);
+        QCOMPARE(headOf("o1"), QString("file:///heads/o1.png"));
+        QCOMPARE(headOf("b2"), QString("file:///heads/b2.png"));
+        QVERIFY(!headOf("b3").isEmpty());
+        QCOMPARE(headOf("b3"), MsgHtmlBlocks::headAddress(unchanged));
     }
 
     void newestBlockDrawnFirst() {

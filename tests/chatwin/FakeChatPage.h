@@ -48,6 +48,9 @@ public:
         note(QStringLiteral("sendkey %1").arg(int(mode)));
     }
     void clearChatRecord() override { note(QStringLiteral("clear")); }
+    void showSenderHead(const QString& path, const QString& uid) override {
+        note(QStringLiteral("bubbles ") + uid + QLatin1Char(' ') + path);
+    }
     QPoint toolBarPos() const override { return toolBar; }
 
     void relayClose() { emit sigCloseBtnClick(m_type, m_id); }

@@ -149,8 +149,11 @@ void tst_CarrierRouting::presenceReachesPersonAndEveryGroupPage() {
              (QStringList{"zhang: status zhang 3 1", "g1: status zhang 3 1", "d2: status zhang 3 1"}));
     m_world->log.clear();
     form.applyUserHeadImage(":/h.png", "li");
+    // Her messages may be drawn in any conversation; the heads of the pages that show her.
     QCOMPARE(m_world->log,
-             (QStringList{"li: head li :/h.png", "g1: head li :/h.png", "d2: head li :/h.png"}));
+             (QStringList{"zhang: bubbles li :/h.png", "li: bubbles li :/h.png", "li: head li :/h.png",
+                          "g1: bubbles li :/h.png", "g1: head li :/h.png", "d2: bubbles li :/h.png",
+                          "d2: head li :/h.png"}));
 }
 
 void tst_CarrierRouting::ownStateReachesThePages() {

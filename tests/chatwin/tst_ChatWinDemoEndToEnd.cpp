@@ -12,10 +12,12 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgHtmlBlocks.h"
 #include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
+#include "im/chatwin/MsgMemberListItemWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
 #include "im/chatwin/page/ChatPageHead.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
@@ -34,6 +36,7 @@
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "transfer/Downloader.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "workplace/Workplace.h"
 #include "zul/ZulMsgManager.h"
@@ -44,6 +47,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QWebElement>
+#include <QWebFrame>
 #include <QWebView>
 #include <QtTest>
 
@@ -250,6 +255,45 @@ private slots:
             QVERIFY(saveShot(list, QStringLiteral("demo_member_list")));
         else
             QFAIL("the group page has no member list");
+    }
+
+    // One person has one head in a window. Her picture arrives after the group transcript was
+    // drawn: her bubbles drawn before, the one she sends afterwards and her row of the member
+    // list all show the picture the contacts hub has for her from then on.
+    void oneHeadForHerAfterHerPictureArrives() {
+        MsgChatBaseControl* page = open(GROUP_CHAT_WIDGET, DemoChatApi::groupId());
+        QVERIFY(page && page->memberList());
+        QTRY_VERIFY_WITH_TIMEOUT(page->isContentLoaded(), 10000);
+        QVERIFY(!drawn(page, m_lina, QStringLiteral("演示版本我已经部署好了")).isEmpty());
+        Im_UserItem* her = Im_UserListManager::instance()->getUserItem(m_lina);
+        QVERIFY(her);
+        const QString picture = m_dir.filePath(QStringLiteral("lina-new.png"));
+        QImage newLook(48, 48, QImage::Format_RGB32);
+        newLook.fill(Qt::darkCyan);
+        QVERIFY(newLook.save(picture));
+        DownloadRsp arrived;
+        arrived.isSucceed = true;
+        arrived.savePath = picture;
+        emit Downloader::instance()->userHeadicoDlFinish(m_lina, arrived);
+        QCOMPARE(her->headImage(), picture);
+        typeAndSend(page, QStringLiteral("换了新头像"));
+        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("换了新头像")), 10000);
+
+        MsgInformation herHead;
+        herHead.senderName = her->name();
+        herHead.headImage = picture;
+        const QString address = MsgHtmlBlocks::headAddress(herHead);
+        const QWebElementCollection heads =
+            page->contentWidget()->webView()->page()->mainFrame()->findAllElements(
+                QStringLiteral("img.fr[mntag]"));
+        QVERIFY(heads.count() >= 2);
+        for (const QWebElement& head : heads)
+            QCOMPARE(head.attribute(QStringLiteral("src")), address);
+        QString row;
+        for (MsgMemberListItemWidget* item : page->memberList()->findChildren<MsgMemberListItemWidget*>())
+            if (item->member().userId == m_lina)
+                row = item->member().headImage;
+        QCOMPARE(row, picture);
     }
 
     // Every menu the chat window opens looks like the main menu, as the same menus of the main

@@ -21,4 +21,6 @@ public:
     virtual void refreshUnreadNum() = 0;
     // The history was deleted elsewhere.
     virtual void clearChatRecord() = 0;
+    // A person's head picture arrived: their messages shown or waiting take it.
+    virtual void showSenderHead(const QString& headImage, const QString& userId) = 0;
 };

@@ -198,6 +198,13 @@ void MsgChatBaseControl::showCenterNotice(const MsgInformation& msg) { m_content
 
 void MsgChatBaseControl::clearChatRecord() { m_content->clearTranscript(); }
 
+void MsgChatBaseControl::showSenderHead(const QString& headImage, const QString& userId) {
+    for (MsgInformation& m : m_pendingRecords)
+        if (m.senderId == userId && m.chatType != APP_CHAT_WIDGET)
+            m.headImage = headImage;
+    m_content->applySenderHead(headImage, userId);
+}
+
 void MsgChatBaseControl::setHeadSignText(const QString& text) {
     if (m_headInfo)
         m_headInfo->setSignText(text);

@@ -80,6 +80,7 @@ public:
     void showCenterNotice(const MsgInformation& msg) override;
     void clearChatRecord() override;
     void refreshUnreadNum() override;
+    void showSenderHead(const QString& headImage, const QString& userId) override;
     // ChatPageInput (and setFocusReset, a slot).
     QPoint toolBarPos() const override;
     void insertEmoticon(const QString& iconPath) override;

@@ -393,6 +393,17 @@ void MsgContentWidget::applyUnreadNums(int plainOption) {
     }
 }
 
+void MsgContentWidget::applySenderHead(const QString& headImage, const QString& senderId) {
+    if (senderId.isEmpty())
+        return;
+    for (MsgInformation& m : m_msgList) {
+        if (m.senderId != senderId || m.chatType == APP_CHAT_WIDGET || m.headImage == headImage)
+            continue;
+        m.headImage = headImage;
+        m_webView->showMessageHead(m);
+    }
+}
+
 bool MsgContentWidget::hasUnreadOwnMessage() const {
     const QString own = getUserId();
     for (const MsgInformation& m : m_msgList) {

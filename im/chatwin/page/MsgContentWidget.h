@@ -40,6 +40,8 @@ public:
     void addSysNotice(const MsgInformation& msg);
     void addCenterNotice(const MsgInformation& msg);
     void applyUnreadNums(int plainOption);
+    // A person's head image changed: the messages of theirs already drawn show the new one.
+    void applySenderHead(const QString& headImage, const QString& senderId);
     bool hasUnreadOwnMessage() const;
     qint64 firstRecordVersion() const;
     QString firstRecordId() const;
