@@ -68,9 +68,10 @@ struct AlikeFormatting {
 class TreeWalk {
 public:
     // Null when the written nesting went past kDeepestWritten or the parser's blocks past their
-    // budget (then with `*over`); null with `*unsound` when a piece was not read as its frame says. `input`,
-    // when given, holds the bytes and is let go once they are parsed: the tree keeps copies of all the walk
-    // reads. Without a frame the parse may hold `bodyHeld`; a piece's frame holds its own.
+    // budget (then with `*over`); null with `*unsound` when a piece was not read as its frame
+    // says. `input`, when given, holds the bytes and is let go once they are parsed: the tree
+    // keeps copies of all the walk reads. Without a frame the parse may hold `bodyHeld`; a
+    // piece's frame holds its own.
     static QString cutPiece(const char* bytes, int length, Target target, QByteArray* input = nullptr,
                             const PieceFrame* frame = nullptr, bool* unsound = nullptr, bool* over = nullptr,
                             AlikeFormatting* alikeFormatting = nullptr, int budgetLength = 0,
