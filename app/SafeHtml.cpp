@@ -1,7 +1,9 @@
 #include "app/SafeHtml.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "app/CutText.h"
 #include "app/UserPaths.h"
 
 #include <QDir>
@@ -65,74 +67,23 @@ QString escapeHtml(const QString& text) {
     // Sized exactly first: grown as it is written, a text of "<" would reach eight times its size;
     // a text with nothing to escape is handed back itself, shared.
     int grows = 0;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-        case '\'':
-            grows += 4;
-            break;
-        case '<':
-        case '>':
-            grows += 3;
-            break;
-        case '"':
-            grows += 5;
-            break;
-        default:
-            break;
-        }
-    }
+    for (const QChar c : text)
+        if (const char* entity = HtmlCut::entityOf(c.unicode()))
+            grows += int(std::strlen(entity)) - 1;
     if (grows == 0)
         return text;
     QString out(text.size() + grows, Qt::Uninitialized);
     QChar* w = out.data();
-    const auto put = [&w](const char* s) {
-        while (*s)
-            *w++ = QLatin1Char(*s++);
-    };
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            put("&amp;");
-            break;
-        case '<':
-            put("&lt;");
-            break;
-        case '>':
-            put("&gt;");
-            break;
-        case '"':
-            put("&quot;");
-            break;
-        case '\'':
-            put("&#39;");
-            break;
-        default:
+    for (const QChar c : text)
+        if (!HtmlCut::putEntity(w, c.unicode()))
             *w++ = c;
-        }
-    }
     return out;
 }
 
 QString escapeHtmlText(const QString& text) {
     // Sized exactly first: grown as it is written, the escape of a megabyte of "<" (four
     // million characters) would reach twice that.
-    const auto escaped = [](QChar c) -> QLatin1String {
-        switch (c.unicode()) {
-        case '&':
-            return QLatin1String("&amp;");
-        case '<':
-            return QLatin1String("&lt;");
-        case '>':
-            return QLatin1String("&gt;");
-        case '"':
-            return QLatin1String("&quot;");
-        case '\'':
-            return QLatin1String("&#39;");
-        default:
-            return QLatin1String();
-        }
-    };
+    const auto escaped = [](QChar c) { return QLatin1String(HtmlCut::entityOf(c.unicode())); };
     int size = 0;
     for (int i = 0; i < text.size(); ++i) {
         int len = 0;
