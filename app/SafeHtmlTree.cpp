@@ -1,14 +1,14 @@
 // The editor and mail allow-lists: a body through the first pass (BodyPreparer), then cut piece
-// by piece in runs (PieceRuns) or parsed whole, each parse written by the walk of its tree
+// by piece in runs (CutRuns) or parsed whole, each parse written by the walk of its tree
 // (TreeWalk); a body in which no tag can begin is cut as text (CutText).
 #include "app/SafeHtml.h"
 
 #include "app/BodyPreparer.h"
 #include "app/CutBudgets.h"
+#include "app/CutRuns.h"
 #include "app/CutText.h"
 #include "app/HeapTrim.h"
 #include "app/KeptValues.h"
-#include "app/PieceRuns.h"
 #include "app/TreeWalk.h"
 
 #include <QByteArray>
@@ -97,20 +97,20 @@ QString cutToAllowList(const QString& html, Target target, AlikeFormatting* alik
     };
     if (pieces == 1)
         return cutWhole();
-    const PieceRuns pieceRuns(bytes, bounds, target, bodyHeld, alike);
+    const CutRuns runs(bytes, bounds, target, bodyHeld, alike);
     if (threads == 1) {
-        const RunCut whole = pieceRuns.cutRun(0, pieces);
+        const RunCut whole = runs.cutRun(0, pieces);
         if (whole.unsound)
             return cutWhole();
         return whole.cut.isNull() ? asText() : whole.cut;
     }
     QString joined;
-    switch (pieceRuns.cutOnThreads(threads, size, body.bytes, &joined)) {
-    case PieceRuns::Outcome::Joined:
+    switch (runs.cutOnThreads(threads, size, body.bytes, &joined)) {
+    case CutRuns::Outcome::Joined:
         break;
-    case PieceRuns::Outcome::Text:
+    case CutRuns::Outcome::Text:
         return asText();
-    case PieceRuns::Outcome::Whole:
+    case CutRuns::Outcome::Whole:
         return cutWhole();
     }
     return joined;

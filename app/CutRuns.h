@@ -58,10 +58,10 @@ struct RunsShared {
 
 // The runs of one body's pieces: piece k runs from bounds[k] to bounds[k + 1] of the prepared
 // bytes, the first bound the body's start and the last its end.
-class PieceRuns {
+class CutRuns {
 public:
-    PieceRuns(const char* bytes, const QVector<const PieceStart*>& bounds, Target target, size_t bodyHeld,
-              AlikeFormatting* alike);
+    CutRuns(const char* bytes, const QVector<const PieceStart*>& bounds, Target target, size_t bodyHeld,
+            AlikeFormatting* alike);
 
     // Piece k runs from bounds[k] to bounds[k + 1]. A piece not read as modelled grows: joined with
     // the pieces after it, 2, 4, 8 ... of them, and with as many before it less one, back to where

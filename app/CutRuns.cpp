@@ -1,4 +1,4 @@
-#include "app/PieceRuns.h"
+#include "app/CutRuns.h"
 
 #include "app/CutBudgets.h"
 #include "app/HeapTrim.h"
@@ -11,11 +11,11 @@
 
 namespace HtmlCut {
 
-PieceRuns::PieceRuns(const char* bytes, const QVector<const PieceStart*>& bounds, Target target,
-                     size_t bodyHeld, AlikeFormatting* alike)
+CutRuns::CutRuns(const char* bytes, const QVector<const PieceStart*>& bounds, Target target, size_t bodyHeld,
+                 AlikeFormatting* alike)
     : m_bytes(bytes), m_bounds(bounds), m_target(target), m_bodyHeld(bodyHeld), m_alike(alike) {}
 
-QString PieceRuns::cutJoined(int from, int to, QByteArray& parsed, bool* unsound, bool* over) const {
+QString CutRuns::cutJoined(int from, int to, QByteArray& parsed, bool* unsound, bool* over) const {
     const int pieces = m_bounds.size() - 1;
     const PieceStart& start = *m_bounds.at(from);
     const PieceStart& end = *m_bounds.at(to);
@@ -48,7 +48,7 @@ QString PieceRuns::cutJoined(int from, int to, QByteArray& parsed, bool* unsound
                                     over, m_alike);
 }
 
-RunCut PieceRuns::cutRun(int from, int to, RunsShared* runs, const QVector<QPair<int, int>>* before) const {
+RunCut CutRuns::cutRun(int from, int to, RunsShared* runs, const QVector<QPair<int, int>>* before) const {
     RunCut run;
     run.began = from;
     QString& out = run.cut;
@@ -121,8 +121,7 @@ RunCut PieceRuns::cutRun(int from, int to, RunsShared* runs, const QVector<QPair
     return run;
 }
 
-PieceRuns::Outcome PieceRuns::cutOnThreads(int threads, int size, QByteArray& prepared,
-                                           QString* joined) const {
+CutRuns::Outcome CutRuns::cutOnThreads(int threads, int size, QByteArray& prepared, QString* joined) const {
     const QVector<int> runs = runStarts(threads, size);
     QVector<RunCut> parts = cutRuns(runs);
     if (std::any_of(parts.cbegin(), parts.cend(), [](const RunCut& run) { return run.tooLong; })) {
@@ -164,7 +163,7 @@ PieceRuns::Outcome PieceRuns::cutOnThreads(int threads, int size, QByteArray& pr
     return Outcome::Joined;
 }
 
-QVector<int> PieceRuns::runStarts(int threads, int size) const {
+QVector<int> CutRuns::runStarts(int threads, int size) const {
     const int pieces = m_bounds.size() - 1;
     QVector<int> runs{0};
     for (int k = 1, t = 1; k < pieces && t < threads; ++k)
@@ -176,7 +175,7 @@ QVector<int> PieceRuns::runStarts(int threads, int size) const {
     return runs;
 }
 
-QVector<RunCut> PieceRuns::cutRuns(const QVector<int>& runs) const {
+QVector<RunCut> CutRuns::cutRuns(const QVector<int>& runs) const {
     RunsShared shared;
     std::vector<std::future<RunCut>> rest;
     for (int r = 1; r + 1 < runs.size(); ++r)
@@ -189,8 +188,8 @@ QVector<RunCut> PieceRuns::cutRuns(const QVector<int>& runs) const {
     return parts;
 }
 
-bool PieceRuns::mergeRuns(const QVector<int>& runs, QVector<RunCut>& parts, QVector<int>& skip,
-                          QVector<int>& ends) const {
+bool CutRuns::mergeRuns(const QVector<int>& runs, QVector<RunCut>& parts, QVector<int>& skip,
+                        QVector<int>& ends) const {
     // A run whose joined piece grew past its end covers the next run's first pieces: that run's
     // cut is taken from where it began the piece the grown one ended before, or made again from
     // there (as is a run whose first piece was not read as modelled).
