@@ -323,6 +323,13 @@ FileLogger* qvLog(const char* name) {
     return LoggerRegistry::instance()->getLogger(QString::fromLatin1(name), QString(), 5, false);
 }
 
+bool isSecretFieldName(const QString& name) {
+    for (const char* secret : {"password", "token", "pwd", "passwd"})
+        if (name.compare(QLatin1String(secret), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString maskSecret(const QString& text, const QString& secret) {
     if (secret.isEmpty())
         return text;

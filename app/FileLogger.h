@@ -132,3 +132,5 @@ FileLogger* qvLog(const char* name = LogName::Info);
 
 // Replaces a secret in text (token, password) with "***" before it is logged.
 QString maskSecret(const QString& text, const QString& secret);
+// The names under which requests and pages carry a secret: password, token, pwd, passwd, in any case.
+bool isSecretFieldName(const QString& name);

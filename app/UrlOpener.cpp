@@ -16,13 +16,6 @@ public:
 
 UrlOpener* g_installed = nullptr;
 
-bool isSecretName(const QString& key) {
-    for (const char* name : {"token", "password", "pwd", "passwd"})
-        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 // The items the client adds to its requests, by the value of this session.
 bool isSessionValue(const QString& key, const QString& value) {
     const QString own = key == QLatin1String("app_key")   ? apiAppKey()
@@ -56,7 +49,7 @@ std::optional<QUrl> UrlOpener::withoutSecrets(const QUrl& url) {
             const int eq = item.indexOf(QLatin1Char('='));
             const QString key = QUrl::fromPercentEncoding(item.left(eq).toUtf8());
             const QString value = eq < 0 ? QString() : QUrl::fromPercentEncoding(item.mid(eq + 1).toUtf8());
-            if (!isSecretName(key) && !isSessionValue(key, value))
+            if (!isSecretFieldName(key) && !isSessionValue(key, value))
                 kept.append(item);
         }
         out.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);

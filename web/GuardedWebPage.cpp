@@ -7,6 +7,7 @@
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 #include "app/UrlOpener.h"
+#include "web/ServiceAddress.h"
 #include "web/WebOrigin.h"
 
 namespace {
@@ -16,15 +17,6 @@ bool makesNoDocument(const QUrl& url) {
     return scheme == QLatin1String("about") || scheme == QLatin1String("javascript");
 }
 
-int originPort(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
-}
-
-bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && originPort(a) == originPort(b);
-}
 } // namespace
 
 GuardedWebPage::GuardedWebPage(QObject* parent) : QWebPage(parent) {}
@@ -49,7 +41,7 @@ bool GuardedWebPage::mustStayOut(const QUrl& target, const QUrl& referrer, const
         return false;
     // One of our documents is left for nothing else in its view; a frame of its own origin could
     // reach it (parent.jsobject), one of another origin cannot.
-    return mainFrame || sameOrigin(target, viewDocument);
+    return mainFrame || ServiceAddress::sameOrigin(target, viewDocument);
 }
 
 void GuardedWebPage::loadAsked(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,

@@ -2,17 +2,7 @@
 
 #include <QUrl>
 
-namespace {
-int refererPort(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
-}
-
-bool refererSameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && refererPort(a) == refererPort(b);
-}
-} // namespace
+#include "web/ServiceAddress.h"
 
 NoForeignRefererAccess::NoForeignRefererAccess(QObject* parent) : QNetworkAccessManager(parent) {}
 
@@ -21,7 +11,7 @@ QNetworkRequest NoForeignRefererAccess::withoutForeignReferer(const QNetworkRequ
     if (!request.hasRawHeader(kReferer))
         return request;
     const QUrl from(QString::fromUtf8(request.rawHeader(kReferer)), QUrl::TolerantMode);
-    if (from.isValid() && refererSameOrigin(from, request.url()))
+    if (from.isValid() && ServiceAddress::sameOrigin(from, request.url()))
         return request;
     QNetworkRequest out(request);
     out.setRawHeader(kReferer, QByteArray()); // an empty value removes the header

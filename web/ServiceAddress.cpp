@@ -4,15 +4,19 @@
 
 #include "api/ApiUrls.h"
 
-namespace {
-int defaultedPort(const QUrl& url) {
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-}
-} // namespace
-
 QString ServiceAddress::bareHost(const QString& host) {
     const QString h = host.toLower();
     return h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']')) ? h.mid(1, h.size() - 2) : h;
+}
+
+int ServiceAddress::portOf(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+bool ServiceAddress::sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
 }
 
 QString ServiceAddress::writtenHost(const QString& address) {
@@ -43,7 +47,7 @@ bool ServiceAddress::isService(const QString& address) {
     for (int kind : {0, 1}) {
         const QUrl base(getApiBaseUrl(kind));
         if (!base.host().isEmpty() && bareHost(base.host()) == host && base.scheme().toLower() == scheme &&
-            defaultedPort(base) == defaultedPort(url))
+            portOf(base) == portOf(url))
             return true;
     }
     return false;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QUrl;
+
 class ServiceAddress {
 public:
     static bool isService(const QString& address);
@@ -13,4 +15,8 @@ public:
     // without the brackets of an IPv6 address.
     static QString writtenHost(const QString& address);
     static QString bareHost(const QString& host);
+    // The port an address reaches, the scheme's own when none is written (-1 for schemes other
+    // than http and https); two addresses of one origin have scheme, host and this port alike.
+    static int portOf(const QUrl& url);
+    static bool sameOrigin(const QUrl& a, const QUrl& b);
 };

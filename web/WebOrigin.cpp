@@ -15,18 +15,11 @@
 namespace {
 QString g_programDirOverride;
 
-int effectivePort(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
-}
-
 bool isApiHost(const QUrl& url) {
     const QUrl api(getApiBaseUrl(0), QUrl::TolerantMode);
     if (api.host().isEmpty() || url.host().isEmpty())
         return false;
-    return url.scheme().compare(api.scheme(), Qt::CaseInsensitive) == 0 &&
-           url.host().compare(api.host(), Qt::CaseInsensitive) == 0 &&
-           effectivePort(url) == effectivePort(api) && url.userInfo().isEmpty();
+    return ServiceAddress::sameOrigin(url, api) && url.userInfo().isEmpty();
 }
 
 // The service's pages that the client opens, compared with the path exactly as the request sends
@@ -52,12 +45,6 @@ bool isOurFile(const QUrl& url) {
     const QString real = QFileInfo(url.toLocalFile()).canonicalFilePath();
     const QString root = WebOrigin::programDir();
     return !real.isEmpty() && !root.isEmpty() && real.startsWith(root);
-}
-
-const QStringList& secretKeys() {
-    static const QStringList keys{QStringLiteral("password"), QStringLiteral("token"), QStringLiteral("pwd"),
-                                  QStringLiteral("passwd")};
-    return keys;
 }
 } // namespace
 
@@ -88,10 +75,10 @@ bool WebOrigin::isTrusted(const QWebFrame* frame) {
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return true;
     const QWebSecurityOrigin origin = frame->securityOrigin();
-    const int port = origin.port() > 0 ? origin.port() : effectivePort(url);
+    const int port = origin.port() > 0 ? origin.port() : ServiceAddress::portOf(url);
     return origin.scheme().compare(scheme, Qt::CaseInsensitive) == 0 &&
            ServiceAddress::bareHost(origin.host()) == ServiceAddress::bareHost(url.host()) &&
-           port == effectivePort(url);
+           port == ServiceAddress::portOf(url);
 }
 
 QString WebOrigin::redactUrl(const QString& url) {
@@ -101,7 +88,7 @@ QString WebOrigin::redactUrl(const QString& url) {
     QUrlQuery q(u);
     bool changed = false;
     for (const auto& item : q.queryItems()) {
-        if (secretKeys().contains(item.first, Qt::CaseInsensitive)) {
+        if (isSecretFieldName(item.first)) {
             q.removeAllQueryItems(item.first);
             q.addQueryItem(item.first, QStringLiteral("***"));
             changed = true;
