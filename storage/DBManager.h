@@ -28,12 +28,14 @@ inline constexpr const char* Setting = "en_setting.db";
 
 class StoreDamageNotice;
 
-class DBManager {
+// It is itself a source: its getters answer the stores of the source in place, so what is made
+// before a sign-in can be handed the manager and reach each session's stores in turn.
+class DBManager : public UserStoreSource {
 public:
     // `damage` (may be null: nobody is told) hears of every store set aside; it outlives the
     // manager.
     explicit DBManager(StoreDamageNotice* damage = nullptr);
-    ~DBManager();
+    ~DBManager() override;
     DBManager(const DBManager&) = delete;
     DBManager& operator=(const DBManager&) = delete;
 
@@ -45,15 +47,15 @@ public:
     // The process-wide holder of the groups file's path ("groups.xml" in the user's db folder).
     QString* groupsStore();
 
-    DBOrg* orgDb();
-    DBTask* taskDb();
-    DBTaskDraft* taskDraftDb();
-    DBChatRecord* chatRecordDb();
-    DBChatContact* chatContactDb();
-    DBInbox* inboxDb();
-    DbInBoxContact* inboxContactDb();
-    DBMailDraft* mailDraftDb();
-    DbMsgSetting* settingDb();
+    DBOrg* orgDb() override;
+    DBTask* taskDb() override;
+    DBTaskDraft* taskDraftDb() override;
+    DBChatRecord* chatRecordDb() override;
+    DBChatContact* chatContactDb() override;
+    DBInbox* inboxDb() override;
+    DbInBoxContact* inboxContactDb() override;
+    DBMailDraft* mailDraftDb() override;
+    DbMsgSetting* settingDb() override;
 
     // Six lower-case hexadecimal characters derived from the signed-in user's id; the same for
     // that user on every machine and at every sign-in. Never stored.
@@ -78,6 +80,7 @@ public:
     // path. The caller has stopped everything that still uses them (the user's synchronisation
     // threads). Main thread.
     void closeUserStores();
+    void closeStores() override { closeUserStores(); }
     StoreDamageNotice* damageNotice() const { return m_damage; }
 
 private:

@@ -35,6 +35,9 @@ public:
     WorkplaceSignIn(const WorkplaceSignIn&) = delete;
     WorkplaceSignIn& operator=(const WorkplaceSignIn&) = delete;
 
+    // The stores' manager, which answers the per-user stores of the session in place; what the
+    // workplace makes is handed it.
+    DBManager& stores() const { return *m_stores; }
     Downloader* downloader() const { return m_downloader.get(); }
     ZulMsgManager* msgManager() const { return m_msgManager.get(); }
     ZulHubEngineLink* hubLink() const { return m_hubLink.get(); }
@@ -53,7 +56,7 @@ private:
     // Tells the user of a damaged store set aside; the stores' manager is given it, so it comes
     // before.
     StoreResetNotice m_storeResetNotice;
-    // The stores' manager (DBManager::instance()): the preparation and the login window read the
+    // The stores' manager: the preparation and the login window read the
     // users store, the sessions open and close the per-user stores through it. Made first, gone
     // last.
     std::unique_ptr<DBManager> m_stores;
