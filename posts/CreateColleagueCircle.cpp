@@ -10,18 +10,11 @@
 #include "posts/ActPostNew.h"
 #include "posts/OptionCell.h"
 #include "posts/PostEditorSupport.h"
+#include "posts/PostPreviewImage.h"
 #include "posts/PostPrompts.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "ui_CreateColleagueCircle.h"
 #include "web/KindEditorView.h"
-
-namespace {
-bool startsWithNoCase(const QString& text, int at, QLatin1String word) {
-    if (at + word.size() > text.size())
-        return false;
-    return QStringView(text).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-}
-} // namespace
 
 CreateColleagueCircle::CreateColleagueCircle(int kind, const WebViewDeps& deps, QWidget* parent)
     : PostEditorBase(kind, deps, parent), ui(new Ui::CreateColleagueCircle) {
@@ -201,39 +194,9 @@ QString CreateColleagueCircle::buildSummary() const {
     return PostEditorSupport::cutSummary(getContentPlainText());
 }
 
-QString CreateColleagueCircle::firstImageSource(const QString& html) {
-    // One pass: an <img tag whose first "src" before the tag's end is followed by ="...". A
-    // later <img before the same end sees a part of the same attempts, so the search goes on
-    // behind that end.
-    int from = 0;
-    for (int at; (at = html.indexOf(QLatin1String("<img"), from, Qt::CaseInsensitive)) >= 0;) {
-        const int end = html.indexOf(QLatin1Char('>'), at);
-        if (end < 0)
-            return QString();
-        for (int p = at + 4; p < end; ++p) {
-            if (!startsWithNoCase(html, p, QLatin1String("src")))
-                continue;
-            int q = p + 3;
-            while (q < html.size() && html.at(q).isSpace())
-                ++q;
-            if (q >= html.size() || html.at(q) != QLatin1Char('='))
-                continue;
-            ++q;
-            while (q < html.size() && html.at(q).isSpace())
-                ++q;
-            if (q >= html.size() || html.at(q) != QLatin1Char('"'))
-                continue;
-            const int close = html.indexOf(QLatin1Char('"'), q + 1);
-            if (close < 0 || html.indexOf(QLatin1Char('>'), close + 1) < 0)
-                return QString(); // no later tag can end either
-            return html.mid(q + 1, close - q - 1);
-        }
-        from = end + 1;
-    }
-    return QString();
+QString CreateColleagueCircle::getPreviewImage() const {
+    return PostPreviewImage::firstImageSource(m_pEditor->getHtml());
 }
-
-QString CreateColleagueCircle::getPreviewImage() const { return firstImageSource(m_pEditor->getHtml()); }
 
 QString CreateColleagueCircle::getThemeFromContent() const {
     return getContentPlainText().split(QLatin1Char('\n'), Qt::KeepEmptyParts).first().left(120);
@@ -293,7 +256,7 @@ bool CreateColleagueCircle::submitPost() {
     req.postType = kind();
     req.summary = buildSummary();
     req.name = m_pThemeEdit->text();
-    req.previewImage = firstImageSource(req.content);
+    req.previewImage = PostPreviewImage::firstImageSource(req.content);
     if (m_pActPostNew)
         m_pActPostNew->deleteLater();
     m_pActPostNew = new ActPostNew;

@@ -41,9 +41,6 @@ public:
     ES_EmployeeSelect* visibleSelect() const { return m_pVisibleSelect; }
     ActPostNew* action() const { return m_pActPostNew; }
 
-    // The preview source of an HTML text (the first image's "src").
-    static QString firstImageSource(const QString& html);
-
 signals:
     void sigCloseCircleWin();
     void sigUpdateCircle();

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "FuzzJsonGen.h"
-#include "posts/CreateColleagueCircle.h"
+#include "posts/PostPreviewImage.h"
 #include "posts/PostReplies.h"
 
 namespace {
@@ -43,7 +43,7 @@ void readAll(const QByteArray& bytes) {
     postCheck(hopes.error == 0 || hopes.list.isEmpty());
     ActHopewordNewRsp hope;
     PostReplies::readHopeNew(bytes, hope);
-    postCheck(!CreateColleagueCircle::firstImageSource(QString::fromUtf8(bytes)).contains(QLatin1Char('"')));
+    postCheck(!PostPreviewImage::firstImageSource(QString::fromUtf8(bytes)).contains(QLatin1Char('"')));
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "posts/ActPostNew.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/OptionCell.h"
+#include "posts/PostPreviewImage.h"
 
 namespace {
 using CircleWindow = PostEditorWindow<CreateColleagueCircle>;
@@ -150,7 +151,7 @@ private slots:
 
     void previewImageScan() {
         QFETCH(QString, html);
-        QTEST(CreateColleagueCircle::firstImageSource(html), "src");
+        QTEST(PostPreviewImage::firstImageSource(html), "src");
     }
 
     void requestOfEachKind_data() {
