@@ -27,6 +27,6 @@ normal_build() {
 phase setup setup
 [ $fuzz = 1 ] && phase fuzz cmake --build "$build-fuzz" -j "$jobs" --target qv_fuzzers
 phase build normal_build
-# Twice as many tests as cores: a third of a test's time goes to waiting (its servers, timers,
+# Twice as many tests as cores: nearly half of a test's time goes to waiting (its servers, timers,
 # child processes), so with one test a core the cores sit idle for as long.
 phase test bash -c "cd '$build' && ctest --output-on-failure -j '$((jobs * 2))' --timeout 300"
