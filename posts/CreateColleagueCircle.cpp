@@ -23,8 +23,9 @@ bool startsWithNoCase(const QString& text, int at, QLatin1String word) {
 }
 } // namespace
 
-CreateColleagueCircle::CreateColleagueCircle(int kind, const WebViewDeps& deps, QWidget* parent)
-    : PostEditorBase(kind, deps, parent), ui(new Ui::CreateColleagueCircle) {
+CreateColleagueCircle::CreateColleagueCircle(int kind, const WebViewDeps& deps, UserStoreSource& stores,
+                                             QWidget* parent)
+    : PostEditorBase(kind, deps, stores, parent), ui(new Ui::CreateColleagueCircle) {
     connect(this, &CreateColleagueCircle::sigCloseCircleWin, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(this, &CreateColleagueCircle::sigUpdateCircle, windowNotifier(),

@@ -47,7 +47,7 @@ private slots:
     void eachKindShowsItsControls() {
         QFETCH(int, kind);
         QFETCH(QString, badge);
-        CircleWindow w(kind);
+        CircleWindow w(m_stores, kind);
         QVERIFY(w.ready());
         w->show();
         for (const char* name :
@@ -72,7 +72,7 @@ private slots:
     }
 
     void optionRows() {
-        CircleWindow w(2);
+        CircleWindow w(m_stores, 2);
         QVERIFY(w.ready());
         QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
         for (int i = 0; i < 28; ++i)
@@ -122,7 +122,7 @@ private slots:
 
     void textsFromTheBody() {
         QFETCH(QString, html);
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(html));
         QTEST(w->buildSummary(), "summary");
         QTEST(w->getPreviewImage(), "preview");
@@ -165,7 +165,7 @@ private slots:
     void requestOfEachKind() {
         QFETCH(int, kind);
         QFETCH(QStringList, items);
-        CircleWindow w(kind);
+        CircleWindow w(m_stores, kind);
         QVERIFY(w.ready(QStringLiteral("<p>正文<img src=\"http://img/p.png\"></p>")));
         w->themeEdit()->setText(QStringLiteral(" Q3 OKR 复盘 "));
         if (kind == 2) {
@@ -204,7 +204,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(QString, body);
-        CircleWindow w(kind);
+        CircleWindow w(m_stores, kind);
         QVERIFY(w.ready(body));
         w->show();
         w->themeEdit()->setText(title);
@@ -219,7 +219,7 @@ private slots:
     }
 
     void signUpLimitField() {
-        CircleWindow w(3);
+        CircleWindow w(m_stores, 3);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("羽毛球"));
@@ -240,7 +240,7 @@ private slots:
     }
 
     void visiblePeopleWithOneSelector() {
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
@@ -276,7 +276,7 @@ private slots:
     }
 
     void departmentSendsEveryoneBelowIt() {
-        CircleWindow w(1);
+        CircleWindow w(m_stores, 1);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->themeEdit()->setText(QStringLiteral("公告"));
         w.get<QRadioButton>("m_pDepartmentRBtn")->setChecked(true);
@@ -288,7 +288,7 @@ private slots:
 
     void submitButtonAndResult() {
         m_kit->answerPosts(R"({"result":0})", 300);
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
@@ -307,7 +307,7 @@ private slots:
 
     void failureKeepsTheWindowAndAsksOnClose() {
         m_kit->answerPosts(R"({"result":2,"msg":"标题重复"})");
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
@@ -333,7 +333,7 @@ private slots:
     void closeQuestion() {
         QFETCH(QString, title);
         QFETCH(QString, body);
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(body));
         w->show();
         w->themeEdit()->setText(title);
@@ -345,7 +345,7 @@ private slots:
     }
 
     void attachmentsAndDrops() {
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         QTemporaryDir dir;
         const QString file = postTestFile(dir, QStringLiteral("b.pdf"), "%PDF");
