@@ -87,7 +87,7 @@ MainWindow* MainWindow::instance() { return g_instance; }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     : WinMainWidget(parent), m_operatePanel(parts.operatePanel), m_collapsePanel(parts.collapsePanel),
-      m_mainWork(parts.mainWork), m_owner(parts.owner), m_webViews(parts.webViews),
+      m_mainWork(parts.mainWork), m_owner(parts.owner), m_stores(*parts.stores), m_webViews(parts.webViews),
       m_programs(parts.programs), m_msgManager(parts.msgManager), m_eventManager(parts.eventManager),
       m_alonePageManager(parts.alonePages), m_authorityManager(parts.authorities),
       m_userListManager(parts.contactsHub), m_msgChatManager(parts.chatManager),
@@ -341,7 +341,7 @@ void MainWindow::readNoticeSettings() {
 
 void MainWindow::rebuildSessionSettings() {
     QList<SettingContactInfo> stored;
-    if (DbMsgSetting* db = DBManager::instance()->settingDb())
+    if (DbMsgSetting* db = m_stores.settingDb())
         db->getSettings(stored);
     QList<SettingContactInfo> on;
     for (const SettingContactInfo& s : qAsConst(stored)) {
@@ -598,7 +598,7 @@ void MainWindow::saveDeptOpenStates() {
     QHash<QString, bool> states;
     for (auto it = hub->allDeptItems().cbegin(); it != hub->allDeptItems().cend(); ++it)
         states.insert(it.key(), it.value()->isExpanded());
-    if (DBOrg* db = DBManager::instance()->orgDb())
+    if (DBOrg* db = m_stores.orgDb())
         db->saveDeptOpenStates(states);
 }
 
@@ -620,7 +620,7 @@ void MainWindow::reconnectEngine() {
 }
 
 void MainWindow::clearAutoLogin() {
-    DBUsers* db = DBManager::instance()->userDb();
+    DBUsers* db = m_stores.userDb();
     DBUserInfo info;
     if (db && db->getUserById(getUserId(), info)) {
         info.isAutoLogin = false;

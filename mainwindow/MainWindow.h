@@ -24,6 +24,7 @@ class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
+class DBManager;
 class EventHandlingManager;
 class ExitPaths;
 class FileDownTransferManager;
@@ -146,6 +147,7 @@ private:
     bool m_collapsed = false;
     // Deletes the managers at the release; never null.
     ManagerOwner* m_owner = nullptr;
+    DBManager& m_stores;
     WebViewDeps m_webViews;
     ProgramStarter* m_programs = nullptr;
     ZulMsgManager* m_msgManager = nullptr;

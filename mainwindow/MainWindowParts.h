@@ -10,6 +10,7 @@ class AlonePageManager;
 class AuthorityManager;
 class AutoShowPageManager;
 class CollapseOperatePanelWidget;
+class DBManager;
 class EventHandlingManager;
 class Im_UserListManager;
 class MainWork;
@@ -40,6 +41,9 @@ struct MainWindowParts {
     MsgChatManager* chatManager = nullptr;
     pushMsgManager* pushManager = nullptr;
     AutoShowPageManager* autoShowPages = nullptr;
+    // The stores' manager: the session's stores in place and the remembered accounts; it outlives
+    // the window.
+    DBManager* stores = nullptr;
     // What the web views the window makes are given (the title strip's search, the session's mail
     // windows); they outlive the window.
     WebViewDeps webViews;

@@ -3,13 +3,14 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 AuthorityManager* g_instance = nullptr;
 }
 
-AuthorityManager::AuthorityManager(DBOrg* orgStore, QObject* parent) : QObject(parent), m_orgStore(orgStore) {
+AuthorityManager::AuthorityManager(UserStoreSource& stores, QObject* parent)
+    : QObject(parent), m_stores(stores) {
     g_instance = this;
 }
 
@@ -94,9 +95,7 @@ bool AuthorityManager::hasAuthorityType(int code) const {
 bool AuthorityManager::isManagerOf(const QString& userId, const QString& otherId) const {
     if (userId.isEmpty() || otherId.isEmpty() || userId == otherId)
         return false;
-    DBOrg* store = m_orgStore;
-    if (!store && DBManager::instance())
-        store = DBManager::instance()->orgDb();
+    DBOrg* store = m_stores.orgDb();
     // The store's walk visits each id once, so a cyclic chain ends with false.
     return store && store->isUnderManager(userId, otherId);
 }

@@ -10,14 +10,14 @@
 
 #include "login/ActAuthority.h"
 
-class DBOrg;
 class Im_UserItemData;
+class UserStoreSource;
 
 class AuthorityManager : public QObject {
     Q_OBJECT
 public:
-    // `orgStore` is the organisation store isManagerOf asks; null: the signed-in user's store.
-    explicit AuthorityManager(DBOrg* orgStore = nullptr, QObject* parent = nullptr);
+    // isManagerOf asks the organisation store of `stores`, which outlive the manager.
+    explicit AuthorityManager(UserStoreSource& stores, QObject* parent = nullptr);
     ~AuthorityManager() override;
 
     static AuthorityManager* instance();
@@ -60,5 +60,5 @@ private:
     ActAuthUserAuth* m_authQuery = nullptr;
     ActAuthUserList* m_adminQuery = nullptr;
     ActAuthDocManagerList* m_docQuery = nullptr;
-    DBOrg* m_orgStore;
+    UserStoreSource& m_stores;
 };

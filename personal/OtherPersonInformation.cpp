@@ -21,7 +21,7 @@
 #include "org/OrgPersonStore.h"
 #include "personal/ViewPermissionsWidget.h"
 #include "platform/ScreenGeometry.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "tools/DialogPrompts.h"
 #include "ui/frame/RoundImageWidget.h"
 
@@ -138,8 +138,9 @@ void OtherPersonForm::setupUi(QWidget* card) {
 
 int OtherPersonInformation::shadowAlpha(int n) { return qMax(0, int(150 - 60 * std::sqrt(double(10 - n)))); }
 
-OtherPersonInformation::OtherPersonInformation(const QString& userId, IconDownloads* icons, QWidget* parent)
-    : QWidget(parent), m_ui(new OtherPersonForm), m_userId(userId), m_icons(icons) {
+OtherPersonInformation::OtherPersonInformation(const QString& userId, UserStoreSource& stores,
+                                               IconDownloads* icons, QWidget* parent)
+    : QWidget(parent), m_ui(new OtherPersonForm), m_userId(userId), m_stores(stores), m_icons(icons) {
     connect(this, &OtherPersonInformation::sigCloseOtherPersonInfoWidget, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     m_ui->setupUi(this);
@@ -251,8 +252,7 @@ void OtherPersonInformation::slotSetInfoToWgt(ActUserGetRsp rsp) {
         m_ui->m_pLeaderLabel->setText(leader ? leader->name() : QString());
     }
     QList<DeptInfo> depts;
-    DBManager* db = DBManager::instance();
-    if (DBOrg* org = db ? db->orgDb() : nullptr)
+    if (DBOrg* org = m_stores.orgDb())
         org->getDeptsOfUser(u.uuid, depts);
     QStringList names;
     for (const DeptInfo& dept : qAsConst(depts))

@@ -20,6 +20,7 @@ class QPushButton;
 class QTextEdit;
 class QVBoxLayout;
 class RoundImageWidget;
+class UserStoreSource;
 
 struct OtherPersonForm {
     QVBoxLayout* m_pMainVLayout = nullptr;
@@ -49,8 +50,10 @@ struct OtherPersonForm {
 class OtherPersonInformation : public QWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    // `icons` (null: none) fetches the person's uncached head icon; it outlives the card.
-    OtherPersonInformation(const QString& userId, IconDownloads* icons, QWidget* parent = nullptr);
+    // The person's departments are read from `stores`; `icons` (null: none) fetches the person's
+    // uncached head icon. Both outlive the card.
+    OtherPersonInformation(const QString& userId, UserStoreSource& stores, IconDownloads* icons,
+                           QWidget* parent = nullptr);
     ~OtherPersonInformation() override;
 
     QString userId() const { return m_userId; }
@@ -85,6 +88,7 @@ private:
 
     OtherPersonForm* m_ui;
     QString m_userId;
+    UserStoreSource& m_stores;
     IconDownloads* m_icons = nullptr;
     int m_pressX = 0;
     int m_pressY = 0;

@@ -26,7 +26,7 @@
 #include "personal/ModifyUserPwdWidget.h"
 #include "personal/PersonalInformationForm.h"
 #include "personal/ViewPermissionsWidget.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "tools/ActionRelease.h"
 #include "tools/DialogPrompts.h"
 #include "tools/HeadImageCache.h"
@@ -47,8 +47,8 @@ void showRaised(QWidget* w) {
 }
 } // namespace
 
-PersonalInformation::PersonalInformation(IconDownloads* icons, QWidget* parent)
-    : ComWidget(parent), m_ui(new PersonalInformationForm), m_icons(icons) {
+PersonalInformation::PersonalInformation(UserStoreSource& stores, IconDownloads* icons, QWidget* parent)
+    : ComWidget(parent), m_ui(new PersonalInformationForm), m_stores(stores), m_icons(icons) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setWinTitle(QStringLiteral("个人信息"));
@@ -202,8 +202,7 @@ void PersonalInformation::showUserInfo() {
         m_ui->m_pLeaderLabel->setText(leader ? leader->name() : QString());
     }
     QList<DeptInfo> depts;
-    DBManager* db = DBManager::instance();
-    if (DBOrg* org = db ? db->orgDb() : nullptr)
+    if (DBOrg* org = m_stores.orgDb())
         org->getMainDeptOfUser(getUserId(), depts);
     m_ui->m_pDepartmentLabel->setText(depts.isEmpty() ? QString() : depts.first().name);
     // A profile without a hire date carries the epoch.

@@ -25,14 +25,16 @@ class ModifyLoginName;
 class ModifyUserPwdWidget;
 class QSettings;
 class RoundImageWidget;
+class UserStoreSource;
 class ViewPermissionsWidget;
 struct PersonalInformationForm;
 
 class PersonalInformation : public ComWidget, public ProfileWindow {
     Q_OBJECT
 public:
-    // `icons` (null: none) fetches the user's uncached head icon; it outlives the window.
-    explicit PersonalInformation(IconDownloads* icons, QWidget* parent = nullptr);
+    // The user's department is read from `stores`; `icons` (null: none) fetches the user's
+    // uncached head icon. Both outlive the window.
+    PersonalInformation(UserStoreSource& stores, IconDownloads* icons, QWidget* parent = nullptr);
     ~PersonalInformation() override;
 
     const PersonalInformationForm& form() const { return *m_ui; }
@@ -127,6 +129,7 @@ private:
     void write(const char* key, const QVariant& value);
 
     PersonalInformationForm* m_ui;
+    UserStoreSource& m_stores;
     IconDownloads* m_icons = nullptr;
     RoundImageWidget* m_headImage = nullptr;
     ActFileDownload* m_download = nullptr;

@@ -59,7 +59,8 @@ void SetHeadImageForm::setupUi(QWidget* content) {
 
 QPoint SetHeadImageWidget::gridPlace(int index) { return QPoint(5 + (index % 3) * 86, 5 + (index / 3) * 86); }
 
-SetHeadImageWidget::SetHeadImageWidget(QWidget* parent) : ComDialog(parent), m_ui(new SetHeadImageForm) {
+SetHeadImageWidget::SetHeadImageWidget(UserStoreSource& stores, QWidget* parent)
+    : ComDialog(parent), m_ui(new SetHeadImageForm), m_stores(stores) {
     m_ui->setupUi(centralWidget());
     setWinTitle(QStringLiteral("设置头像"));
     m_settings = new QSettings(userFilePath(1), QSettings::IniFormat);
@@ -462,7 +463,7 @@ void SetHeadImageWidget::showAsOwnHead(const QString& url, const QString& path) 
     if (head.isEmpty() || (!QFileInfo::exists(head) && !QFile::copy(path, head)))
         head = path;
     // The stored profile answers 个人信息 and the organisation lookups until the next sync.
-    if (DBOrg* org = DBManager::instance()->orgDb()) {
+    if (DBOrg* org = m_stores.orgDb()) {
         PersonInfo person;
         if (org->getPerson(me, person) && person.userIcon != url) {
             person.userIcon = url;

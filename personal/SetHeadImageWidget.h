@@ -22,6 +22,7 @@ class QPushButton;
 class QScrollArea;
 class QSettings;
 class ResultPbStyle;
+class UserStoreSource;
 
 struct SetHeadImageForm {
     QLabel* m_pPromptHeadImgListLabel = nullptr;
@@ -45,7 +46,8 @@ public:
         bool fromServer = false;
     };
 
-    explicit SetHeadImageWidget(QWidget* parent = nullptr);
+    // The user's stored profile in `stores` (which outlive the editor) takes the new head.
+    explicit SetHeadImageWidget(UserStoreSource& stores, QWidget* parent = nullptr);
     ~SetHeadImageWidget() override;
 
     const SetHeadImageForm& form() const { return *m_ui; }
@@ -89,6 +91,7 @@ private:
                               void (SetHeadImageWidget::*done)(ActFileDownloadRsp));
 
     SetHeadImageForm* m_ui;
+    UserStoreSource& m_stores;
     QSettings* m_settings;
     ResultPbStyle* m_resultPbStyle;
     QString m_currentPath;

@@ -9,10 +9,12 @@
 #include "app/UserPaths.h"
 #include "org/DBOrg.h"
 #include "posts/PostReplies.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "transfer/Downloader.h"
 
-ActGetAppInfoList::ActGetAppInfoList() { setTimeout(PostReplies::kTimeoutMs); }
+ActGetAppInfoList::ActGetAppInfoList(UserStoreSource& stores) : m_stores(stores) {
+    setTimeout(PostReplies::kTimeoutMs);
+}
 
 QString ActGetAppInfoList::defaultIcon() { return QStringLiteral(":/defaultHeadImg/appnotice.png"); }
 
@@ -41,11 +43,11 @@ void ActGetAppInfoList::resolveIcon(AppInfo& app) {
         downloads->addOAAppIcon(app.appId, app.ico, path);
 }
 
-QList<AppInfo> ActGetAppInfoList::appsToShow(const ActGetAppInfoListRsp& rsp) {
+QList<AppInfo> ActGetAppInfoList::appsToShow(const ActGetAppInfoListRsp& rsp) const {
     if (rsp.isSucced)
         return rsp.list;
     ActGetAppInfoListRsp stored;
-    DBOrg* store = DBManager::instance()->orgDb();
+    DBOrg* store = m_stores.orgDb();
     if (!store || !store->getAppInfoList(stored)) {
         qvLog()->print(3, "[Action] ActGetAppInfoList stored list not read");
         return {};
@@ -78,7 +80,7 @@ void ActGetAppInfoList::handleResult() {
         resolveIcon(app);
     // A failed request would otherwise wipe the user's applications.
     if (rsp.isSucced) {
-        DBOrg* store = DBManager::instance()->orgDb();
+        DBOrg* store = m_stores.orgDb();
         if (!store || !store->saveAppInfoList(rsp))
             qvLog()->print(3, "[Action] ActGetAppInfoList store failed");
     }

@@ -16,8 +16,9 @@
 #include "ui_CreateColleagueCircle.h"
 #include "web/KindEditorView.h"
 
-CreateColleagueCircle::CreateColleagueCircle(int kind, const WebViewDeps& deps, QWidget* parent)
-    : PostEditorBase(kind, deps, parent), ui(new Ui::CreateColleagueCircle) {
+CreateColleagueCircle::CreateColleagueCircle(int kind, const WebViewDeps& deps, UserStoreSource& stores,
+                                             QWidget* parent)
+    : PostEditorBase(kind, deps, stores, parent), ui(new Ui::CreateColleagueCircle) {
     connect(this, &CreateColleagueCircle::sigCloseCircleWin, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(this, &CreateColleagueCircle::sigUpdateCircle, windowNotifier(),

@@ -24,7 +24,9 @@ class CreateColleagueCircle;
 class CreateColleagueCircle : public PostEditorBase, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit CreateColleagueCircle(int kind, const WebViewDeps& deps, QWidget* parent = nullptr);
+    // `stores` outlive the window.
+    CreateColleagueCircle(int kind, const WebViewDeps& deps, UserStoreSource& stores,
+                          QWidget* parent = nullptr);
     ~CreateColleagueCircle() override;
 
     OptionCell* addOptionCell();

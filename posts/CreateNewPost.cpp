@@ -42,8 +42,8 @@ QString leftUtf8Bytes(const QString& text, int maxBytes) {
     return text.left(i);
 }
 
-CreateNewPost::CreateNewPost(int kind, const WebViewDeps& deps, QWidget* parent)
-    : PostEditorBase(kind, deps, parent), ui(new Ui::CreateNewPost) {
+CreateNewPost::CreateNewPost(int kind, const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent)
+    : PostEditorBase(kind, deps, stores, parent), ui(new Ui::CreateNewPost) {
     connect(this, &CreateNewPost::newPostClose, windowNotifier(), &StandaloneWindowNotifier::closed);
     connect(this, &CreateNewPost::sigReFresh, windowNotifier(), &StandaloneWindowNotifier::contentChanged);
     ui->setupUi(centralWidget());

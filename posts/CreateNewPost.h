@@ -27,7 +27,8 @@ QString leftUtf8Bytes(const QString& text, int maxBytes);
 class CreateNewPost : public PostEditorBase, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit CreateNewPost(int kind, const WebViewDeps& deps, QWidget* parent = nullptr);
+    // `stores` outlive the window.
+    CreateNewPost(int kind, const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent = nullptr);
     ~CreateNewPost() override;
 
     // HTML for the body: set at once when the editor page has loaded, else when it has.

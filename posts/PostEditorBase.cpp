@@ -13,8 +13,8 @@
 #include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
 
-PostEditorBase::PostEditorBase(int kind, const WebViewDeps& deps, QWidget* parent)
-    : ComWidget(parent), m_kind(kind), m_webViews(deps) {}
+PostEditorBase::PostEditorBase(int kind, const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent)
+    : ComWidget(parent), m_kind(kind), m_webViews(deps), m_stores(stores) {}
 
 PostEditorBase::~PostEditorBase() {
     if (m_pUploadWidget)
@@ -52,7 +52,7 @@ void PostEditorBase::setUpForm(const Form& form) {
         form.kindBadges[m_kind]->show();
 
     QString deptName;
-    if (PostEditorSupport::mainDepartment(m_mainDeptId, deptName)) {
+    if (PostEditorSupport::mainDepartment(m_stores, m_mainDeptId, deptName)) {
         form.departmentRBtn->setText(deptName);
         const QSize hint = form.departmentRBtn->sizeHint();
         form.departmentRBtn->setFixedSize(hint.width() + 15, hint.height());

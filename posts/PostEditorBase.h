@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class UploadAttachmentWidget;
+class UserStoreSource;
 struct ActPostNewReq;
 
 class PostEditorBase : public ComWidget {
@@ -82,7 +83,8 @@ protected:
         return form;
     }
 
-    PostEditorBase(int kind, const WebViewDeps& deps, QWidget* parent);
+    // The user's department is read from `stores`, which outlive the editor.
+    PostEditorBase(int kind, const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent);
 
     // Shows the kind's badge and frames and picks its placeholder; names the department choice
     // after the user's department (hidden without one); lets only four digits into the limit;
@@ -132,4 +134,5 @@ private:
     Form m_form;
     // What its editor view is given.
     WebViewDeps m_webViews;
+    UserStoreSource& m_stores;
 };

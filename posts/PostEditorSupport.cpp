@@ -7,15 +7,15 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/ComWinWidget.h"
 
 namespace PostEditorSupport {
 
-bool mainDepartment(QString& id, QString& name) {
+bool mainDepartment(UserStoreSource& stores, QString& id, QString& name) {
     id.clear();
     name.clear();
-    DBOrg* store = DBManager::instance()->orgDb();
+    DBOrg* store = stores.orgDb();
     QList<DeptInfo> depts;
     if (!store || !store->getMainDeptOfUser(getUserId(), depts) || depts.isEmpty())
         return false;

@@ -12,12 +12,13 @@
 #include "task/selectors/ES_Types.h"
 
 class QWidget;
+class UserStoreSource;
 
 namespace PostEditorSupport {
 
-// The signed-in user's main department from the organisation store; false (and both empty) when
-// there is none or it lacks an id or a name.
-bool mainDepartment(QString& id, QString& name);
+// The signed-in user's main department from the organisation store of `stores`; false (and both
+// empty) when there is none or it lacks an id or a name.
+bool mainDepartment(UserStoreSource& stores, QString& id, QString& name);
 // Every user below the department, its sub-departments included, each once, from the contacts
 // hub; empty without a hub or such a department.
 QStringList departmentUserIds(const QString& deptId);

@@ -19,9 +19,9 @@ UserSession* UserSession::current() { return g_current; }
 
 UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiCompanyId(), apiToken()}; }
 
-UserSession::UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
-                         Transfers transfers)
-    : m_userId(values.userId), m_values(SignedInValues::takeGathered()) {
+UserSession::UserSession(DBManager& manager, const Values& values, const WebViewDeps& webViews,
+                         DirectoryLookup* directory, Transfers transfers)
+    : m_manager(manager), m_userId(values.userId), m_values(SignedInValues::takeGathered()) {
     g_current = this;
     m_values.token = values.token;
     m_values.apiUserId = values.userId;
@@ -66,19 +66,15 @@ FileTransferManager* UserSession::transfers() const { return m_transfers.data();
 
 void UserSession::openStores() {
     m_stores = std::make_unique<SessionStores>(m_userId);
-    if (DBManager* db = DBManager::instance()) {
-        m_previousStores = db->useStores(m_stores.get());
-        db->openGroupsStore(m_userId);
-    }
+    m_previousStores = m_manager.useStores(m_stores.get());
+    m_manager.openGroupsStore(m_userId);
 }
 
 void UserSession::closeStores() {
     if (!m_stores)
         return;
-    if (DBManager* db = DBManager::instance()) {
-        // The pool's jobs end first; then the getters answer what was in place before.
-        db->closeUserStores();
-        db->useStores(m_previousStores);
-    }
+    // The pool's jobs end first; then the getters answer what was in place before.
+    m_manager.closeUserStores();
+    m_manager.useStores(m_previousStores);
     m_stores.reset();
 }

@@ -21,6 +21,7 @@
 #include <memory>
 
 class ChatManagerTransferOps;
+class DBManager;
 class DirectoryLookup;
 class EmailCtrlModel;
 class MailBodyCuts;
@@ -45,11 +46,12 @@ public:
     enum class Transfers { Start, None };
 
     // Takes over what the sign-in gathered of the user (SignedInValues::takeGathered()), with the
-    // ids and token of `values`; they are current before anything starts. `webViews` outlive the
-    // session; its mail windows' views are given them. The mail windows name colleagues from
-    // `directory` (null: none), which outlives it.
-    UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
-                Transfers transfers = Transfers::Start);
+    // ids and token of `values`; they are current before anything starts. The user's stores are
+    // put in place in `manager` (the stores' manager, which outlives the session) until the
+    // release. `webViews` outlive the session; its mail windows' views are given them. The mail
+    // windows name colleagues from `directory` (null: none), which outlives it.
+    UserSession(DBManager& manager, const Values& values, const WebViewDeps& webViews,
+                DirectoryLookup* directory, Transfers transfers = Transfers::Start);
     // The user's work ends (the sign-out's release): stops the transfers and the synchronisations
     // (their threads have ended on return) and closes the user's stores, which the stores'
     // manager stops answering. The values stay current
@@ -80,6 +82,7 @@ private:
     void openStores();
     void closeStores();
 
+    DBManager& m_manager;
     const QString m_userId;
     bool m_released = false;
     SignedInValues m_values;

@@ -11,7 +11,7 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "tools/DialogPrompts.h"
 
 void SendSMSForm::setupUi(QWidget* content) {
@@ -84,8 +84,8 @@ QString SendSMSDialog::siteAddress() {
                                  QStringLiteral("https://www.quorvane.local"));
 }
 
-SendSMSDialog::SendSMSDialog(int type, QWidget* parent)
-    : ComDialog(parent), m_type(type), m_ui(new SendSMSForm) {
+SendSMSDialog::SendSMSDialog(int type, UserStoreSource& stores, QWidget* parent)
+    : ComDialog(parent), m_type(type), m_stores(stores), m_ui(new SendSMSForm) {
     m_ui->setupUi(centralWidget());
     setWinTitle(QStringLiteral("免费短信（每天最多5条）"));
     setMinVisible(false);
@@ -101,8 +101,8 @@ SendSMSDialog::SendSMSDialog(int type, QWidget* parent)
 
 SendSMSDialog::~SendSMSDialog() { delete m_ui; }
 
-void SendSMSDialog::open(int type, const QString& userId, const QString& content) {
-    auto* dialog = new SendSMSDialog(type, nullptr);
+void SendSMSDialog::open(int type, UserStoreSource& stores, const QString& userId, const QString& content) {
+    auto* dialog = new SendSMSDialog(type, stores, nullptr);
     dialog->setTarget(userId, content);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
@@ -112,8 +112,7 @@ void SendSMSDialog::setTarget(const QString& userId, const QString& content) {
     m_userId = userId;
     m_content = content;
     PersonInfo person;
-    DBManager* db = DBManager::instance();
-    DBOrg* org = db ? db->orgDb() : nullptr;
+    DBOrg* org = m_stores.orgDb();
     const bool found = org && org->getPerson(userId, person);
     if (found && !person.cellphone.isEmpty()) {
         m_ui->ssmsd_bindphoneremindLabel->hide();

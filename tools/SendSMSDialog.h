@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpacerItem;
+class UserStoreSource;
 
 struct SendSMSForm {
     QFrame* ssmsd_style_frame = nullptr;
@@ -34,12 +35,14 @@ struct SendSMSForm {
 class SendSMSDialog : public ComDialog {
     Q_OBJECT
 public:
-    explicit SendSMSDialog(int type, QWidget* parent = nullptr);
+    // The receiver's number is looked up in the organisation store of `stores`, which outlive the
+    // dialog.
+    SendSMSDialog(int type, UserStoreSource& stores, QWidget* parent = nullptr);
     ~SendSMSDialog() override;
 
     void setTarget(const QString& userId, const QString& content);
     // A dialog of that type for the target, shown without parent; it deletes itself on close.
-    static void open(int type, const QString& userId, const QString& content);
+    static void open(int type, UserStoreSource& stores, const QString& userId, const QString& content);
     // The text the dialog sends.
     QString smsText() const;
     const SendSMSForm& form() const { return *m_ui; }
@@ -55,6 +58,7 @@ public slots:
 
 private:
     int m_type;
+    UserStoreSource& m_stores;
     QString m_userId;
     QString m_content;
     bool m_installMobile = false;

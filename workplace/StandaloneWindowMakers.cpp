@@ -60,8 +60,8 @@ StandaloneWindow* taskTargets(Request r) {
 }
 
 // The profile's head picture opens the head image editor of the standalone windows.
-StandaloneWindow* profile(IconDownloads* icons) {
-    auto* w = new PersonalInformation(icons, nullptr);
+StandaloneWindow* profile(UserStoreSource& stores, IconDownloads* icons) {
+    auto* w = new PersonalInformation(stores, icons, nullptr);
     QObject::connect(w, &PersonalInformation::headImageAsked, w, [] {
         if (AlonePageManager* pages = AlonePageManager::instance())
             pages->showSetHeadImgWidget();
@@ -84,10 +84,7 @@ StandaloneWindow* taskDiagram(const SessionSyncs& syncs) {
 
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    ChatMenuOps* menuOps, const SessionSyncs& syncs, HistoryOps* history,
-                                    IconDownloads* icons) {
-    registry.setMaker(Kind::Profile, [icons](Request) { return profile(icons); });
-    registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
+                                    ChatMenuOps* menuOps, const SessionSyncs& syncs, HistoryOps* history) {
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
     registry.setMaker(Kind::Advice,
                       [webViews](Request) -> StandaloneWindow* { return new Advice(webViews); });
@@ -98,15 +95,6 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
     registry.setMaker(Kind::ChatHistory, [history, webViews, &directory, &pictures, menuOps](Request) {
         return chatHistory(history, webViews, directory, pictures, menuOps);
-    });
-    registry.setMaker(Kind::PersonCard, [icons](Request r) -> StandaloneWindow* {
-        return new OtherPersonInformation(r.key.id(), icons, nullptr);
-    });
-    registry.setMaker(Kind::NewPost, [webViews](Request r) -> StandaloneWindow* {
-        return new CreateNewPost(r.number, webViews);
-    });
-    registry.setMaker(Kind::NewCircle, [webViews](Request r) -> StandaloneWindow* {
-        return new CreateColleagueCircle(r.number, webViews);
     });
     registry.setMaker(Kind::NewTask, [webViews, &syncs](Request) -> StandaloneWindow* {
         return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), webViews, &syncs, nullptr);
@@ -131,4 +119,20 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
     });
     registry.setMaker(Kind::TaskTargets, &taskTargets);
     registry.setMaker(Kind::TaskDiagram, [&syncs](Request) { return taskDiagram(syncs); });
+}
+
+void registerProfileAndPostWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
+                                        UserStoreSource& stores, IconDownloads* icons) {
+    registry.setMaker(Kind::Profile, [&stores, icons](Request) { return profile(stores, icons); });
+    registry.setMaker(Kind::HeadImage,
+                      [&stores](Request) -> StandaloneWindow* { return new SetHeadImageWidget(stores); });
+    registry.setMaker(Kind::PersonCard, [&stores, icons](Request r) -> StandaloneWindow* {
+        return new OtherPersonInformation(r.key.id(), stores, icons, nullptr);
+    });
+    registry.setMaker(Kind::NewPost, [webViews, &stores](Request r) -> StandaloneWindow* {
+        return new CreateNewPost(r.number, webViews, stores);
+    });
+    registry.setMaker(Kind::NewCircle, [webViews, &stores](Request r) -> StandaloneWindow* {
+        return new CreateColleagueCircle(r.number, webViews, stores);
+    });
 }

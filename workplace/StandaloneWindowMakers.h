@@ -1,6 +1,8 @@
 #pragma once
 // Registers the maker of every standalone window kind, from the subsystems that own the
-// windows, with the registry of the standalone windows' manager.
+// windows, with the registry of the standalone windows' manager: the profiles' and the post
+// editors' with registerProfileAndPostWindowMakers, all others' with
+// registerStandaloneWindowMakers.
 
 #include "web/WebViewDeps.h"
 
@@ -11,13 +13,19 @@ class IconDownloads;
 class MsgImageDownloadQueue;
 class SessionSyncs;
 class StandaloneWindowRegistry;
+class UserStoreSource;
 
 // `history` (may be null), `directory` (where their names are read), `pictures` and `menuOps`
 // (their transcripts' menu steps, may be null) are given to the history windows, `webViews` to
-// the windows' web views, `icons` (may be null) to the profile and the person cards, which queue
-// uncached head icons in it, `syncs` to the task windows that start the task sync; all outlive the
+// the windows' web views, `syncs` to the task windows that start the task sync; all outlive the
 // registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
                                     ChatMenuOps* menuOps, const SessionSyncs& syncs,
-                                    HistoryOps* history = nullptr, IconDownloads* icons = nullptr);
+                                    HistoryOps* history = nullptr);
+// The user's profile, the head image editor, the person cards and the post editors read the
+// user's stores from `stores`; `icons` (may be null) is given to the profile and the person cards,
+// which queue uncached head icons in it, `webViews` to the editors' web views; all outlive the
+// registry.
+void registerProfileAndPostWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
+                                        UserStoreSource& stores, IconDownloads* icons);

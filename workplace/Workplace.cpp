@@ -20,6 +20,7 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "session/UserSession.h"
+#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tools/DialogPrompts.h"
@@ -116,17 +117,20 @@ void Workplace::build() {
             return new WorkWebView(views, nullptr);
         });
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
-    m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
+    m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>(m_signIn->stores());
     // The chat window, the history windows and their transcripts are made with the same context.
     const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get()};
     m_historyHost = std::make_unique<HistoryWindowHost>(chatViews, m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
-                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this), m_historyOps.get(),
-                                   m_signIn->downloader());
+                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this),
+                                   m_historyOps.get());
+    registerProfileAndPostWindowMakers(m_alonePages->windows(), webViews(), m_signIn->stores(),
+                                       m_signIn->downloader());
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
-    m_authorities = std::make_unique<AuthorityManager>();
-    m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
+    m_authorities = std::make_unique<AuthorityManager>(m_signIn->stores());
+    m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get(),
+                                                                 m_signIn->stores());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
     m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
     m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory,
@@ -141,7 +145,7 @@ void Workplace::build() {
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
-    m_chatPageOps = std::make_unique<WorkplaceChatPageOps>();
+    m_chatPageOps = std::make_unique<WorkplaceChatPageOps>(m_signIn->stores());
     m_chatWindowOps = std::make_unique<WorkplaceChatWindowOps>();
     const MsgChatManager::Sources chatSources{m_chatSync.get(), m_signIn->msgManager(),
                                               m_signIn->publicSignal(), m_contactsHub.get(),
@@ -179,6 +183,7 @@ void Workplace::build() {
     parts.chatManager = m_chatManager.get();
     parts.pushManager = m_pushManager.get();
     parts.autoShowPages = m_autoShowPages.get();
+    parts.stores = &m_signIn->stores();
     parts.webViews = webViews();
     parts.login = m_signIn->login();
     parts.ownSegment = m_signIn->ownSegment();
@@ -209,8 +214,8 @@ UserSession& Workplace::startSession() {
             if (!accepted.token.isEmpty())
                 values = {accepted.userId, accepted.companyId, accepted.token};
         }
-        m_session =
-            std::make_unique<UserSession>(values, webViews(), &m_directory, UserSession::Transfers::Start);
+        m_session = std::make_unique<UserSession>(m_signIn->stores(), values, webViews(), &m_directory,
+                                                  UserSession::Transfers::Start);
     }
     return *m_session;
 }

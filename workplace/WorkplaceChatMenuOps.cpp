@@ -49,7 +49,7 @@ void WorkplaceChatMenuOps::showCreateTaskFromText(const QString& title, const QS
 }
 
 void WorkplaceChatMenuOps::showSendSms(const QString& receiverId, const QString& text) {
-    SendSMSDialog::open(1, receiverId, text);
+    SendSMSDialog::open(1, m_stores, receiverId, text);
 }
 
 void WorkplaceChatMenuOps::saveAttachmentAs(const QString& url, const QString& fileId,

@@ -5,8 +5,13 @@
 
 #include "im/chatview/ChatMenuOps.h"
 
+class UserStoreSource;
+
 class WorkplaceChatMenuOps : public ChatMenuOps {
 public:
+    // The free-SMS dialog looks the receiver up in `stores`, which outlive the ops.
+    explicit WorkplaceChatMenuOps(UserStoreSource& stores) : m_stores(stores) {}
+
     void openForwardSelector(std::function<void(const QList<ForwardChoice>&)> chosen,
                              std::function<void()> released) override;
     void forwardMsg(const QString& msgId, int sourceKind, int targetKind, const QString& targetId) override;
@@ -16,4 +21,7 @@ public:
                           FileDownFromModule module) override;
     void showGroupMsgUnreadList(const QString& msgId, const QString& chatObjId, int winType) override;
     void showSmsPrompt() override;
+
+private:
+    UserStoreSource& m_stores;
 };

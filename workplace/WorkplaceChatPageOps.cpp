@@ -63,7 +63,7 @@ bool WorkplaceChatPageOps::startScreenshot(std::function<void(bool isok)> done) 
 
 void WorkplaceChatPageOps::showSendSmsDialog(const QString& chatObjId) {
     // Mode 2: the reminder on a conversation.
-    SendSMSDialog::open(2, chatObjId, QString());
+    SendSMSDialog::open(2, m_stores, chatObjId, QString());
 }
 
 void WorkplaceChatPageOps::composeMail(const QStringList& receivers) {

@@ -4,8 +4,13 @@
 
 #include "im/chatwin/page/ChatPageOps.h"
 
+class UserStoreSource;
+
 class WorkplaceChatPageOps : public ChatPageOps {
 public:
+    // The free-SMS dialog looks the conversation's partner up in `stores`, which outlive the ops.
+    explicit WorkplaceChatPageOps(UserStoreSource& stores) : m_stores(stores) {}
+
     bool isCurrentWhisperWith(const QString& chatObjId, int chatType) const override;
     ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info) override;
     ChatServicePanel* createCustomerServicePanel(QWidget* parent) override;
@@ -17,4 +22,7 @@ public:
     void sendChat(int chatType, const QString& chatObjId, int msgType, const QString& msgId,
                   const QString& content, const QString& memberCheck) override;
     void sendShake(const QString& peerId) override;
+
+private:
+    UserStoreSource& m_stores;
 };

@@ -8,8 +8,9 @@
 #include "platform/SoundServer.h"
 #include "posts/ActGetAppInfoList.h"
 
-WorkplaceContactsHubOps::WorkplaceContactsHubOps(AlonePageManager* pages, AuthorityManager* authorities)
-    : m_pages(pages), m_authorities(authorities) {}
+WorkplaceContactsHubOps::WorkplaceContactsHubOps(AlonePageManager* pages, AuthorityManager* authorities,
+                                                 UserStoreSource& stores)
+    : m_pages(pages), m_authorities(authorities), m_stores(stores) {}
 
 WorkplaceContactsHubOps::~WorkplaceContactsHubOps() = default;
 
@@ -75,10 +76,10 @@ void WorkplaceContactsHubOps::playSound(const QString& resource) { SoundServer::
 
 RunningRequest WorkplaceContactsHubOps::requestAppList(std::function<void(const QList<HubAppEntry>&)> done) {
     // The hub releases the action once it has the list.
-    auto* act = new ActGetAppInfoList;
-    QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult, [done](const ActGetAppInfoListRsp& rsp) {
+    auto* act = new ActGetAppInfoList(m_stores);
+    QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult, [act, done](const ActGetAppInfoListRsp& rsp) {
         QList<HubAppEntry> apps;
-        for (const AppInfo& a : ActGetAppInfoList::appsToShow(rsp))
+        for (const AppInfo& a : act->appsToShow(rsp))
             apps.append(HubAppEntry{a.ico, a.appId, a.name, a.iconPath});
         done(apps);
     });

@@ -9,10 +9,12 @@
 
 class AlonePageManager;
 class AuthorityManager;
+class UserStoreSource;
 
 class WorkplaceContactsHubOps : public ContactsHubOps {
 public:
-    WorkplaceContactsHubOps(AlonePageManager* pages, AuthorityManager* authorities);
+    // The application list is kept in the organisation store of `stores`, which outlive the ops.
+    WorkplaceContactsHubOps(AlonePageManager* pages, AuthorityManager* authorities, UserStoreSource& stores);
     ~WorkplaceContactsHubOps() override;
 
     bool isAdminUser(const QString& userId) const override;
@@ -35,4 +37,5 @@ public:
 private:
     QPointer<AlonePageManager> m_pages;
     QPointer<AuthorityManager> m_authorities;
+    UserStoreSource& m_stores;
 };

@@ -7,6 +7,7 @@
 #include "mainwindow/MainWork.h"
 #include "pages/AuthorityManager.h"
 #include "tests/support/FakeMainPagesOps.h"
+#include "tests/support/TestStores.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,6 +41,7 @@ void grant(AuthorityManager& authorities, const QList<int>& codes) {
 
 class tst_MainMenuAndPrompt : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void menuPerAuthorities_data();
     void menuPerAuthorities();
@@ -66,7 +68,7 @@ void tst_MainMenuAndPrompt::menuPerAuthorities_data() {
 void tst_MainMenuAndPrompt::menuPerAuthorities() {
     QFETCH(QList<int>, authorities);
     QFETCH(QString, expected);
-    AuthorityManager granted;
+    AuthorityManager granted(m_stores);
     grant(granted, authorities);
     MainMenu menu;
     QCOMPARE(describe(menu.menu()), expected);
@@ -75,7 +77,7 @@ void tst_MainMenuAndPrompt::menuPerAuthorities() {
 void tst_MainMenuAndPrompt::chosenEntryIsLightOnWhite() {
     // White with a thin grey edge; the entry under the pointer turns a light cyan, not the
     // style's dark highlight.
-    AuthorityManager granted;
+    AuthorityManager granted(m_stores);
     grant(granted, {100001, 100003, 100009});
     MainMenu owner;
     QMenu* menu = owner.menu();
@@ -200,7 +202,7 @@ void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities() {
         if (remindChecked.isValid())
             s.setValue(QStringLiteral("pw_isremindchecked"), remindChecked);
     }
-    AuthorityManager granted;
+    AuthorityManager granted(m_stores);
     grant(granted, authorities);
     AutoShowPageManager prompts;
     QSignalSpy due(&prompts, &AutoShowPageManager::cultureWishesDue);

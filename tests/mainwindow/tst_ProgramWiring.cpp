@@ -684,7 +684,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // Not signed in here: the mail windows a session would bring, without its mail sync.
     const EmailCtrlModel mailWindows(m_workplace->webViews(),
                                      &Im_UserListManager::instance()->directoryLookup(), nullptr);
-    WorkplaceChatPageOps pageOps;
+    WorkplaceChatPageOps pageOps(*DBManager::instance());
     WorkplaceChatWindowOps windowOps;
     ServerChatWinRequests requests(nullptr);
     std::unique_ptr<QObject> carrier(

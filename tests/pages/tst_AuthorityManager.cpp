@@ -15,6 +15,18 @@
 #include "tests/support/TestStores.h"
 
 namespace {
+// `store` answered for its kind while it lives.
+template <class Store> class StoreOverride {
+public:
+    explicit StoreOverride(Store* store) : m_previous(TestStores::override(store)) {}
+    ~StoreOverride() { TestStores::override(m_previous); }
+    StoreOverride(const StoreOverride&) = delete;
+    StoreOverride& operator=(const StoreOverride&) = delete;
+
+private:
+    Store* const m_previous;
+};
+
 AuthorityRecord authorityCode(int code) {
     AuthorityRecord r;
     r.code = code;
@@ -93,7 +105,7 @@ void tst_AuthorityManager::repliesInAnyOrderGiveOneState() {
     QString first;
     int orders = 0;
     do {
-        AuthorityManager m;
+        AuthorityManager m(m_stores);
         QSignalSpy auth(&m, &AuthorityManager::authGetFinish);
         QStringList adminsSent;
         connect(&m, &AuthorityManager::adminsGetFinish, this,
@@ -116,7 +128,7 @@ void tst_AuthorityManager::repliesInAnyOrderGiveOneState() {
 }
 
 void tst_AuthorityManager::failuresKeepDefaultsAndEmitNothing() {
-    AuthorityManager m;
+    AuthorityManager m(m_stores);
     QSignalSpy auth(&m, &AuthorityManager::authGetFinish);
     int admins = 0;
     connect(&m, &AuthorityManager::adminsGetFinish, this, [&admins](QStringList&) { ++admins; });
@@ -137,7 +149,7 @@ void tst_AuthorityManager::failuresKeepDefaultsAndEmitNothing() {
 }
 
 void tst_AuthorityManager::docListWithoutUserStillReports() {
-    AuthorityManager m;
+    AuthorityManager m(m_stores);
     QSignalSpy doc(&m, &AuthorityManager::sigHaveDocManagerAuth);
     ActAuthDocManagerListRsp r;
     r.header.error = 0;
@@ -162,7 +174,7 @@ void tst_AuthorityManager::questions_data() {
 void tst_AuthorityManager::questions() {
     QFETCH(QString, question);
     QFETCH(bool, expected);
-    AuthorityManager m;
+    AuthorityManager m(m_stores);
     for (char c : {'g', 'a', 'm', 'd'})
         deliver(m, c, true);
     const QString kind = question.section(' ', 0, 0);
@@ -211,12 +223,14 @@ void tst_AuthorityManager::managerChain() {
     QVERIFY(store->applyOrgSync(batch(
         {}, {}, {},
         {rel("u1", "u2"), rel("u2", "u3"), rel("u3", "u4"), rel("u4", "u2"), rel("u5", "u1", true)}, 1)));
-    AuthorityManager m(store.get());
+    // The store is answered for its kind while the check runs.
+    const StoreOverride<DBOrg> given(store.get());
+    AuthorityManager m(m_stores);
     QCOMPARE(m.isManagerOf(user, other), expected);
 }
 
 void tst_AuthorityManager::authorizedUsersWithoutDirectory() {
-    AuthorityManager m;
+    AuthorityManager m(m_stores);
     deliver(m, 'g', true);
     // Without a directory no granted id is known: none is returned.
     QVERIFY(m.authorizedUsers().isEmpty());
@@ -228,7 +242,7 @@ void tst_AuthorityManager::unknownGrantedIdsDropped() {
     HubFixture f;
     QVERIFY(f.write(batch({}, {person("u-boss", "甲"), person("u-third", "丙")}, {}, {}, 1)));
     f.loaded();
-    AuthorityManager m;
+    AuthorityManager m(m_stores);
     ActAuthGrantToMeRsp r;
     r.header.error = 0;
     r.list = QStringList{QStringLiteral("u-third"), QStringLiteral("u-gone"), QStringLiteral("u-boss")};

@@ -13,6 +13,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "tests/support/FakePanelOps.h"
 #include "tests/support/LookCheck.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 QAction* entry(QMenu* menu, int data) {
@@ -50,13 +51,14 @@ QString sortState() {
 
 class tst_ItemMenus : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     std::unique_ptr<AuthorityManager> m_auth;
     std::unique_ptr<ItemMenuWidget> m_menus;
 
 private slots:
     void initTestCase() {
         qRegisterMetaType<CheckType>("CheckType");
-        m_auth = std::make_unique<AuthorityManager>();
+        m_auth = std::make_unique<AuthorityManager>(m_stores);
         m_menus = std::make_unique<ItemMenuWidget>();
         QCOMPARE(sortState(), QStringLiteral("3 icon3"));
     }

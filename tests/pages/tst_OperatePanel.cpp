@@ -29,6 +29,7 @@
 #include "pages/MainIM.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
+#include "tests/support/TestStores.h"
 
 namespace {
 const QString kUser = QStringLiteral("u-panel");
@@ -81,6 +82,7 @@ struct Panels {
 
 class tst_OperatePanel : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     std::unique_ptr<Qv_PublicSignal> m_hub;
     std::unique_ptr<AuthorityManager> m_auth;
 
@@ -93,7 +95,7 @@ private slots:
         setApiUserId(kUser);
         setUserId(kUser);
         QFile::remove(userFilePath(1));
-        m_auth = std::make_unique<AuthorityManager>();
+        m_auth = std::make_unique<AuthorityManager>(m_stores);
     }
     void cleanup() { m_auth.reset(); }
 

@@ -376,7 +376,7 @@ private slots:
         m_server.script(
             QStringLiteral("/qtask/api/authority/list_by_user.json"),
             HttpTestReply::json(R"({"result":0,"authorities":[{"model":"A","summary":"系统设置"}]})"));
-        OtherPersonInformation card(QStringLiteral("u-0001"), nullptr);
+        OtherPersonInformation card(QStringLiteral("u-0001"), m_stores, nullptr);
         QCOMPARE(card.userId(), QStringLiteral("u-0001"));
         QTRY_COMPARE(card.form().m_pNameLabel->text(), QStringLiteral("张伟"));
         QTRY_COMPARE(card.form().m_pPermissionsPBtn->text(), QStringLiteral("查看权限"));

@@ -80,7 +80,7 @@ private slots:
 
     void gridPlacesTheSeventhImageOnTheThirdRow() {
         scriptHistory(7);
-        SetHeadImageWidget d;
+        SetHeadImageWidget d(m_stores);
         QTRY_COMPARE_WITH_TIMEOUT(d.images().size(), 7, 10000);
         QCOMPARE(SetHeadImageWidget::gridPlace(6), QPoint(5, 177));
         QCOMPARE(d.listArea()->minimumHeight(), 262);
@@ -93,7 +93,7 @@ private slots:
 
     void emptyHistorySaysSo() {
         scriptHistory(0);
-        SetHeadImageWidget d;
+        SetHeadImageWidget d(m_stores);
         QTRY_VERIFY(!d.noImagePrompt()->isHidden());
         FakeDialogPrompts prompts;
         d.slotClickedDelImgPBtn();
@@ -104,7 +104,7 @@ private slots:
         scriptHistory(2);
         // The present head image is the cached copy of icon 2.
         setUserHeadIco(userHeadIcoDir() + md5Hex(iconUrl(2)) + QStringLiteral(".png"));
-        SetHeadImageWidget d;
+        SetHeadImageWidget d(m_stores);
         QTRY_COMPARE_WITH_TIMEOUT(d.images().size(), 2, 10000);
         QTRY_COMPARE(d.currentPath(), HeadImageCache::cachePath(iconUrl(2)));
         QVERIFY(!d.form().m_pDeleteHeadImgPBtn->isEnabled());
@@ -124,7 +124,7 @@ private slots:
                         HttpTestReply::json(R"({"result":0})"));
         m_server.script(QStringLiteral("/qtask/proxy/user/my/delete_history_header_ico.json"),
                         HttpTestReply::json(R"({"result":0})"));
-        SetHeadImageWidget d;
+        SetHeadImageWidget d(m_stores);
         QTRY_COMPARE_WITH_TIMEOUT(d.images().size(), 3, 10000);
         const SetHeadImageWidget::GridImage first = d.images().first();
         first.button->click();
@@ -156,7 +156,7 @@ private slots:
         m_server.script(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"),
                         HttpTestReply::json(QByteArray("{\"result\":") + QByteArray::number(result) + "}"));
         FakeDialogPrompts prompts;
-        auto* d = new SetHeadImageWidget;
+        auto* d = new SetHeadImageWidget(m_stores);
         d->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<SetHeadImageWidget> alive(d);
         d->show();
@@ -202,7 +202,7 @@ private slots:
                         HttpTestReply::json(QByteArray("{\"result\":") + QByteArray::number(result) + "}"));
         QSignalSpy announced(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigUserInfoUpdate);
         FakeDialogPrompts prompts;
-        auto* d = new SetHeadImageWidget;
+        auto* d = new SetHeadImageWidget(m_stores);
         d->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<SetHeadImageWidget> alive(d);
         d->show();
@@ -245,7 +245,7 @@ private slots:
     void imageMissingFromTheHistoryReEnablesTheButtons() {
         scriptHistory(2);
         FakeDialogPrompts prompts;
-        SetHeadImageWidget d;
+        SetHeadImageWidget d(m_stores);
         d.show();
         QTRY_COMPARE_WITH_TIMEOUT(d.images().size(), 2, 10000);
         ActUserIcoGetAllRsp again;

@@ -32,7 +32,7 @@ class tst_PersonalInformation : public QObject {
     const QString m_me = QStringLiteral("u-0002");
 
     std::unique_ptr<PersonalInformation> openWindow() {
-        auto w = std::make_unique<PersonalInformation>(nullptr);
+        auto w = std::make_unique<PersonalInformation>(m_stores, nullptr);
         [&] { QTRY_COMPARE(w->profile().nick_name, QStringLiteral("李娜")); }();
         return w;
     }

@@ -15,7 +15,7 @@
 #include "tests/support/TestStores.h"
 
 template <class Editor> struct PostEditorWindow {
-    explicit PostEditorWindow(int kind) : w(new Editor(kind, WebViewDeps{})) {}
+    PostEditorWindow(UserStoreSource& stores, int kind) : w(new Editor(kind, WebViewDeps{}, stores)) {}
     ~PostEditorWindow() { delete w.data(); }
     Editor* operator->() const { return w; }
     template <class T> T* get(const char* name) const { return postChild<T>(w, name); }
@@ -54,10 +54,10 @@ inline QString postTestFile(const QTemporaryDir& dir, const QString& name, const
 // the post.
 class PostEditorTest : public QObject {
     Q_OBJECT
-    // The stores the editors read, held as the program's sign-in holds them.
-    TestStores m_stores;
 
 protected:
+    // The stores the editors read, held as the program's sign-in holds them.
+    TestStores m_stores;
     std::unique_ptr<PostEditorKit> m_kit;
 
 private slots:

@@ -32,6 +32,7 @@
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
+#include "storage/DBManager.h"
 #include "tests/support/FakeLoginPrompts.h"
 #include "tests/support/FakePostPrompts.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
@@ -85,12 +86,12 @@ LoadTimes bareEditor(const WebViewDeps& webViews) {
     return out;
 }
 
-LoadTimes circleEditor(const WebViewDeps& webViews) {
+LoadTimes circleEditor(const WebViewDeps& webViews, UserStoreSource& stores) {
     LoadTimes out;
     const double cpuStart = processCpuMs();
     QElapsedTimer t;
     t.start();
-    auto* circle = new CreateColleagueCircle(2, webViews);
+    auto* circle = new CreateColleagueCircle(2, webViews, stores);
     QWidget* w = circle;
     stampWhenLoaded(circle->editor(), t, cpuStart, out);
     w->show();
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         QString deptId, deptName;
-        if (!PostEditorSupport::mainDepartment(deptId, deptName)) {
+        if (!PostEditorSupport::mainDepartment(*DBManager::instance(), deptId, deptName)) {
             std::fprintf(stderr, "bench: the user %s has no department (%d people loaded)\n",
                          qPrintable(getUserId()), int(Im_UserListManager::instance()->allUserItems().size()));
             return 1;
@@ -183,16 +184,16 @@ int main(int argc, char** argv) {
                      int(Im_UserListManager::instance()->allUserItems().size()));
         // 1. Editor page loads, interleaved; one pair first to warm the caches.
         bareEditor(workplace.webViews());
-        circleEditor(workplace.webViews());
+        circleEditor(workplace.webViews(), *DBManager::instance());
         std::vector<double> ratios, bare, circle, cpuRatios, cpuBare, cpuCircle, polledRatios, polledBare,
             polledCircle;
         for (int i = 0; i < pairs; ++i) {
             LoadTimes a, b;
             if (i % 2 == 0) {
                 a = bareEditor(workplace.webViews());
-                b = circleEditor(workplace.webViews());
+                b = circleEditor(workplace.webViews(), *DBManager::instance());
             } else {
-                b = circleEditor(workplace.webViews());
+                b = circleEditor(workplace.webViews(), *DBManager::instance());
                 a = bareEditor(workplace.webViews());
             }
             if (a.stamped <= 0 || b.stamped <= 0 || a.polled <= 0 || b.polled <= 0) {
@@ -224,9 +225,9 @@ int main(int argc, char** argv) {
         // 2. A 本部门 post of that department.
         std::vector<double> circleMs, postMs;
         for (int i = 0; i < pairs; ++i) {
-            auto* c = new CreateColleagueCircle(0, workplace.webViews());
+            auto* c = new CreateColleagueCircle(0, workplace.webViews(), *DBManager::instance());
             circleMs.push_back(departmentPostMs(c, c->themeEdit(), c->editor(), "m_pOkPBtn"));
-            auto* p = new CreateNewPost(0, workplace.webViews());
+            auto* p = new CreateNewPost(0, workplace.webViews(), *DBManager::instance());
             postMs.push_back(departmentPostMs(p, p->themeEdit(), p->editor(), "m_pSubmitPBtn"));
             QTest::qWait(300); // the answers come in; the windows close
             delete c;

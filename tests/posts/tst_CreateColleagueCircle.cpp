@@ -48,7 +48,7 @@ private slots:
     void eachKindShowsItsControls() {
         QFETCH(int, kind);
         QFETCH(QString, badge);
-        CircleWindow w(kind);
+        CircleWindow w(m_stores, kind);
         QVERIFY(w.ready());
         w->show();
         for (const char* name :
@@ -73,7 +73,7 @@ private slots:
     }
 
     void optionRows() {
-        CircleWindow w(2);
+        CircleWindow w(m_stores, 2);
         QVERIFY(w.ready());
         QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
         for (int i = 0; i < 28; ++i)
@@ -123,7 +123,7 @@ private slots:
 
     void textsFromTheBody() {
         QFETCH(QString, html);
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(html));
         QTEST(w->buildSummary(), "summary");
         QTEST(w->getPreviewImage(), "preview");
@@ -166,7 +166,7 @@ private slots:
     void requestOfEachKind() {
         QFETCH(int, kind);
         QFETCH(QStringList, items);
-        CircleWindow w(kind);
+        CircleWindow w(m_stores, kind);
         QVERIFY(w.ready(QStringLiteral("<p>正文<img src=\"http://img/p.png\"></p>")));
         w->themeEdit()->setText(QStringLiteral(" Q3 OKR 复盘 "));
         if (kind == 2) {
@@ -205,7 +205,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(QString, body);
-        CircleWindow w(kind);
+        CircleWindow w(m_stores, kind);
         QVERIFY(w.ready(body));
         w->show();
         w->themeEdit()->setText(title);
@@ -220,7 +220,7 @@ private slots:
     }
 
     void signUpLimitField() {
-        CircleWindow w(3);
+        CircleWindow w(m_stores, 3);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("羽毛球"));
@@ -241,7 +241,7 @@ private slots:
     }
 
     void visiblePeopleWithOneSelector() {
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
@@ -277,7 +277,7 @@ private slots:
     }
 
     void departmentSendsEveryoneBelowIt() {
-        CircleWindow w(1);
+        CircleWindow w(m_stores, 1);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->themeEdit()->setText(QStringLiteral("公告"));
         w.get<QRadioButton>("m_pDepartmentRBtn")->setChecked(true);
@@ -289,7 +289,7 @@ private slots:
 
     void submitButtonAndResult() {
         m_kit->answerPosts(R"({"result":0})", 300);
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
@@ -308,7 +308,7 @@ private slots:
 
     void failureKeepsTheWindowAndAsksOnClose() {
         m_kit->answerPosts(R"({"result":2,"msg":"标题重复"})");
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
@@ -334,7 +334,7 @@ private slots:
     void closeQuestion() {
         QFETCH(QString, title);
         QFETCH(QString, body);
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(body));
         w->show();
         w->themeEdit()->setText(title);
@@ -346,7 +346,7 @@ private slots:
     }
 
     void attachmentsAndDrops() {
-        CircleWindow w(0);
+        CircleWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         QTemporaryDir dir;
         const QString file = postTestFile(dir, QStringLiteral("b.pdf"), "%PDF");

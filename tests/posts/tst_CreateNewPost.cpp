@@ -52,7 +52,7 @@ private slots:
     void eachKindShowsItsControls() {
         QFETCH(int, kind);
         QFETCH(QString, badge);
-        NewPostWindow w(kind);
+        NewPostWindow w(m_stores, kind);
         QVERIFY(w.ready());
         for (const char* name :
              {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
@@ -90,13 +90,13 @@ private slots:
 
     void summaryKeepsSingleLineBreaks() {
         QFETCH(QString, html);
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready(html));
         QTEST(w->buildSummary(), "summary");
     }
 
     void titleFilledFromTheBodyOnlyWhenEmpty() {
-        NewPostWindow w(1);
+        NewPostWindow w(m_stores, 1);
         QVERIFY(w.ready(QStringLiteral("<p><br></p><p>季度总结</p><p>第二段</p>")));
         w->slotEditFocusOut();
         QCOMPARE(w->title(), QStringLiteral("季度总结"));
@@ -110,7 +110,7 @@ private slots:
     }
 
     void thirtyOptionsAndRenumbering() {
-        NewPostWindow w(2);
+        NewPostWindow w(m_stores, 2);
         QVERIFY(w.ready());
         QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
         for (int i = 0; i < 28; ++i)
@@ -140,7 +140,7 @@ private slots:
     }
 
     void voteSendsEveryOptionInOrder() {
-        NewPostWindow w(2);
+        NewPostWindow w(m_stores, 2);
         QVERIFY(w.ready(QStringLiteral("<p>去哪里？</p>")));
         w->setTitle(QStringLiteral("团建"));
         w.get<QLineEdit>("option_1Edit")->setText(QStringLiteral("西湖"));
@@ -178,7 +178,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(bool, sent);
-        NewPostWindow w(kind);
+        NewPostWindow w(m_stores, kind);
         QVERIFY(w.ready(QStringLiteral("<p>正文</p>")));
         w->setTitle(title);
         QCOMPARE(w->submitPost(), sent);
@@ -192,7 +192,7 @@ private slots:
     }
 
     void emptyBodyIsRefused() {
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready());
         QVERIFY(!w->submitPost());
         QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭")});
@@ -210,7 +210,7 @@ private slots:
 
     void visibility() {
         QFETCH(QString, choice);
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w.get<QRadioButton>("m_pCustomRBtn")->setChecked(true);
@@ -233,7 +233,7 @@ private slots:
     }
 
     void switchingAwayKeepsChosenPeople() {
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         QRadioButton* custom = w.get<QRadioButton>("m_pCustomRBtn");
@@ -265,7 +265,7 @@ private slots:
     void closedBeforeItsPageHasLoaded() {
         // A user who closes the window at once: the page is still loading when it goes.
         for (int kind = 0; kind < 4; ++kind)
-            delete new CreateNewPost(kind, WebViewDeps{});
+            delete new CreateNewPost(kind, WebViewDeps{}, m_stores);
         QTest::qWait(50);
     }
 
@@ -273,7 +273,7 @@ private slots:
         m_kit.reset();
         m_kit = std::make_unique<PostEditorKit>();
         QVERIFY(m_kit->start(false));
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.get<QRadioButton>("m_pDepartmentRBtn")->isHidden());
     }
 
@@ -297,7 +297,7 @@ private slots:
         QFETCH(bool, limited);
         QFETCH(QString, typed);
         QFETCH(bool, sent);
-        NewPostWindow w(3);
+        NewPostWindow w(m_stores, 3);
         QVERIFY(w.ready(QStringLiteral("<p>羽毛球</p>")));
         w->show();
         w->setTitle(QStringLiteral("活动"));
@@ -319,7 +319,7 @@ private slots:
 
     void submitButtonThroughAPost() {
         m_kit->answerPosts(R"({"result":0,"msg":"ok"})", 300);
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>今天</p>")));
         w->show();
         QSignalSpy refresh(w.w.data(), &CreateNewPost::sigReFresh);
@@ -338,7 +338,7 @@ private slots:
 
     void failedPostKeepsTheTextAndAsksAgain() {
         m_kit->answerPosts(R"({"result":-1,"msg":"服务器忙"})");
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>重要的话</p>")));
         w->show();
         QPushButton* submit = w.get<QPushButton>("m_pSubmitPBtn");
@@ -377,7 +377,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(bool, withOptionsAndFiles);
         QFETCH(bool, answer);
-        NewPostWindow w(2);
+        NewPostWindow w(m_stores, 2);
         QVERIFY(w.ready(body));
         w->show();
         if (!title.isEmpty())
@@ -398,7 +398,7 @@ private slots:
     }
 
     void attachments() {
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready(QStringLiteral("<p>附件</p>")));
         QTemporaryDir dir;
         const QString file = postTestFile(dir, QStringLiteral("a.txt"), "x");
@@ -442,7 +442,7 @@ private slots:
     }
 
     void addButtonAsksForFilesFirst() {
-        NewPostWindow w(0);
+        NewPostWindow w(m_stores, 0);
         QVERIFY(w.ready());
         m_kit->filesToChoose.clear();
         w.get<QPushButton>("m_pAddAttachPBtn")->click();

@@ -99,6 +99,7 @@ HttpTestReply stalled() {
 
 // Reads an action's exchange time-out.
 template <class Act> struct PostActPeek : Act {
+    using Act::Act;
     int timeoutMs() const { return this->m_http.timeout(); }
 };
 
@@ -225,7 +226,7 @@ private slots:
     void appList() {
         QFETCH(QByteArray, body);
         m_env.server.script(kAppsPath, HttpTestReply::json(body));
-        ActGetAppInfoList act;
+        ActGetAppInfoList act(m_stores);
         int count = 0;
         const ActGetAppInfoListRsp rsp = postActionResult(
             act, &ActGetAppInfoList::sigGetHttpResult, [&] { act.start(); }, &count);
@@ -289,7 +290,7 @@ private slots:
                     .arg(ico)
                     .toUtf8()));
         const int queued = Downloader::instance()->queuedCount();
-        ActGetAppInfoList act;
+        ActGetAppInfoList act(m_stores);
         const ActGetAppInfoListRsp rsp =
             postActionResult(act, &ActGetAppInfoList::sigGetHttpResult, [&] { act.start(); });
         QCOMPARE(rsp.list.size(), 2);
@@ -323,7 +324,7 @@ private slots:
                        AppInfo{QStringLiteral("o2"), QStringLiteral("旧二"), QString(), QString()}};
         QVERIFY(m_env.store()->saveAppInfoList(before));
         m_env.server.script(kAppsPath, reply);
-        ActGetAppInfoList act;
+        ActGetAppInfoList act(m_stores);
         int count = 0;
         postActionResult(
             act, &ActGetAppInfoList::sigGetHttpResult, [&] { act.start(); }, &count);
@@ -354,7 +355,7 @@ private slots:
                        AppInfo{QStringLiteral("o2"), QStringLiteral("旧二"), QString(), QString()}};
         QVERIFY(m_env.store()->saveAppInfoList(before));
         m_env.server.script(kAppsPath, reply);
-        WorkplaceContactsHubOps ops(nullptr, nullptr);
+        WorkplaceContactsHubOps ops(nullptr, nullptr, m_stores);
         QList<QList<HubAppEntry>> answers;
         RunningRequest request = ops.requestAppList([&](const QList<HubAppEntry>& apps) { answers << apps; });
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 5000);
@@ -643,7 +644,7 @@ private slots:
 
     void everyActionGivesUpAfterThirtySeconds() {
         QCOMPARE(PostActPeek<ActGetAppUpdateInfo>().timeoutMs(), 30000);
-        QCOMPARE(PostActPeek<ActGetAppInfoList>().timeoutMs(), 30000);
+        QCOMPARE(PostActPeek<ActGetAppInfoList>(m_stores).timeoutMs(), 30000);
         QCOMPARE(PostActPeek<ActAdvice>().timeoutMs(), 30000);
         QCOMPARE(PostActPeek<ActGetProjectDetail>().timeoutMs(), 30000);
         QCOMPARE(PostActPeek<ActGetNotice>().timeoutMs(), 30000);
@@ -673,7 +674,7 @@ private slots:
             break;
         }
         case 1: {
-            auto* a = new ActGetAppInfoList;
+            auto* a = new ActGetAppInfoList(m_stores);
             spy = new QSignalSpy(a, &ActGetAppInfoList::sigGetHttpResult);
             act.reset(a);
             a->start();

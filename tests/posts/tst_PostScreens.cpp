@@ -61,7 +61,7 @@ private slots:
         QFETCH(int, kind);
         const QString name = QString::fromLatin1(kKindNames[kind]);
         {
-            CreateNewPost w(kind, WebViewDeps{&m_dispatchers});
+            CreateNewPost w(kind, WebViewDeps{&m_dispatchers}, m_stores);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(screensEditorReady(w.editor()));
@@ -73,7 +73,7 @@ private slots:
             QVERIFY(lookcheck::looksFinished(&w, name));
         }
         {
-            CreateColleagueCircle w(kind, WebViewDeps{&m_dispatchers});
+            CreateColleagueCircle w(kind, WebViewDeps{&m_dispatchers}, m_stores);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QVERIFY(screensEditorReady(w.editor()));

@@ -45,6 +45,9 @@ public:
     DbMsgSetting* settingDb() override;
     void closeStores() override;
 
+    // The stores' manager, for what a test makes that is handed it (a session).
+    DBManager& manager() { return m_manager; }
+
 private:
     template <class Store> static QAtomicPointer<Store>& slot() {
         static QAtomicPointer<Store> given;

@@ -15,6 +15,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tools/AddTags.h"
 #include "tools/Advice.h"
@@ -54,6 +55,7 @@ QString repeatChars(int n) { return QString(n, QChar(0x5B57)); }
 
 class tst_SmallDialogs : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpTestServer m_server;
     QTemporaryDir m_settings;
 
@@ -308,7 +310,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, content);
         QFETCH(QString, expected);
-        SendSMSDialog d(type);
+        SendSMSDialog d(type, m_stores);
         d.setTarget(QStringLiteral("not-in-store"), content);
         // No record of the partner: no number, no mobile client, so the web address follows.
         QVERIFY(d.form().ssmsd_numberlineEdit->text().isEmpty());
@@ -346,7 +348,7 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QStringList, notices);
         FakeDialogPrompts prompts;
-        auto* d = new SendSMSDialog(1);
+        auto* d = new SendSMSDialog(1, m_stores);
         d->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<SendSMSDialog> alive(d);
         d->show();

@@ -90,6 +90,13 @@ QStringList userFiles(const QString& userId) {
     return paths;
 }
 
+// The source `manager` answers from now, left in place.
+UserStoreSource* sourceInPlace(DBManager& manager) {
+    UserStoreSource* inPlace = manager.useStores(nullptr);
+    manager.useStores(inPlace);
+    return inPlace;
+}
+
 // The common query a request built on a worker thread carries.
 QString queryBuiltOnWorker() {
     QString query;
@@ -143,6 +150,7 @@ private slots:
     void outsideASessionNoManagerIsMade();
     void sessionInstallsItsValuesAndManagers();
     void secondSignInOpensTheSecondUsersStores();
+    void sessionsPutTheirStoresInTheManagerTheyAreHanded();
     void endedSessionStopsItsManagersAndClosesItsStores();
     void secondSignInThroughTheRootCarriesTheSecondToken();
     void readersMadeBeforeSignInReachTheSessionOfTheMoment();
@@ -175,7 +183,7 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
     setUserSignature(QStringLiteral("在路上"));
     QPointer<SyncManager> tasks;
     {
-        UserSession session(user(QStringLiteral("u-values")), WebViewDeps{}, nullptr,
+        UserSession session(m_stores.manager(), user(QStringLiteral("u-values")), WebViewDeps{}, nullptr,
                             UserSession::Transfers::None);
         QCOMPARE(UserSession::current(), &session);
         QCOMPARE(session.userId(), QStringLiteral("u-values"));
@@ -219,7 +227,7 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     const QString a = QStringLiteral("u-first");
     const QString b = QStringLiteral("u-second");
     {
-        UserSession first(user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+        UserSession first(m_stores.manager(), user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QVERIFY(drafts);
         QCOMPARE(drafts->dbPath(), usersDir() + a + QStringLiteral("/db/en_taskdraft.db"));
@@ -232,7 +240,7 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     // Signed out: nobody's stores are answered.
     QVERIFY(!DBManager::instance()->taskDraftDb());
     {
-        UserSession second(user(b), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+        UserSession second(m_stores.manager(), user(b), WebViewDeps{}, nullptr, UserSession::Transfers::None);
         QCOMPARE(storePaths(*second.stores()), userFiles(b));
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QCOMPARE(drafts, second.stores()->taskDraftDb());
@@ -241,12 +249,31 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
         QVERIFY(drafts->saveDraft(draft(QStringLiteral("t-2"), QStringLiteral("the second user's"))));
     }
     // Back to the first user: the draft was kept in the first user's file, under her password.
-    UserSession again(user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+    UserSession again(m_stores.manager(), user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
     DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
     TaskCommentDraft kept;
     QVERIFY(drafts->loadDraft(QStringLiteral("t-1"), kept));
     QCOMPARE(kept.comment, QStringLiteral("only the first user's"));
     QVERIFY(!drafts->hasDraft(QStringLiteral("t-2")));
+}
+
+// Each session puts its user's stores in place in the manager it is handed and nowhere else: a
+// manager that is not the process's first answers two sign-ins in turn, the first one untouched.
+void tst_UserSession::sessionsPutTheirStoresInTheManagerTheyAreHanded() {
+    DBManager handed;
+    QVERIFY(DBManager::instance() != &handed);
+    for (const QString& id : {QStringLiteral("u-handed-1"), QStringLiteral("u-handed-2")}) {
+        {
+            UserSession session(handed, user(id), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+            QCOMPARE(sourceInPlace(handed), static_cast<UserStoreSource*>(session.stores()));
+            QCOMPARE(handed.taskDraftDb(), session.stores()->taskDraftDb());
+            QCOMPARE(handed.taskDraftDb()->dbPath(), usersDir() + id + QStringLiteral("/db/en_taskdraft.db"));
+            QCOMPARE(*handed.groupsStore(), usersDir() + id + QStringLiteral("/db/groups.xml"));
+            QCOMPARE(sourceInPlace(*DBManager::instance()), static_cast<UserStoreSource*>(&m_stores));
+        }
+        QVERIFY(!sourceInPlace(handed));
+        QVERIFY(!handed.orgDb());
+    }
 }
 
 void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
@@ -256,7 +283,7 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     QPointer<SyncManager> tasks;
     QPointer<SyncInBoxManager> mail;
     {
-        UserSession session(user(QStringLiteral("u-ends")), WebViewDeps{}, nullptr,
+        UserSession session(m_stores.manager(), user(QStringLiteral("u-ends")), WebViewDeps{}, nullptr,
                             UserSession::Transfers::None);
         tasks = session.taskSync();
         mail = session.mailSync();
@@ -278,6 +305,9 @@ void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
     int firstSignedOutAt = -1;
     for (const QString& id : users) {
         m_server.script(kLoginPath, HttpTestReply::json(loginReply(id)));
+        // The workplace's session puts its stores in the workplace's own manager; readers that
+        // still reach the process's first one are answered the test's stores of this user.
+        m_stores.closeStores();
         const int from = settledRequestCount(); // with what the previous session sent before it ended
         {
             Workplace workplace;
@@ -294,7 +324,7 @@ void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
             main.showTaskPage();
             QVERIFY(UserSession::current());
             QCOMPARE(UserSession::current()->userId(), id);
-            QCOMPARE(DBManager::instance()->taskDraftDb()->dbPath(),
+            QCOMPARE(UserSession::current()->stores()->taskDraftDb()->dbPath(),
                      usersDir() + id + QStringLiteral("/db/en_taskdraft.db"));
             // The start-up's requests reach the server with this user's token.
             const QString token = QStringLiteral("token-") + id;
@@ -348,6 +378,9 @@ void tst_UserSession::readersMadeBeforeSignInReachTheSessionOfTheMoment() {
     QPointer<SyncManager> previousTasks;
     for (const QString& id : users) {
         m_server.script(kLoginPath, HttpTestReply::json(loginReply(id)));
+        // The workplace's session puts its stores in the workplace's own manager; readers that
+        // still reach the process's first one are answered the test's stores of this user.
+        m_stores.closeStores();
         Workplace workplace;
         MainWindow& main = workplace.mainWindow();
         {

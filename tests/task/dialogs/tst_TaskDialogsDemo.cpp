@@ -388,7 +388,7 @@ private slots:
         registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr,
                                        m_syncs);
         // The program's own steps of the message menu.
-        WorkplaceChatMenuOps menuOps;
+        WorkplaceChatMenuOps menuOps(m_stores);
         ChatSync sync;
         ActIMSyncPrivateAllMsg act;
         act.setParam({kLina, 0, 1}, &ChatSync::take, &sync);
