@@ -6,7 +6,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
 #include "org/OrgRecords.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 bool HubDirectoryLookup::getUser(const QString& id, DirectoryItem* out) {
     return HubLookups::getUser(id, out);
@@ -38,7 +38,7 @@ QStringList HubDirectoryLookup::deptUserIds(const QString& deptId) {
 }
 
 bool HubDirectoryLookup::personName(const QString& userId, QString* name) {
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return false;

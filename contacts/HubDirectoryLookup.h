@@ -5,8 +5,13 @@
 
 #include "app/DirectoryLookup.h"
 
+class UserStoreSource;
+
 class HubDirectoryLookup : public DirectoryLookup {
 public:
+    // The names are read from the org store of `stores`, which outlives this.
+    explicit HubDirectoryLookup(UserStoreSource& stores) : m_stores(stores) {}
+
     bool getUser(const QString& id, DirectoryItem* out) override;
     bool findGroup(const QString& id, DirectoryItem* out) override;
     bool findDept(const QString& id, DirectoryItem* out) override;
@@ -15,4 +20,7 @@ public:
     QStringList deptUserIds(const QString& deptId) override;
     bool personName(const QString& userId, QString* name) override;
     bool findUserByMail(const QString& mail, QString* simpleId, QString* name) override;
+
+private:
+    UserStoreSource& m_stores;
 };

@@ -10,7 +10,6 @@
 #include "contacts/Im_UserItemWrapper.h"
 #include "org/DBOrg.h"
 #include "org/OrgRecords.h"
-#include "storage/DBManager.h"
 
 #include <QMultiMap>
 #include <QSet>
@@ -180,10 +179,10 @@ void Im_UserDataManager::usersSortedByPinyin(QList<Im_UserItemData*>& list, int 
         list.append(u);
 }
 
-void Im_UserDataManager::usersManagedByFromStore(const QString& userId, QList<Im_UserItemData*>& list) const {
+void Im_UserDataManager::usersManagedByFromStore(DBOrg* db, const QString& userId,
+                                                 QList<Im_UserItemData*>& list) const {
     if (userId.isEmpty())
         return;
-    DBOrg* db = DBManager::instance()->orgDb();
     if (!db)
         return;
     QList<QString> ids;

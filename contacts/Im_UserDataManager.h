@@ -9,6 +9,7 @@
 #include <QMap>
 
 class ContactsHubOps;
+class DBOrg;
 class DirectoryLookup;
 class Im_UserItemData;
 class Im_UserItem;
@@ -50,7 +51,8 @@ public:
     Im_UserItemData* findUserByMailAddress(const QString& mail) const;
     // Modes 0 and 1: every organisation user by pinyin, equal pinyin in descending id order.
     void usersSortedByPinyin(QList<Im_UserItemData*>& list, int mode) const;
-    void usersManagedByFromStore(const QString& userId, QList<Im_UserItemData*>& list) const;
+    // The subordinates `db` (null: none) names that are organisation users.
+    void usersManagedByFromStore(DBOrg* db, const QString& userId, QList<Im_UserItemData*>& list) const;
     void setUserLastMessage(DirectoryLookup& directory, Im_UserItem* user, const QString& chatObjId,
                             int chatType, const QString& senderId, const QString& content, int msgType);
     void clearKeptUsers();

@@ -28,6 +28,7 @@
 #include "contacts/LatelyListRoot.h"
 #include "contacts/OrgUpdateCompare.h"
 #include "contacts/ServerHubRequests.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/GroupHelpers.h"
 
 #include <QElapsedTimer>
@@ -37,15 +38,16 @@ namespace {
 Im_UserListManager* g_hub = nullptr;
 }
 
-Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, HubRequests* requests,
+Im_UserListManager::Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory,
+                                       UserStoreSource& stores, HubRequests* requests,
                                        CacheRelease* beforeTrim, QObject* parent)
-    : QObject(parent), m_ops(ops), m_directoryLookup(directory), m_beforeTrim(beforeTrim) {
+    : QObject(parent), m_ops(ops), m_directoryLookup(directory), m_stores(stores), m_beforeTrim(beforeTrim) {
     if (!requests) {
-        m_ownRequests = std::make_unique<ServerHubRequests>(nullptr);
+        m_ownRequests = std::make_unique<ServerHubRequests>(stores, nullptr);
         requests = m_ownRequests.get();
     }
     m_requests = requests;
-    m_orgCompare = new OrgUpdateCompare(this);
+    m_orgCompare = new OrgUpdateCompare(this, stores);
     m_userStore = new Im_UserDataManager(ops);
     m_groupStore = new Im_GroupDataManager;
     m_deptStore = new Im_DepartmentDataManager;
@@ -233,7 +235,7 @@ void Im_UserListManager::collectUsersByMode(QList<Im_UserItemData*>& list, int m
 
 void Im_UserListManager::usersManagedBy(const QString& userId, QList<Im_UserItemData*>& list) const {
     if (!userId.isEmpty())
-        m_userStore->usersManagedByFromStore(userId, list);
+        m_userStore->usersManagedByFromStore(m_stores.orgDb(), userId, list);
 }
 
 Im_GroupItem* Im_UserListManager::firstGroupItem() const {

@@ -56,6 +56,7 @@ class QAbstractItemView;
 class QAction;
 class QMenu;
 class QPoint;
+class UserStoreSource;
 struct ActOrgGetRsp;
 struct DeptInfo;
 struct PersonInfo;
@@ -66,11 +67,13 @@ class Im_UserListManager : public QObject {
     Q_OBJECT
 public:
     // `ops` (may be null: nothing above the hub), `directory` (the names its last-message
-    // summaries read), `requests` (null: the servers' own, ServerHubRequests, queueing no icon
-    // downloads) and `beforeTrim` (may be null: the caches let go of before the heap is trimmed
-    // after the organisation's load) outlive the hub.
-    Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, HubRequests* requests = nullptr,
-                       CacheRelease* beforeTrim = nullptr, QObject* parent = nullptr);
+    // summaries read), `stores` (the signed-in user's stores it reads and writes), `requests`
+    // (null: the servers' own, ServerHubRequests, queueing no icon downloads) and `beforeTrim`
+    // (may be null: the caches let go of before the heap is trimmed after the organisation's
+    // load) outlive the hub.
+    Im_UserListManager(ContactsHubOps* ops, DirectoryLookup& directory, UserStoreSource& stores,
+                       HubRequests* requests = nullptr, CacheRelease* beforeTrim = nullptr,
+                       QObject* parent = nullptr);
     ~Im_UserListManager() override;
 
     // The hub the program made; null before and after.
@@ -307,6 +310,7 @@ private:
 
     ContactsHubOps* m_ops = nullptr;
     DirectoryLookup& m_directoryLookup;
+    UserStoreSource& m_stores;
     CacheRelease* m_beforeTrim = nullptr;
     std::unique_ptr<HubRequests> m_ownRequests;
     HubRequests* m_requests = nullptr;

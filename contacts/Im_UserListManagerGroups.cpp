@@ -24,7 +24,7 @@
 #include "contacts/LatelyListNode.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "im/store/DBChatContact.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 const QString kGroupHead = QStringLiteral(":/defaultHeadImg/Group.png");
@@ -135,7 +135,7 @@ void Im_UserListManager::onGroupDelete(QString id) {
 void Im_UserListManager::on_getGroupChange(int type, QString id) {
     if (type != 2)
         return;
-    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+    if (DBChatContact* db = m_stores.chatContactDb())
         db->deleteContact(id, GROUP_CHAT_WIDGET);
     removeLatelyNode(id, GROUP_CHAT_WIDGET);
 }

@@ -28,7 +28,7 @@
 #include "contacts/LatelyListRoot.h"
 #include "im/actions/ImActionRecords.h"
 #include "im/store/DBChatContact.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 LatelyListNode* asNode(LatelyListBase* b) {
@@ -36,11 +36,11 @@ LatelyListNode* asNode(LatelyListBase* b) {
 }
 
 // The stored recent-conversation row; without one, a row of this id and kind with no unread.
-ActContactInfo recentContact(const QString& id, int type) {
+ActContactInfo recentContact(UserStoreSource& stores, const QString& id, int type) {
     ActContactInfo row;
     row.id = id;
     row.groupType = type;
-    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+    if (DBChatContact* db = stores.chatContactDb())
         db->getContact(id, type, row);
     return row;
 }
@@ -189,7 +189,7 @@ void Im_UserListManager::moveLatelyToFront(int type, const QString& id, bool mar
             m_chatLatelyView->on_userMoveToFrist(asNode(node), row, markSelect);
         return;
     }
-    const ActContactInfo contact = recentContact(id, type);
+    const ActContactInfo contact = recentContact(m_stores, id, type);
     Im_LatelyListModel::aboutToInsert(m_latelyRoot, 0);
     m_latelyRoot->children.prepend(new LatelyListNode(id, type, contact.msgNum));
     Im_LatelyListModel::inserted(m_latelyRoot);
@@ -206,7 +206,7 @@ void Im_UserListManager::ensureLatelyEntry(int type, const QString& id) {
     if (!object)
         return;
     if (latelyRowOf(id, type) < 0) {
-        const ActContactInfo contact = recentContact(id, type);
+        const ActContactInfo contact = recentContact(m_stores, id, type);
         const int row = m_latelyRoot->children.size();
         Im_LatelyListModel::aboutToInsert(m_latelyRoot, row);
         appendLatelyNode(id, type, contact.msgNum);
@@ -237,7 +237,7 @@ void Im_UserListManager::slotLatelyUnreadNumChange(UserChatWidgetType type, QStr
     LatelyListNode* node = findLatelyNode(chatObjId, type);
     if (!node)
         return;
-    node->setUnreadCount(recentContact(chatObjId, type).msgNum);
+    node->setUnreadCount(recentContact(m_stores, chatObjId, type).msgNum);
     refreshChatObjectRows(type, chatObjId);
 }
 

@@ -38,7 +38,7 @@
 #include "im/store/DBChatRecord.h"
 #include "org/ActOrgGet.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QTimer>
 
@@ -246,7 +246,7 @@ void Im_UserListManager::addCustomerServiceEntry() {
 
 void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
     QMap<QString, MsgSendInfo> last;
-    if (DBChatRecord* db = DBManager::instance()->chatRecordDb())
+    if (DBChatRecord* db = m_stores.chatRecordDb())
         db->getLastRecordPerChat(2, last);
     for (const HubGroupEntry& g : groups) {
         if (m_groupStore->containsGroup(g.id))
@@ -258,7 +258,7 @@ void Im_UserListManager::onGroupsLoaded(const QList<HubGroupEntry>& groups) {
         group->setLastMessage(summaryOf(m_directoryLookup, GROUP_CHAT_WIDGET, last.value(g.id), g.id));
     }
     QList<GroupListItem> deleted;
-    if (DBOrg* db = DBManager::instance()->orgDb())
+    if (DBOrg* db = m_stores.orgDb())
         db->getDeletedGroups(deleted);
     for (const GroupListItem& g : qAsConst(deleted)) {
         if (m_groupStore->containsRetiredGroup(g.id) || m_groupStore->containsGroup(g.id))
@@ -300,11 +300,11 @@ void Im_UserListManager::maybeLoadLatelyList() {
 
 void Im_UserListManager::loadLatelyList() {
     QList<ActContactInfo> rows;
-    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+    if (DBChatContact* db = m_stores.chatContactDb())
         db->getContacts(rows);
     sortRecentContactsByTime(rows);
     QMap<QString, MsgSendInfo> last[3];
-    if (DBChatRecord* db = DBManager::instance()->chatRecordDb())
+    if (DBChatRecord* db = m_stores.chatRecordDb())
         for (int kind = 1; kind <= 3; ++kind)
             db->getLastRecordPerChat(kind, last[kind - 1]);
     for (const ActContactInfo& row : qAsConst(rows)) {
@@ -345,7 +345,7 @@ void Im_UserListManager::addLatelyUser(const ActContactInfo& row, const MsgSendI
     Im_UserItemData* user = getUserItem(row.id);
     if (!user) {
         PersonInfo person;
-        DBOrg* db = DBManager::instance()->orgDb();
+        DBOrg* db = m_stores.orgDb();
         if (!db || !db->getPerson(row.id, person))
             return;
         user = m_userStore->createUser(person);
@@ -402,7 +402,7 @@ void Im_UserListManager::onGroupDetailLoaded(const HubGroupDetail& detail) {
         m_groupStore->addRetiredGroup(group);
         appendLatelyNode(detail.id, GROUP_CHAT_WIDGET, 0);
         QMap<QString, MsgSendInfo> last;
-        if (DBChatRecord* db = DBManager::instance()->chatRecordDb())
+        if (DBChatRecord* db = m_stores.chatRecordDb())
             db->getLastRecordPerChat(2, last);
         auto it = last.constFind(detail.id);
         if (it != last.constEnd())

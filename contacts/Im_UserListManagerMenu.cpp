@@ -25,7 +25,7 @@
 #include "contacts/LatelyListNode.h"
 #include "im/groupacts/EngineGroupOpMaker.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/GroupHelpers.h"
 #include "ui/frame/MainMenuLook.h"
 #include "ui/frame/MessageBoxes.h"
@@ -158,7 +158,7 @@ QMenu* Im_UserListManager::buildMenuFor(Im_Item* item, LatelyListNode* entry, QW
         menu->addAction(newTask);
         discuss();
         if (group->groupType() == 1) {
-            DBOrg* db = DBManager::instance()->orgDb();
+            DBOrg* db = m_stores.orgDb();
             if (db && db->isGroupManager(selfId, group->id()))
                 menu->addAction(make(QStringLiteral(":/public/menuDismissGroup.png"),
                                      QStringLiteral("解散群组"), &Im_UserListManager::on_deleteGroupAction));

@@ -32,6 +32,7 @@
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "storage/UserStoreSource.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -167,7 +168,7 @@ void Im_UserListManager::slotOrgUpdComFinish() {
 }
 
 void Im_UserListManager::slotAddUserItemToMagr(QString userid) {
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userid, person))
         return;
@@ -218,7 +219,7 @@ void Im_UserListManager::placeUserInDepts(const QList<DeptInfo>& records, Im_Use
 }
 
 void Im_UserListManager::updateUserFromDb(const QString& userId) {
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return;
@@ -271,7 +272,7 @@ void Im_UserListManager::updateUserFromDb(const QString& userId) {
 }
 
 void Im_UserListManager::rebuildUserPlacement(const QString& userId) {
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person))
         return;
@@ -401,7 +402,7 @@ void Im_UserListManager::moveUsersBetweenDepts(const QString& sourceKind, const 
 }
 
 void Im_UserListManager::slotAddDeptToMagr(QString depid) {
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;

@@ -5,7 +5,7 @@
 #include "contacts/Im_UserItemWrapper.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QSet>
 #include <QThread>
@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <numeric>
 
-OrgUpdateCompare::OrgUpdateCompare(Im_UserListManager* hub)
+OrgUpdateCompare::OrgUpdateCompare(Im_UserListManager* hub, UserStoreSource& stores)
     : QObject(nullptr) // no parent, so that it can change threads
       ,
-      m_hubThread(QThread::currentThread()) {
+      m_stores(stores), m_hubThread(QThread::currentThread()) {
     if (!hub)
         return;
     connect(this, &OrgUpdateCompare::sigAddDept, hub, &Im_UserListManager::slotAddDeptToMagr);
@@ -178,7 +178,7 @@ void OrgUpdateCompare::slotCompOrgData() {
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     if (db && db->loadOrgTree(depts, persons, mems)) {
         const QList<Difference> diffs = compare(m_snapshot, depts, persons, mems);
         for (const Difference& d : diffs) {

@@ -21,6 +21,7 @@
 class Im_UserListManager;
 class Im_UserItemData;
 class Im_DirItem;
+class UserStoreSource;
 
 class OrgUpdateCompare : public QObject {
     Q_OBJECT
@@ -45,8 +46,9 @@ public:
         }
     };
 
-    // Connects its signals to the hub's comparison slots (when a hub is given).
-    explicit OrgUpdateCompare(Im_UserListManager* hub);
+    // Connects its signals to the hub's comparison slots (when a hub is given). The pass reads the
+    // org store of `stores`, which outlives this.
+    OrgUpdateCompare(Im_UserListManager* hub, UserStoreSource& stores);
     ~OrgUpdateCompare() override;
 
     void addPending() { m_pending.ref(); }
@@ -80,6 +82,7 @@ public slots:
     void slotCompOrgData();
 
 private:
+    UserStoreSource& m_stores;
     QThread* m_hubThread = nullptr;
     QThread* m_passThread = nullptr; // made by the first pass, kept for the next ones
     Snapshot m_snapshot;

@@ -92,7 +92,8 @@ template <class Done> struct Request {
 } // namespace
 
 RunningRequest ServerHubRequests::requestOrg(const QString& companyId, int mode, OrgDone done) {
-    auto* act = new ActOrgGet(companyId, orgRequestDone, new OrgRequestContext{std::move(done)}, m_icons);
+    auto* act =
+        new ActOrgGet(m_stores, companyId, orgRequestDone, new OrgRequestContext{std::move(done)}, m_icons);
     act->startAsync(mode);
     return RunningRequest(act);
 }
@@ -111,7 +112,7 @@ RunningRequest ServerHubRequests::requestGroupDetail(const QString& groupId, int
 }
 
 RunningRequest ServerHubRequests::requestCompany(CompanyDone done) {
-    auto* act = new ActCompanyGetMy(m_icons);
+    auto* act = new ActCompanyGetMy(m_stores, m_icons);
     QObject::connect(act, &ActCompanyGetMy::sigGetHttpResult, act,
                      [done](ActCompanyGetMyRsp rsp) { done(rsp.status == 0, rsp.company); });
     act->startAsync(1);

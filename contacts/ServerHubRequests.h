@@ -5,12 +5,13 @@
 #include "contacts/HubRequests.h"
 
 class IconDownloads;
+class UserStoreSource;
 
 class ServerHubRequests : public HubRequests {
 public:
-    // The uncached head icons and company logo the answers name are queued in `icons` (null:
-    // nowhere), which outlives this.
-    explicit ServerHubRequests(IconDownloads* icons) : m_icons(icons) {}
+    // The organisation and company actions use the stores of `stores`; the uncached head icons
+    // and company logo the answers name are queued in `icons` (null: nowhere). Both outlive this.
+    ServerHubRequests(UserStoreSource& stores, IconDownloads* icons) : m_stores(stores), m_icons(icons) {}
 
     RunningRequest requestOrg(const QString& companyId, int mode, OrgDone done) override;
     RunningRequest requestGroupList(GroupListDone done) override;
@@ -28,5 +29,6 @@ public:
                             GroupActDone done) override;
 
 private:
+    UserStoreSource& m_stores;
     IconDownloads* m_icons = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "org/OrgReplies.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ void resolveLogo(CompanyInfo& c, IconDownloads* icons) {
 
 } // namespace
 
-ActCompanyGetMy::ActCompanyGetMy(IconDownloads* icons) : m_icons(icons) { m_http.setTimeout(15000); }
+ActCompanyGetMy::ActCompanyGetMy(UserStoreSource& stores, IconDownloads* icons)
+    : m_stores(stores), m_icons(icons) {
+    m_http.setTimeout(15000);
+}
 
 void ActCompanyGetMy::startAsync(int mode) {
     qvLog()->print(3, "[Action] ActCompanyGetMy startAsync");
@@ -56,7 +60,7 @@ void ActCompanyGetMy::startAsync(int mode) {
 void ActCompanyGetMy::GetDataFromLocal() {
     qvLog()->print(3, "[Action] ActCompanyGetMy GetDataFromLocal");
     ActCompanyGetMyRsp rsp;
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     if (db && db->getCompany(rsp.company)) {
         qvLog()->print(3, "[Action] ActCompanyGetMy GetDataFromLocal succeed");
         rsp.status = 0;
@@ -117,7 +121,7 @@ void ActCompanyGetMy::handleResult() {
                 users->updateUser(account);
             }
         }
-        if (DBOrg* db = DBManager::instance()->orgDb())
+        if (DBOrg* db = m_stores.orgDb())
             db->saveCompany(rsp.company);
         emit sigGetHttpResult(rsp);
         return;

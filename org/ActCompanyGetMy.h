@@ -7,6 +7,7 @@
 #include "login/UserRecords.h"
 
 class IconDownloads;
+class UserStoreSource;
 
 struct ActCompanyGetMyRsp {
     int status = 999; // 0 success, 1 network failure or time-out, 999 other failure
@@ -20,9 +21,9 @@ Q_DECLARE_METATYPE(ActCompanyGetMyRsp)
 class ActCompanyGetMy : public ActBase {
     Q_OBJECT
 public:
-    // The company's uncached logo is queued in `icons` (null: not queued), which outlives the
-    // action.
-    explicit ActCompanyGetMy(IconDownloads* icons);
+    // The company is read from and written to the org store of `stores`; its uncached logo is
+    // queued in `icons` (null: not queued). Both outlive the action.
+    ActCompanyGetMy(UserStoreSource& stores, IconDownloads* icons);
 
     void startAsync(int mode);
     void GetDataFromLocal();
@@ -37,6 +38,7 @@ protected:
 private:
     void parseReply(ActCompanyGetMyRsp& rsp);
 
+    UserStoreSource& m_stores;
     IconDownloads* m_icons = nullptr;
     int m_mode = 1;
 };

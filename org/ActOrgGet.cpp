@@ -11,26 +11,24 @@
 #include "login/UserRecords.h"
 #include "org/DBOrg.h"
 #include "org/OrgReplies.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 const QString kDept = QStringLiteral("DEPT");
 const QString kPerson = QStringLiteral("PERSON");
 const QString kDeptMem = QStringLiteral("DEPT_MEM");
 const QString kUserRel = QStringLiteral("USER_REL");
-
-DBOrg* orgStore() { return DBManager::instance()->orgDb(); }
 } // namespace
 
-ActOrgGet::ActOrgGet(const QString& companyId, ActOrgGetCallback callback, void* userData,
-                     IconDownloads* icons)
-    : m_callback(callback), m_userData(userData), m_icons(icons), m_companyId(companyId) {}
+ActOrgGet::ActOrgGet(UserStoreSource& stores, const QString& companyId, ActOrgGetCallback callback,
+                     void* userData, IconDownloads* icons)
+    : m_stores(stores), m_callback(callback), m_userData(userData), m_icons(icons), m_companyId(companyId) {}
 
 void ActOrgGet::startAsync(int mode) {
     qvLog()->print(3, "[Action] ActOrgGet startAsync companyId=%s", m_companyId.toUtf8().constData());
     m_mode = mode;
     m_versions.clear();
-    if (DBOrg* db = orgStore())
+    if (DBOrg* db = m_stores.orgDb())
         db->getTableVersions(m_versions);
     if (m_versions.isEmpty()) {
         for (const QString& t : {kPerson, kDept, kDeptMem, kUserRel})
@@ -70,7 +68,7 @@ void ActOrgGet::GetDataFromLocal() {
 }
 
 bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp) {
-    DBOrg* db = orgStore();
+    DBOrg* db = m_stores.orgDb();
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;
@@ -147,7 +145,7 @@ void ActOrgGet::handleResult() {
         }
     }
     if (rsp.isSucced) {
-        if (DBOrg* db = orgStore())
+        if (DBOrg* db = m_stores.orgDb())
             db->applyOrgSync(m_syncData);
         readLocalOrg(rsp);
         invokeCallback(&rsp);

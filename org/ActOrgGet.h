@@ -14,6 +14,7 @@
 #include "org/OrgRecords.h"
 
 class IconDownloads;
+class UserStoreSource;
 
 struct ActOrgGetRsp {
     bool isSucced = false;
@@ -29,9 +30,10 @@ using ActOrgGetCallback = void (*)(ActOrgGetRsp* rsp, void* userData);
 class ActOrgGet : public ActBase {
     Q_OBJECT
 public:
-    // An uncached head icon of the stored people is queued in `icons` (null: not queued), which
-    // outlives the action.
-    ActOrgGet(const QString& companyId, ActOrgGetCallback callback, void* userData, IconDownloads* icons);
+    // The organisation is read from and written to the org store of `stores`. An uncached head
+    // icon of the stored people is queued in `icons` (null: not queued). Both outlive the action.
+    ActOrgGet(UserStoreSource& stores, const QString& companyId, ActOrgGetCallback callback, void* userData,
+              IconDownloads* icons);
 
     void setCompanyId(const QString& companyId) { m_companyId = companyId; }
 
@@ -53,6 +55,7 @@ private:
     bool readLocalOrg(ActOrgGetRsp& rsp);
     void invokeCallback(ActOrgGetRsp* rsp);
 
+    UserStoreSource& m_stores;
     OrgSyncData m_syncData;
     ActOrgGetCallback m_callback = nullptr;
     void* m_userData = nullptr;

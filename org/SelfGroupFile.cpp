@@ -8,11 +8,11 @@
 #include "org/DBOrg.h"
 #include "org/XmlFile.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 
 QMutex g_mutex;
-SelfGroupFile* g_store = nullptr;
 
 const QString kRoot = QStringLiteral("GROUPS");
 const QString kGroup = QStringLiteral("GROUP");
@@ -48,22 +48,14 @@ template <class Change> bool changeGroup(const QString& path, const QString& gro
     return saveXmlDocument(path, doc);
 }
 
-SelfGroupFile* processStore() { return SelfGroupFile::instance(*DBManager::instance()->groupsStore()); }
+SelfGroupFile* signedInFile() {
+    DBManager* db = DBManager::instance();
+    return db ? db->groupsFile() : nullptr;
+}
 
 } // namespace
 
-SelfGroupFile* SelfGroupFile::instance(const QString& path) {
-    QMutexLocker locker(&g_mutex);
-    if (g_store && g_store->path() != path) {
-        delete g_store;
-        g_store = nullptr;
-    }
-    if (!g_store)
-        g_store = new SelfGroupFile(path);
-    return g_store;
-}
-
-SelfGroupFile::SelfGroupFile(const QString& path) : m_path(path) {
+SelfGroupFile::SelfGroupFile(const QString& path, UserStoreSource& stores) : m_path(path), m_stores(stores) {
     if (m_path.isEmpty() || QFile::exists(m_path))
         return;
     QDomDocument doc;
@@ -162,7 +154,7 @@ bool SelfGroupFile::groupMembers(const QString& groupId, QList<PersonInfo>& pers
         if (n.isElement() && n.firstChild().isText())
             ids << n.firstChild().toText().data();
     }
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     for (const QString& id : ids) {
         PersonInfo person;
         if (db)
@@ -172,27 +164,43 @@ bool SelfGroupFile::groupMembers(const QString& groupId, QList<PersonInfo>& pers
     return true;
 }
 
-bool selfGroupAdd(const QString& name, QString& id) { return processStore()->addGroup(name, id); }
-bool selfGroupRename(const QString& groupId, const QString& name) {
-    return processStore()->renameGroup(groupId, name);
+bool selfGroupAdd(const QString& name, QString& id) {
+    SelfGroupFile* f = signedInFile();
+    return f && f->addGroup(name, id);
 }
-bool selfGroupDelete(const QString& groupId) { return processStore()->deleteGroup(groupId); }
+bool selfGroupRename(const QString& groupId, const QString& name) {
+    SelfGroupFile* f = signedInFile();
+    return f && f->renameGroup(groupId, name);
+}
+bool selfGroupDelete(const QString& groupId) {
+    SelfGroupFile* f = signedInFile();
+    return f && f->deleteGroup(groupId);
+}
 bool selfGroupAddMembers(const QString& groupId, const QStringList& memberIds) {
-    return processStore()->addMembers(groupId, memberIds);
+    SelfGroupFile* f = signedInFile();
+    return f && f->addMembers(groupId, memberIds);
 }
 bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds) {
-    return processStore()->removeMembers(groupId, memberIds);
+    SelfGroupFile* f = signedInFile();
+    return f && f->removeMembers(groupId, memberIds);
 }
 bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds) {
-    return processStore()->setMembers(groupId, memberIds);
+    SelfGroupFile* f = signedInFile();
+    return f && f->setMembers(groupId, memberIds);
 }
 bool selfGroupAddWithMembers(const QString& name, const QStringList& memberIds, QString& id) {
-    return processStore()->addGroupWithMembers(name, memberIds, id);
+    SelfGroupFile* f = signedInFile();
+    return f && f->addGroupWithMembers(name, memberIds, id);
 }
 bool selfGroupUpdate(const QString& groupId, const QString& name, const QStringList& memberIds) {
-    return processStore()->updateGroup(groupId, name, memberIds);
+    SelfGroupFile* f = signedInFile();
+    return f && f->updateGroup(groupId, name, memberIds);
 }
-bool selfGroupList(QList<QPair<QString, QString>>& groups) { return processStore()->listGroups(groups); }
+bool selfGroupList(QList<QPair<QString, QString>>& groups) {
+    SelfGroupFile* f = signedInFile();
+    return f && f->listGroups(groups);
+}
 bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons) {
-    return processStore()->groupMembers(groupId, persons);
+    SelfGroupFile* f = signedInFile();
+    return f && f->groupMembers(groupId, persons);
 }

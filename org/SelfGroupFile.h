@@ -3,6 +3,7 @@
 //   <GROUPS><GROUP id="{uuid}" name="..."><MEM>user id</MEM>...</GROUP>...</GROUPS>
 // Every operation reads the file, changes the document and writes it back whole, under one
 // process-wide mutex. A missing, empty or broken file makes every operation fail untouched.
+// The signed-in user's is made by the user's stores (UserStoreSource::groupsFile).
 
 #include <QList>
 #include <QPair>
@@ -11,13 +12,13 @@
 
 #include "org/OrgRecords.h"
 
+class UserStoreSource;
+
 class SelfGroupFile {
 public:
-    // The store of the process for `path`, creating a missing file. Another path (the next user
-    // signed in) replaces the store of the previous one.
-    static SelfGroupFile* instance(const QString& path);
-    // A store on its own path, without the process-wide one (tests). Creates a missing file.
-    explicit SelfGroupFile(const QString& path);
+    // Creates a missing file. The members' persons are read from the org store of `stores`, which
+    // outlives the file.
+    SelfGroupFile(const QString& path, UserStoreSource& stores);
 
     QString path() const { return m_path; }
 
@@ -39,9 +40,11 @@ public:
 
 private:
     QString m_path;
+    UserStoreSource& m_stores;
 };
 
-// The functions the other subsystems call: the store of DBManager::groupsStore's path.
+// For the callers not yet handed their user's stores: the file of the stores in place in the
+// stores' manager; each fails without one.
 bool selfGroupAdd(const QString& name, QString& id);
 bool selfGroupRename(const QString& groupId, const QString& name);
 bool selfGroupDelete(const QString& groupId);

@@ -7,6 +7,7 @@
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "org/DBOrg.h"
+#include "org/SelfGroupFile.h"
 #include "storage/DBManager.h"
 #include "task/store/DBTask.h"
 #include "task/store/DBTaskDraft.h"
@@ -26,11 +27,24 @@ SessionStores::SessionStores(const QString& userId)
       m_inbox(openFor<DBInbox>(userId, DBFile::Inbox)),
       m_inboxContact(openFor<DbInBoxContact>(userId, DBFile::InboxContact)),
       m_mailDraft(openFor<DBMailDraft>(userId, DBFile::MailDraft)),
-      m_setting(openFor<DbMsgSetting>(userId, DBFile::Setting)) {}
+      m_setting(openFor<DbMsgSetting>(userId, DBFile::Setting)),
+      m_groupsPath(DBManager::perUserDbPathFor(userId, DBFile::Groups)) {}
 
 SessionStores::~SessionStores() { closeStores(); }
 
+SelfGroupFile* SessionStores::groupsFile() {
+    QMutexLocker locker(&m_groupsMutex);
+    if (!m_groups && !m_groupsPath.isEmpty())
+        m_groups = std::make_unique<SelfGroupFile>(m_groupsPath, *this);
+    return m_groups.get();
+}
+
 void SessionStores::closeStores() {
+    {
+        QMutexLocker locker(&m_groupsMutex);
+        m_groups.reset();
+        m_groupsPath.clear();
+    }
     m_setting.reset();
     m_mailDraft.reset();
     m_inboxContact.reset();

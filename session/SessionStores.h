@@ -5,6 +5,7 @@
 
 #include "storage/UserStoreSource.h"
 
+#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -25,6 +26,8 @@ public:
     DbInBoxContact* inboxContactDb() override { return m_inboxContact.get(); }
     DBMailDraft* mailDraftDb() override { return m_mailDraft.get(); }
     DbMsgSetting* settingDb() override { return m_setting.get(); }
+    // Made at the first call, which creates a missing file, as the file was at its first use.
+    SelfGroupFile* groupsFile() override;
     void closeStores() override;
 
 private:
@@ -37,4 +40,7 @@ private:
     std::unique_ptr<DbInBoxContact> m_inboxContact;
     std::unique_ptr<DBMailDraft> m_mailDraft;
     std::unique_ptr<DbMsgSetting> m_setting;
+    QMutex m_groupsMutex;
+    QString m_groupsPath; // empty once closed
+    std::unique_ptr<SelfGroupFile> m_groups;
 };

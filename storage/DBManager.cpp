@@ -96,6 +96,9 @@ DBMailDraft* DBManager::mailDraftDb() {
     return storeOf(m_stores.loadAcquire(), &UserStoreSource::mailDraftDb);
 }
 DbMsgSetting* DBManager::settingDb() { return storeOf(m_stores.loadAcquire(), &UserStoreSource::settingDb); }
+SelfGroupFile* DBManager::groupsFile() {
+    return storeOf(m_stores.loadAcquire(), &UserStoreSource::groupsFile);
+}
 
 void DBManager::closeUserStores() {
     // A job on the shared pool may be reading a store (a task list, a mail detail, a group's

@@ -56,6 +56,7 @@ public:
     DbInBoxContact* inboxContactDb() override;
     DBMailDraft* mailDraftDb() override;
     DbMsgSetting* settingDb() override;
+    SelfGroupFile* groupsFile() override;
 
     // Six lower-case hexadecimal characters derived from the signed-in user's id; the same for
     // that user on every machine and at every sign-in. Never stored.

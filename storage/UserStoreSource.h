@@ -12,6 +12,7 @@ class DBInbox;
 class DbInBoxContact;
 class DBMailDraft;
 class DbMsgSetting;
+class SelfGroupFile;
 
 class UserStoreSource {
 public:
@@ -26,6 +27,8 @@ public:
     virtual DbInBoxContact* inboxContactDb() = 0;
     virtual DBMailDraft* mailDraftDb() = 0;
     virtual DbMsgSetting* settingDb() = 0;
+    // The user's self-built groups file (groups.xml in the user's folder).
+    virtual SelfGroupFile* groupsFile() = 0;
     // Closes every store; the getters answer null from then on. The caller has stopped everything
     // that still uses them. Main thread.
     virtual void closeStores() = 0;

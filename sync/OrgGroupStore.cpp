@@ -2,7 +2,7 @@
 
 #include "im/groupacts/GroupStoreAccess.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 
@@ -10,13 +10,11 @@ using GroupStoreAccess::detailInfo;
 using GroupStoreAccess::memberInfos;
 using GroupStoreAccess::storeDetail;
 
-DBOrg* org() { return DBManager::instance()->orgDb(); }
-
 OrgGroupStore* g_orgGroups = nullptr;
 
 } // namespace
 
-OrgGroupStore::OrgGroupStore() {
+OrgGroupStore::OrgGroupStore(UserStoreSource& stores) : m_stores(stores) {
     if (!g_orgGroups)
         g_orgGroups = this;
 }
@@ -27,6 +25,8 @@ OrgGroupStore::~OrgGroupStore() {
 }
 
 OrgGroupStore* OrgGroupStore::instance() { return g_orgGroups; }
+
+DBOrg* OrgGroupStore::org() { return m_stores.orgDb(); }
 
 quint64 OrgGroupStore::getGroupVersion() {
     DBOrg* s = org();

@@ -5,9 +5,13 @@
 
 #include "im/sync/ZulGroupStore.h"
 
+class DBOrg;
+class UserStoreSource;
+
 class OrgGroupStore : public ZulGroupStore {
 public:
-    OrgGroupStore();
+    // The groups are kept in the org store of `stores`, which outlives this.
+    explicit OrgGroupStore(UserStoreSource& stores);
     ~OrgGroupStore() override;
     OrgGroupStore(const OrgGroupStore&) = delete;
     OrgGroupStore& operator=(const OrgGroupStore&) = delete;
@@ -24,4 +28,9 @@ public:
 
     // The first one made and still alive (the workplace's), or null. Main thread.
     static OrgGroupStore* instance();
+
+private:
+    DBOrg* org();
+
+    UserStoreSource& m_stores;
 };

@@ -91,11 +91,15 @@ Workplace::Workplace(PictureDownloads* pictures, ProgramStarter* programs)
     : m_pictureDownloads(pictures ? *pictures : m_httpPictures),
       m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get(), m_chatRecordLookup)),
-      m_signIn(m_ownSignIn.get()), m_programs(programs), m_taskPages(m_people) {
+      m_signIn(m_ownSignIn.get()), m_programs(programs), m_orgGroups(m_signIn->stores()),
+      m_directory(m_signIn->stores()), m_taskPages(m_people) {
     build();
 }
 
-Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn), m_taskPages(m_people) { build(); }
+Workplace::Workplace(WorkplaceSignIn& signIn)
+    : m_signIn(&signIn), m_orgGroups(signIn.stores()), m_directory(signIn.stores()), m_taskPages(m_people) {
+    build();
+}
 
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
@@ -132,9 +136,9 @@ void Workplace::build() {
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get(),
                                                                  m_signIn->stores());
     m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
-    m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
-    m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory,
-                                                         m_hubRequests.get(), &m_webMemory);
+    m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->stores(), m_signIn->downloader());
+    m_contactsHub = std::make_unique<Im_UserListManager>(
+        m_contactsHubOps.get(), m_directory, m_signIn->stores(), m_hubRequests.get(), &m_webMemory);
     connectContactsHub(m_contactsHub.get(), m_signIn->downloader(), m_chatSync.get());
     m_panelOps = std::make_unique<WorkplacePanelOps>();
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());

@@ -101,7 +101,7 @@ private slots:
 
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         // Group details come from the messaging server into the organisation's group store.
-        OrgGroupStore groups;
+        OrgGroupStore groups(m_stores);
         const ZulInterfaceLayer layer(&engine, &groups);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);

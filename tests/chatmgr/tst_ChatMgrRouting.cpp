@@ -62,8 +62,8 @@ private slots:
         FakeDirectoryLookup names;
         Downloader runningDownloads;
         Downloader givenDownloads;
-        Im_UserListManager givenContacts(nullptr, names);
-        Im_UserListManager runningContacts(nullptr, names);
+        Im_UserListManager givenContacts(nullptr, names, m_stores);
+        Im_UserListManager runningContacts(nullptr, names, m_stores);
         QCOMPARE(Im_UserListManager::instance(), &runningContacts);
         QCOMPARE(Downloader::instance(), &runningDownloads);
         f.mgr.reset(new TestChatManager(

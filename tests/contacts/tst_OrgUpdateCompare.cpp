@@ -129,7 +129,7 @@ void tst_OrgUpdateCompare::differences() {
 void tst_OrgUpdateCompare::passRunsOnItsOwnThreadAndEndsIdle() {
     HubFixture f;
     QVERIFY(f.write(batch({dept("d1", "c1", "研发")}, {person("u1", "甲")}, {mem("u1", "d1")})));
-    OrgUpdateCompare compare(nullptr);
+    OrgUpdateCompare compare(nullptr, m_stores);
     QSignalSpy addDept(&compare, &OrgUpdateCompare::sigAddDept);
     QSignalSpy addUser(&compare, &OrgUpdateCompare::sigAddUserItem);
     QSignalSpy finished(&compare, &OrgUpdateCompare::sigCompFinish);
@@ -147,7 +147,7 @@ void tst_OrgUpdateCompare::passRunsOnItsOwnThreadAndEndsIdle() {
 
 void tst_OrgUpdateCompare::nothingPendingOrBusyStartsNoPass() {
     HubFixture f;
-    OrgUpdateCompare compare(nullptr);
+    OrgUpdateCompare compare(nullptr, m_stores);
     QSignalSpy finished(&compare, &OrgUpdateCompare::sigCompFinish);
     compare.startCompare({}, {});
     QVERIFY(!compare.isBusy());

@@ -26,6 +26,7 @@
 #include "im/groupacts/EngineGroupOpMaker.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "tests/im/FakeGroupStore.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "ui/frame/GroupHelpers.h"
 #include "zul/ZulCommands.h"
@@ -239,7 +240,8 @@ private slots:
     // What the discussion-group controller calls: create, add, rename, change members, each
     // answering once with the group's id, through the engine to the test server.
     void theHubsGroupActionsReachTheServer() {
-        ServerHubRequests h(nullptr);
+        TestStores stores;
+        ServerHubRequests h(stores, nullptr);
         QStringList answers;
         const auto record = [&answers](bool ok, const QString&, const QString& id) {
             answers << QStringLiteral("%1|%2").arg(ok ? 1 : 0).arg(id);
@@ -272,7 +274,8 @@ private slots:
     // The hub's list, detail and no-disturb requests, and the dissolve and leave helpers of its
     // menus, through the engine to the test server.
     void theHubsRequestsAndGroupHelpersReachTheServer() {
-        ServerHubRequests h(nullptr);
+        TestStores stores;
+        ServerHubRequests h(stores, nullptr);
         EngineGroupOpMaker engine;
         m_store.list = {{"g-1", "一组", 1}};
         QList<HubGroupEntry> listed;

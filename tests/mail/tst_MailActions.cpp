@@ -295,7 +295,7 @@ private slots:
     void detailOfStoredMailWithoutRequest() {
         HubFixture hub;
         // Colleagues are found by mail through the hub's directory, as the program gives it.
-        HubDirectoryLookup directory;
+        HubDirectoryLookup directory(m_stores);
         setUserId("me");
         PersonInfo lina = OrgTestData::person("u1", QStringLiteral("李娜"));
         lina.fEmail = "lina@quorvane.com";

@@ -49,7 +49,7 @@ class tst_WorkplacePushOps : public QObject {
     FakeSessionSyncs m_syncs;
     WorkplacePushOps ops{m_syncs};
     // The mail addresses come from the directory the workplace makes.
-    HubDirectoryLookup m_directory;
+    HubDirectoryLookup m_directory{m_stores};
 
 private slots:
     // A new-mail push runs the mail sync of the session of the moment: none outside a session,

@@ -211,12 +211,13 @@ int main(int argc, char** argv) {
     say(QStringLiteral("organisation: %1 people, %2 departments, on %3").arg(people, departments, host));
 
     // The whole first synchronisation as the contacts hub runs it.
+    TestStores stores;
     DBOrg full(QStringLiteral("_bench_full_"), dir.filePath("full.db"), QStringLiteral("k3y"));
     TestStores::override<DBOrg>(&full);
     Collected c;
     QElapsedTimer t;
     t.start();
-    ActOrgGet act(QString(), &collect, &c, nullptr);
+    ActOrgGet act(stores, QString(), &collect, &c, nullptr);
     act.startAsync(1);
     while (!c.done)
         app.processEvents(QEventLoop::WaitForMoreEvents);

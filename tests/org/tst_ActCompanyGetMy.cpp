@@ -52,7 +52,7 @@ void tst_ActCompanyGetMy::init() {
 }
 
 ActCompanyGetMyRsp tst_ActCompanyGetMy::runOnce(int mode, IconDownloads* icons) {
-    ActCompanyGetMy act(icons);
+    ActCompanyGetMy act(m_stores, icons);
     QSignalSpy spy(&act, &ActCompanyGetMy::sigGetHttpResult);
     act.startAsync(mode);
     if (!spy.wait(5000) && spy.isEmpty())

@@ -106,7 +106,7 @@ void tst_ActOrgGet::versionsAsked() {
                                 {HttpTestReply::json(firstPage), HttpTestReply::json(page({}, 0))});
 
     Calls calls;
-    ActOrgGet act(QStringLiteral("c-1"), &collect, &calls, nullptr);
+    ActOrgGet act(m_stores, QStringLiteral("c-1"), &collect, &calls, nullptr);
     act.startAsync(1);
     QTRY_COMPARE(calls.results.size(), 1);
     QVERIFY(calls.results.first().isSucced);
@@ -156,7 +156,7 @@ void tst_ActOrgGet::pageReading() {
     };
     m_env.server.script(kSyncPath, HttpTestReply::json(page(lists, 0)));
     Calls calls;
-    ActOrgGet act(QStringLiteral("c-1"), &collect, &calls, nullptr);
+    ActOrgGet act(m_stores, QStringLiteral("c-1"), &collect, &calls, nullptr);
     act.startAsync(1);
     QTRY_COMPARE(calls.results.size(), 1);
     const ActOrgGetRsp& rsp = calls.results.first();
@@ -191,7 +191,7 @@ void tst_ActOrgGet::twoPagesOneWrite() {
                   1)),
          second});
     Calls calls;
-    ActOrgGet act(QStringLiteral("c-1"), &collect, &calls, nullptr);
+    ActOrgGet act(m_stores, QStringLiteral("c-1"), &collect, &calls, nullptr);
     act.startAsync(1);
     QVERIFY(m_env.server.waitForRequests(2));
     QCOMPARE(treeDump(**m_store), QStringList());
@@ -252,7 +252,7 @@ void tst_ActOrgGet::failureGivesOneCallback() {
     m_env.server.script(kSyncPath, reply);
 
     Calls calls;
-    ActOrgGet act(QStringLiteral("c-1"), &collect, &calls, nullptr);
+    ActOrgGet act(m_stores, QStringLiteral("c-1"), &collect, &calls, nullptr);
     act.startAsync(mode);
     if (requests == 0)
         QCOMPARE(calls.results.size(), 1); // within the start call
@@ -291,7 +291,7 @@ void tst_ActOrgGet::headImagesResolvedAndQueued() {
                                       user("u5", 1, missingToo, 2)}}},
             0)));
     Calls calls;
-    ActOrgGet act(QStringLiteral("c-1"), &collect, &calls, &downloads);
+    ActOrgGet act(m_stores, QStringLiteral("c-1"), &collect, &calls, &downloads);
     act.startAsync(1);
     QTRY_COMPARE(calls.results.size(), 1);
     QStringList heads;

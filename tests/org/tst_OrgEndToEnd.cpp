@@ -47,7 +47,7 @@ private:
 
 ActOrgGetRsp tst_OrgEndToEnd::sync(Calls& calls) {
     calls.org.clear();
-    ActOrgGet act(LocalDemoService::companyId(), &onOrg, &calls, nullptr);
+    ActOrgGet act(m_stores, LocalDemoService::companyId(), &onOrg, &calls, nullptr);
     act.startAsync(1);
     if (!QTest::qWaitFor([&] { return !calls.org.isEmpty(); }, 10000))
         return ActOrgGetRsp();
@@ -97,7 +97,7 @@ void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive() {
     QCOMPARE(rsp.persons.size(), 4);
 
     // The company list serves the demo company and makes it the session's.
-    ActCompanyGetMy company(nullptr);
+    ActCompanyGetMy company(m_stores, nullptr);
     QList<ActCompanyGetMyRsp> companies;
     connect(&company, &ActCompanyGetMy::sigGetHttpResult, this,
             [&](const ActCompanyGetMyRsp& r) { companies << r; });

@@ -79,7 +79,7 @@ void tst_SelfGroupFile::initTestCase() {
 void tst_SelfGroupFile::newFileIsDeclarationAndEmptyRoot() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
-    SelfGroupFile file(path);
+    SelfGroupFile file(path, m_stores);
     QCOMPARE(bytesOf(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GROUPS></GROUPS>\n"));
     QList<QPair<QString, QString>> groups;
     QVERIFY(file.listGroups(groups));
@@ -89,7 +89,7 @@ void tst_SelfGroupFile::newFileIsDeclarationAndEmptyRoot() {
     QString id;
     QVERIFY(file.addGroup(QStringLiteral("组"), id));
     const QByteArray written = bytesOf(path);
-    SelfGroupFile again(path);
+    SelfGroupFile again(path, m_stores);
     QCOMPARE(bytesOf(path), written);
 }
 
@@ -138,7 +138,7 @@ void tst_SelfGroupFile::operations() {
     QFETCH(bool, result);
     QFETCH(QStringList, expected);
     QTemporaryDir dir;
-    SelfGroupFile file(dir.filePath(QStringLiteral("groups.xml")));
+    SelfGroupFile file(dir.filePath(QStringLiteral("groups.xml")), m_stores);
     QString g1;
     QString g2;
     QVERIFY(file.addGroup(QStringLiteral("甲"), g1));
@@ -151,7 +151,7 @@ void tst_SelfGroupFile::operations() {
 void tst_SelfGroupFile::unknownGroupWritesNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
-    SelfGroupFile file(path);
+    SelfGroupFile file(path, m_stores);
     QString g1;
     QVERIFY(file.addGroup(QStringLiteral("甲"), g1));
     const QByteArray before = bytesOf(path);
@@ -183,7 +183,7 @@ void tst_SelfGroupFile::brokenFileFailsEveryCallUntouched() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    SelfGroupFile file(path);
+    SelfGroupFile file(path, m_stores);
     QString id;
     QList<QPair<QString, QString>> groups;
     QList<PersonInfo> persons;
@@ -202,7 +202,7 @@ void tst_SelfGroupFile::brokenFileFailsEveryCallUntouched() {
 void tst_SelfGroupFile::namesRoundTripEscaped() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
-    SelfGroupFile file(path);
+    SelfGroupFile file(path, m_stores);
     const QString name = QStringLiteral("A \"quoted\" 'name' <b> & </GROUP> 组 😀");
     QString id;
     QVERIFY(file.addGroup(name, id));
@@ -219,7 +219,7 @@ void tst_SelfGroupFile::namesRoundTripEscaped() {
 void tst_SelfGroupFile::failedWriteKeepsOldContent() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.xml"));
-    SelfGroupFile file(path);
+    SelfGroupFile file(path, m_stores);
     QString id;
     QVERIFY(file.addGroup(QStringLiteral("甲"), id));
     const QByteArray before = bytesOf(path);

@@ -144,7 +144,7 @@ class tst_PostParticipants : public QObject {
     // store too.
     std::unique_ptr<HubFixture> m_org;
     FakePostPrompts m_postPrompts;
-    OrgGroupStore m_groups;
+    OrgGroupStore m_groups{m_stores};
     // Without an engine: the group actions read back the groups it keeps and send nothing.
     ZulInterfaceLayer m_layer{nullptr, &m_groups};
     QStringList& m_notices = m_postPrompts.notices;

@@ -31,6 +31,7 @@ struct ProbeStores : UserStoreSource {
     DbInBoxContact* inboxContactDb() override { return nullptr; }
     DBMailDraft* mailDraftDb() override { return nullptr; }
     DbMsgSetting* settingDb() override { return nullptr; }
+    SelfGroupFile* groupsFile() override { return nullptr; }
     void closeStores() override { ++closes; }
     DBTask* const task;
     std::atomic<int> closes{0};

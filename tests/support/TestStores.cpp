@@ -8,6 +8,7 @@
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "org/DBOrg.h"
+#include "org/SelfGroupFile.h"
 #include "session/SessionStores.h"
 #include "task/store/DBTask.h"
 #include "task/store/DBTaskDraft.h"
@@ -53,7 +54,20 @@ DbInBoxContact* TestStores::inboxContactDb() {
 DBMailDraft* TestStores::mailDraftDb() { return answer(&SessionStores::mailDraftDb, DBFile::MailDraft); }
 DbMsgSetting* TestStores::settingDb() { return answer(&SessionStores::settingDb, DBFile::Setting); }
 
+// Its own file rather than the opened session's, so that the members are read from the org
+// store this answers (an override included).
+SelfGroupFile* TestStores::groupsFile() {
+    const QString path = DBManager::perUserDbPath(DBFile::Groups);
+    if (path.isEmpty())
+        return nullptr;
+    QMutexLocker locker(&m_mutex);
+    if (!m_groups)
+        m_groups = std::make_unique<SelfGroupFile>(path, *this);
+    return m_groups->path() == path ? m_groups.get() : nullptr;
+}
+
 void TestStores::closeStores() {
     QMutexLocker locker(&m_mutex);
+    m_groups.reset();
     m_opened.reset();
 }

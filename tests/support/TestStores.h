@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class SelfGroupFile;
 class SessionStores;
 
 class TestStores : public UserStoreSource {
@@ -43,6 +44,7 @@ public:
     DbInBoxContact* inboxContactDb() override;
     DBMailDraft* mailDraftDb() override;
     DbMsgSetting* settingDb() override;
+    SelfGroupFile* groupsFile() override;
     void closeStores() override;
 
     // The stores' manager, for what a test makes that is handed it (a session).
@@ -60,4 +62,6 @@ private:
     QMutex m_mutex;
     // Opened as a session opens them, for the first user asked for since the last close.
     std::unique_ptr<SessionStores> m_opened;
+    // For the first user asked for since the last close.
+    std::unique_ptr<SelfGroupFile> m_groups;
 };

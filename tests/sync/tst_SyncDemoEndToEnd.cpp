@@ -47,7 +47,7 @@ private slots:
         QVERIFY(zhangwei && lina);
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        OrgGroupStore groups;
+        OrgGroupStore groups(m_stores);
         const ZulInterfaceLayer layer(&engine, &groups);
         pushMsgManager push(nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
@@ -58,7 +58,7 @@ private slots:
         // The contacts hub itself, sending its own requests to the servers: it reads a changed
         // group again from the server.
         FakeDirectoryLookup names; // the summaries name nobody
-        Im_UserListManager hub(nullptr, names);
+        Im_UserListManager hub(nullptr, names, m_stores);
         QSignalSpy loaded(&hub, &Im_UserListManager::sigInitFinish);
         hub.loadInitialData();
         QVERIFY(loaded.wait(10000));

@@ -22,6 +22,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
 #include "org/DBOrg.h"
+#include "org/SelfGroupFile.h"
 #include "pages/AlonePageManager.h"
 #include "pages/PageServices.h"
 #include "session/SessionStores.h"
@@ -239,15 +240,23 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     }
     // Signed out: nobody's stores are answered.
     QVERIFY(!DBManager::instance()->taskDraftDb());
+    const QString secondsGroup = QStringLiteral("the second user's");
+    QString secondsGroupId;
     {
         UserSession second(m_stores.manager(), user(b), WebViewDeps{}, nullptr, UserSession::Transfers::None);
         QCOMPARE(storePaths(*second.stores()), userFiles(b));
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QCOMPARE(drafts, second.stores()->taskDraftDb());
         QCOMPARE(*DBManager::instance()->groupsStore(), usersDir() + b + QStringLiteral("/db/groups.xml"));
+        SelfGroupFile* groups = DBManager::instance()->groupsFile();
+        QVERIFY(groups);
+        QCOMPARE(groups, second.stores()->groupsFile());
+        QCOMPARE(groups->path(), usersDir() + b + QStringLiteral("/db/groups.xml"));
+        QVERIFY(groups->addGroup(secondsGroup, secondsGroupId));
         QVERIFY(!drafts->hasDraft(QStringLiteral("t-1")));
         QVERIFY(drafts->saveDraft(draft(QStringLiteral("t-2"), QStringLiteral("the second user's"))));
     }
+    QVERIFY(!DBManager::instance()->groupsFile());
     // Back to the first user: the draft was kept in the first user's file, under her password.
     UserSession again(m_stores.manager(), user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
     DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
@@ -255,6 +264,10 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     QVERIFY(drafts->loadDraft(QStringLiteral("t-1"), kept));
     QCOMPARE(kept.comment, QStringLiteral("only the first user's"));
     QVERIFY(!drafts->hasDraft(QStringLiteral("t-2")));
+    // Nor does the first user see the second user's self-built group.
+    QList<QPair<QString, QString>> groups;
+    QVERIFY(DBManager::instance()->groupsFile()->listGroups(groups));
+    QVERIFY(!groups.contains(qMakePair(secondsGroupId, secondsGroup)));
 }
 
 // Each session puts its user's stores in place in the manager it is handed and nowhere else: a

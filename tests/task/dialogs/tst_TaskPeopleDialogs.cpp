@@ -86,7 +86,7 @@ class tst_TaskPeopleDialogs : public QObject {
     TestStores m_stores;
     QTemporaryDir m_dir;
     TaskPeopleWorld m_world;
-    OrgGroupStore m_groups;
+    OrgGroupStore m_groups{m_stores};
     // Without an engine: the group actions read back the groups it keeps and send nothing.
     ZulInterfaceLayer m_layer{nullptr, &m_groups};
 
