@@ -1,10 +1,9 @@
 #include "sync/SyncHandShake.h"
 
-#include "storage/DBManager.h"
 #include "sync/HandShakeWorker.h"
 
 SyncHandShake::SyncHandShake(std::function<DBTask*()> store, QObject* parent)
-    : QObject(parent), m_store(store ? std::move(store) : [] { return DBManager::instance()->taskDb(); }) {
+    : QObject(parent), m_store(std::move(store)) {
     qRegisterMetaType<QList<QString>>("QList<QString>");
     connect(this, &SyncHandShake::sigGetCmmtsByIds, this, &SyncHandShake::sigHandle);
 }

@@ -16,8 +16,8 @@ class HandShakeWorker;
 class SyncHandShake : public QObject {
     Q_OBJECT
 public:
-    // store: where pages are written; by default the signed-in user's task store.
-    explicit SyncHandShake(std::function<DBTask*()> store = {}, QObject* parent = nullptr);
+    // store: where pages are written (asked on the worker thread; null while closed).
+    explicit SyncHandShake(std::function<DBTask*()> store, QObject* parent = nullptr);
     ~SyncHandShake() override;
 
     // Any thread. Replaces the tasks of an earlier list that have not started yet.

@@ -11,6 +11,7 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "storage/UserStoreSource.h"
+#include "sync/SyncHandShake.h"
 #include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
 
@@ -38,7 +39,9 @@ QJsonObject objectOf(const QByteArray& bytes) {
 
 } // namespace
 
-SyncManager::SyncManager(UserStoreSource& stores, QObject* parent) : QObject(parent), m_stores(stores) {
+SyncManager::SyncManager(UserStoreSource& stores, QObject* parent)
+    : QObject(parent), m_stores(stores), m_actTaskSync(stores), m_actTaskSyncDel(stores),
+      m_actTaskSyncCmmt(stores) {
     qRegisterMetaType<SyncStatus>("SyncStatus");
     m_worker = new Worker(this);
     m_worker->start();
@@ -73,6 +76,19 @@ void SyncManager::setSyncFinishCallback(FinishCallback fn) { m_finishCallback = 
 void SyncManager::setNewTaskReceiver(std::function<void(const QStringList&)> fn) {
     m_newTasks = fn;
     m_pCheckManager->setNewTaskReceiver(std::move(fn));
+}
+
+void SyncManager::loadCommentsOfNewTasks() {
+    if (!m_pageComments) {
+        UserStoreSource& stores = m_stores;
+        const auto taskStore = [&stores] { return stores.taskDb(); };
+        m_pageComments = std::make_unique<SyncHandShake>(taskStore);
+        m_checkComments = std::make_unique<SyncHandShake>(taskStore);
+    }
+    SyncHandShake* pages = m_pageComments.get();
+    SyncHandShake* checks = m_checkComments.get();
+    m_newTasks = [pages](const QStringList& ids) { pages->getCmmtsByIds(ids); };
+    m_pCheckManager->setNewTaskReceiver([checks](const QStringList& ids) { checks->getCmmtsByIds(ids); });
 }
 
 void SyncManager::initFirstSyncFlag() {

@@ -23,6 +23,7 @@
 #include <QWaitCondition>
 
 #include <functional>
+#include <memory>
 
 #include "app/SessionValues.h"
 #include "im/sync/SyncTypes.h"
@@ -31,6 +32,7 @@
 #include "task/actions/ActTaskSyncDel.h"
 #include "task/actions/ActTaskSyncUnRead.h"
 
+class SyncHandShake;
 class SyncTaskCheckManager;
 class UserStoreSource;
 
@@ -54,6 +56,10 @@ public:
     // lists. Empty: nothing is done.
     void setNewTaskReceiver(std::function<void(const QStringList&)> fn);
     SyncTaskCheckManager* checkManager() const { return m_pCheckManager; }
+    // From now on the tasks new to the store, from the pages and from the total check, get their
+    // whole comment lists loaded, each of the two with a queue of its own that lives as long as
+    // this. Replaces the receivers set before. Main thread.
+    void loadCommentsOfNewTasks();
 
     bool isTaskSyncIdle() const;
     bool isCommentSyncIdle() const;
@@ -124,4 +130,6 @@ private:
     FinishCallback m_finishCallback = nullptr;
     std::function<void(const QStringList&)> m_newTasks;
     SyncTaskCheckManager* m_pCheckManager = nullptr;
+    std::unique_ptr<SyncHandShake> m_pageComments;
+    std::unique_ptr<SyncHandShake> m_checkComments;
 };

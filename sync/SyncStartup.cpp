@@ -8,9 +8,7 @@
 #include "storage/StoreDamage.h"
 
 #include "sync/ImSyncMngr.h"
-#include "sync/SyncHandShake.h"
 #include "sync/SyncManager.h"
-#include "sync/SyncTaskCheckManager.h"
 #include "zul/ZulMsgManager.h"
 
 namespace SyncStartup {
@@ -30,11 +28,7 @@ void afterLogin(ZulMsgManager* engine, SyncManager* tasks) {
     if (tasks) {
         // The sync pages and the total check each load the whole comment lists of the tasks they
         // brought in, with a queue of their own.
-        static SyncHandShake* pageComments = new SyncHandShake({}, QCoreApplication::instance());
-        static SyncHandShake* checkComments = new SyncHandShake({}, QCoreApplication::instance());
-        tasks->setNewTaskReceiver([](const QStringList& ids) { pageComments->getCmmtsByIds(ids); });
-        tasks->checkManager()->setNewTaskReceiver(
-            [](const QStringList& ids) { checkComments->getCmmtsByIds(ids); });
+        tasks->loadCommentsOfNewTasks();
     }
     if (chat)
         chat->syncInit();

@@ -8,7 +8,8 @@ namespace {
 constexpr int kIdPage = 500;
 } // namespace
 
-SyncTaskCheckManager::SyncTaskCheckManager(UserStoreSource& stores) : m_stores(stores) {
+SyncTaskCheckManager::SyncTaskCheckManager(UserStoreSource& stores)
+    : m_stores(stores), m_actTaskDetail(stores) {
     m_actTotalCheck.setCallback(&SyncTaskCheckManager::onTotalCheckReply, this);
     m_actPageCheck.setCallback(&SyncTaskCheckManager::onPageCheckReply, this);
 }

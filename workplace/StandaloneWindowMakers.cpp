@@ -46,8 +46,8 @@ StandaloneWindow* chatHistory(HistoryOps* ops, const WebViewDeps& webViews, Dire
 }
 
 // Placed in the middle of the screen, shown, and loaded.
-StandaloneWindow* taskTargets(Request r) {
-    auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), nullptr);
+StandaloneWindow* taskTargets(UserStoreSource& stores, Request r) {
+    auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), stores, nullptr);
     w->resize(1000, 700);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -69,8 +69,8 @@ StandaloneWindow* profile(UserStoreSource& stores, IconDownloads* icons) {
     return w;
 }
 
-StandaloneWindow* taskDiagram(const SessionSyncs& syncs) {
-    auto* page = new QuorWidget(&syncs, nullptr);
+StandaloneWindow* taskDiagram(UserStoreSource& stores, const SessionSyncs& syncs) {
+    auto* page = new QuorWidget(stores, &syncs, nullptr);
     QObject::connect(page, &QuorWidget::childTaskAsked, page,
                      [](const QString& parentTaskId, const QString& parentName, const QString& parentShowId) {
                          if (AlonePageManager* pages = AlonePageManager::instance())
@@ -84,7 +84,8 @@ StandaloneWindow* taskDiagram(const SessionSyncs& syncs) {
 
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    ChatMenuOps* menuOps, const SessionSyncs& syncs, HistoryOps* history) {
+                                    ChatMenuOps* menuOps, const SessionSyncs& syncs, UserStoreSource& stores,
+                                    HistoryOps* history) {
     registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
     registry.setMaker(Kind::Advice,
                       [webViews](Request) -> StandaloneWindow* { return new Advice(webViews); });
@@ -96,17 +97,18 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
     registry.setMaker(Kind::ChatHistory, [history, webViews, &directory, &pictures, menuOps](Request) {
         return chatHistory(history, webViews, directory, pictures, menuOps);
     });
-    registry.setMaker(Kind::NewTask, [webViews, &syncs](Request) -> StandaloneWindow* {
-        return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), webViews, &syncs, nullptr);
+    registry.setMaker(Kind::NewTask, [webViews, &stores, &syncs](Request) -> StandaloneWindow* {
+        return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), webViews, stores, &syncs,
+                                   nullptr);
     });
-    registry.setMaker(Kind::CloneTask, [webViews, &syncs](Request r) -> StandaloneWindow* {
-        return new CloneNewTask(r.key.id(), r.number, webViews, &syncs);
+    registry.setMaker(Kind::CloneTask, [webViews, &stores, &syncs](Request r) -> StandaloneWindow* {
+        return new CloneNewTask(r.key.id(), r.number, webViews, stores, &syncs);
     });
-    registry.setMaker(Kind::TaskMembers, [&syncs](Request r) -> StandaloneWindow* {
-        return new TaskModifyTaskMems(r.key.id(), &syncs, nullptr);
+    registry.setMaker(Kind::TaskMembers, [&stores, &syncs](Request r) -> StandaloneWindow* {
+        return new TaskModifyTaskMems(r.key.id(), stores, &syncs, nullptr);
     });
-    registry.setMaker(Kind::ChangeParentTask, [&syncs](Request r) -> StandaloneWindow* {
-        return new TaskChangeParentTask(r.key.id(), r.secondId, &syncs, nullptr);
+    registry.setMaker(Kind::ChangeParentTask, [&stores, &syncs](Request r) -> StandaloneWindow* {
+        return new TaskChangeParentTask(r.key.id(), r.secondId, stores, &syncs, nullptr);
     });
     registry.setMaker(Kind::ChangePlanEndDate, [&syncs](Request r) -> StandaloneWindow* {
         return new TaskChangePlanEndDate(r.key.id(), r.dateTime, &syncs, nullptr);
@@ -114,11 +116,11 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
     registry.setMaker(Kind::TaskTransfer, [&syncs](Request r) -> StandaloneWindow* {
         return new TaskTransferManger(r.key.id(), r.secondId, &syncs, nullptr);
     });
-    registry.setMaker(Kind::TaskModify, [webViews, &syncs](Request r) -> StandaloneWindow* {
-        return new TaskApplyModify(r.key.id(), webViews, &syncs, nullptr);
+    registry.setMaker(Kind::TaskModify, [webViews, &stores, &syncs](Request r) -> StandaloneWindow* {
+        return new TaskApplyModify(r.key.id(), webViews, stores, &syncs, nullptr);
     });
-    registry.setMaker(Kind::TaskTargets, &taskTargets);
-    registry.setMaker(Kind::TaskDiagram, [&syncs](Request) { return taskDiagram(syncs); });
+    registry.setMaker(Kind::TaskTargets, [&stores](Request r) { return taskTargets(stores, r); });
+    registry.setMaker(Kind::TaskDiagram, [&stores, &syncs](Request) { return taskDiagram(stores, syncs); });
 }
 
 void registerProfileAndPostWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,

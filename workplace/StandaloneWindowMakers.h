@@ -17,11 +17,11 @@ class UserStoreSource;
 
 // `history` (may be null), `directory` (where their names are read), `pictures` and `menuOps`
 // (their transcripts' menu steps, may be null) are given to the history windows, `webViews` to
-// the windows' web views, `syncs` to the task windows that start the task sync; all outlive the
-// registry.
+// the windows' web views, `syncs` to the task windows that start the task sync, `stores` to the
+// task windows that read and write the task store; all outlive the registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    ChatMenuOps* menuOps, const SessionSyncs& syncs,
+                                    ChatMenuOps* menuOps, const SessionSyncs& syncs, UserStoreSource& stores,
                                     HistoryOps* history = nullptr);
 // The user's profile, the head image editor, the person cards and the post editors read the
 // user's stores from `stores`; `icons` (may be null) is given to the profile and the person cards,

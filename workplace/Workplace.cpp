@@ -109,13 +109,14 @@ void Workplace::build() {
                             QStringLiteral("声音文件下载失败！"));
     });
     m_taskSearch = std::make_unique<TaskSearchRelay>();
-    m_taskPages.answer(m_taskSearch.get(), webViews());
+    m_taskPages.answer(m_taskSearch.get(), webViews(), m_signIn->stores());
     m_webApps = std::make_unique<WebAppModule>(webViews());
     m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
     m_conversationOps = std::make_unique<WorkplaceConversationOps>();
     m_eventManager = std::make_unique<EventHandlingManager>(m_conversationOps.get());
-    m_pageServices = std::make_unique<WorkplacePageServices>(*static_cast<SessionSyncs*>(this));
+    m_pageServices =
+        std::make_unique<WorkplacePageServices>(*static_cast<SessionSyncs*>(this), m_signIn->stores());
     m_alonePages =
         std::make_unique<AlonePageManager>(m_pageServices.get(), [views = webViews()]() -> QWebView* {
             return new WorkWebView(views, nullptr);
@@ -126,7 +127,7 @@ void Workplace::build() {
     const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get()};
     m_historyHost = std::make_unique<HistoryWindowHost>(chatViews, m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
-                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this),
+                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this), m_signIn->stores(),
                                    m_historyOps.get());
     registerProfileAndPostWindowMakers(m_alonePages->windows(), webViews(), m_signIn->stores(),
                                        m_signIn->downloader());
@@ -144,8 +145,9 @@ void Workplace::build() {
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_itemMenus = std::make_unique<ItemMenuWidget>();
-    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(
-        webViews(), m_people, static_cast<ProgramQuitting*>(this), *static_cast<SessionSyncs*>(this));
+    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(webViews(), m_people, m_signIn->stores(),
+                                                             static_cast<ProgramQuitting*>(this),
+                                                             *static_cast<SessionSyncs*>(this));
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();

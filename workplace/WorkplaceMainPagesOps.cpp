@@ -18,7 +18,7 @@ constexpr int kAdministration = 100001;
 
 // The task page's windows are the standalone windows' of the moment; it follows the authorities.
 WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
-    auto* form = new TaskWorkForm(m_webViews, m_people, &m_syncs, parent);
+    auto* form = new TaskWorkForm(m_webViews, m_people, m_stores, &m_syncs, parent);
     QObject::connect(form, &TaskWorkForm::newTaskAsked, form, [](int templateType) {
         if (AlonePageManager* pages = AlonePageManager::instance())
             pages->showCreateNewTask(templateType);
@@ -51,7 +51,7 @@ void WorkplaceMainPagesOps::syncInBox() {
 bool WorkplaceMainPagesOps::openTaskDetail(const QString& id, const QString& title) {
     TaskDetailSubPage* w = m_detail;
     if (!w) {
-        w = new TaskDetailSubPage(m_webViews, m_people, m_quitting);
+        w = new TaskDetailSubPage(m_webViews, m_people, m_stores, m_quitting);
         m_detail = w;
         QObject::connect(w, &TaskDetailSubPage::lastTabClosed, w, [this, w] {
             if (m_detail == w) {

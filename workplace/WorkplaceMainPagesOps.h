@@ -12,16 +12,18 @@ class ContactPersons;
 class ProgramQuitting;
 class SessionSyncs;
 class TaskDetailSubPage;
+class UserStoreSource;
 
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
     // `webViews` outlive the pages; the pages' web views are given them. The task pages'
     // superiors' walks read `people`, and the detail window asks `quitting` before it asks about
-    // unsubmitted comments; both outlive the pages. The pages and the mail box refresh start the
+    // unsubmitted comments; the task pages read and write the task store of `stores`; all outlive
+    // the pages. The pages and the mail box refresh start the
     // synchronisations `syncs` answers at the time; it outlives the pages.
-    WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people,
+    WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people, UserStoreSource& stores,
                           const ProgramQuitting* quitting, const SessionSyncs& syncs)
-        : m_people(people), m_quitting(quitting), m_syncs(syncs), m_webViews(webViews) {}
+        : m_people(people), m_stores(stores), m_quitting(quitting), m_syncs(syncs), m_webViews(webViews) {}
     ~WorkplaceMainPagesOps() override;
     WorkTaskPage* makeTaskPage(QWidget* parent) override;
     WorkMailPage* makeMailPage(QWidget* parent) override;
@@ -34,6 +36,7 @@ public:
 
 private:
     ContactPersons& m_people;
+    UserStoreSource& m_stores;
     const ProgramQuitting* m_quitting;
     const SessionSyncs& m_syncs;
     WebViewDeps m_webViews;

@@ -8,7 +8,7 @@
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/store/DBChatRecord.h"
 #include "posts/ActGetProjectDetail.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
@@ -28,7 +28,11 @@ QSet<const void*>& liveHolders() {
 template <typename Action, typename Result> class RequestHolder : public QObject {
 public:
     using Done = std::function<void(const Result&)>;
-    explicit RequestHolder(Done done) : m_done(std::move(done)) { liveHolders().insert(this); }
+    template <typename... Args>
+    explicit RequestHolder(Done done, Args&... actionArgs)
+        : m_action(new Action(actionArgs...)), m_done(std::move(done)) {
+        liveHolders().insert(this);
+    }
     ~RequestHolder() override {
         liveHolders().remove(this);
         m_action->deleteLater();
@@ -46,7 +50,7 @@ public:
     }
 
 private:
-    Action* m_action = new Action();
+    Action* m_action;
     Done m_done;
 };
 
@@ -103,7 +107,7 @@ RunningRequest WorkplacePageServices::fetchGroupMembers(const QString& groupId,
 RunningRequest WorkplacePageServices::fetchTaskPeople(const QString& taskId,
                                                       std::function<void(const PagesTaskPeople&)> done) {
     using Holder = RequestHolder<ActTaskGetDetail, PagesTaskPeople>;
-    auto* holder = new Holder(std::move(done));
+    auto* holder = new Holder(std::move(done), m_stores);
     holder->action()->startAsync(
         taskId, 2,
         [](ActTaskGetDetailRsp* rsp, void* self) {
@@ -157,7 +161,7 @@ WorkplacePageServices::fetchProjectDetail(const QString& projectId,
 }
 
 bool WorkplacePageServices::deleteLocalChatRecords(int sessionType, const QString& chatObjId) {
-    DBChatRecord* db = DBManager::instance()->chatRecordDb();
+    DBChatRecord* db = m_stores.chatRecordDb();
     return db && db->deleteChatRecords(sessionType, chatObjId);
 }
 

@@ -15,8 +15,6 @@
 
 #include <QSharedMemory>
 
-DBManager& WorkplaceSignIn::stores() const { return *DBManager::instance(); }
-
 WorkplaceSignIn::WorkplaceSignIn(LoginWebWindows* loginPages, LastChatRecordLookup& chatRecords)
     : m_stores(std::make_unique<DBManager>(&m_storeResetNotice)) {
     StartPreparation::prepareProcess();

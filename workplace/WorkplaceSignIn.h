@@ -36,9 +36,8 @@ public:
     WorkplaceSignIn& operator=(const WorkplaceSignIn&) = delete;
 
     // The stores' manager, which answers the per-user stores of the session in place; what the
-    // workplace makes is handed it. The one the sessions put their stores in: this one's own, unless
-    // a manager made before it is still alive (a test's).
-    DBManager& stores() const;
+    // workplace makes is handed it.
+    DBManager& stores() const { return *m_stores; }
     Downloader* downloader() const { return m_downloader.get(); }
     ZulMsgManager* msgManager() const { return m_msgManager.get(); }
     ZulHubEngineLink* hubLink() const { return m_hubLink.get(); }

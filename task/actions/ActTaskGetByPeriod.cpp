@@ -3,11 +3,12 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/TaskReplies.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetByPeriod::ActTaskGetByPeriod() : TaskQuery("ActTaskGetByPeriod", 0) {}
+ActTaskGetByPeriod::ActTaskGetByPeriod(UserStoreSource& stores)
+    : TaskQuery("ActTaskGetByPeriod", 0), m_stores(stores) {}
 
 void ActTaskGetByPeriod::startAsync(const QDateTime& startTime, const QDateTime& endTime, int mode,
                                     Callback callback, void* userData) {
@@ -35,7 +36,7 @@ bool ActTaskGetByPeriod::parseReply(const QByteArray& body) {
 }
 
 bool ActTaskGetByPeriod::readStore() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     m_rsp.isSucced = store && store->getTaskByTimAndStat(m_startTime, m_endTime, &m_rsp.taskList);
     return m_rsp.isSucced;
 }

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+class UserStoreSource;
+
 struct ActTaskGetByPeriodRsp {
     QString msg;
     bool isSucced = false;
@@ -15,7 +17,8 @@ struct ActTaskGetByPeriodRsp {
 class ActTaskGetByPeriod : public TaskQuery<ActTaskGetByPeriodRsp> {
     Q_OBJECT
 public:
-    ActTaskGetByPeriod();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetByPeriod(UserStoreSource& stores);
     void startAsync(const QDateTime& startTime, const QDateTime& endTime, int mode, Callback callback,
                     void* userData);
 
@@ -27,6 +30,7 @@ protected:
     void resetRecord() override { m_rsp = ActTaskGetByPeriodRsp(); }
 
 private:
+    UserStoreSource& m_stores;
     QDateTime m_startTime;
     QDateTime m_endTime;
 };

@@ -1,11 +1,11 @@
 #include "task/actions/ActTaskGetChildDirect.h"
 
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/TaskReplies.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetChildDirect::ActTaskGetChildDirect() = default;
+ActTaskGetChildDirect::ActTaskGetChildDirect(UserStoreSource& stores) : m_stores(stores) {}
 
 void ActTaskGetChildDirect::log(const char* step) {
     qvLog(LogName::Info)->print(3, "[Action] ActTaskGetChildDirect %s", step);
@@ -35,7 +35,7 @@ void ActTaskGetChildDirect::cancel() {
 
 void ActTaskGetChildDirect::fromStore() {
     log("GetDataFromLocal");
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     if (store && store->getTaskChildList(m_taskId, m_rsp.list)) {
         log("GetDataFromLocal succeed");
         m_rsp.isSucced = true;

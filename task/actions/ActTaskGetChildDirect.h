@@ -6,6 +6,8 @@
 #include "api/TaskRecords.h"
 #include "task/actions/ActTaskGetChild.h"
 
+class UserStoreSource;
+
 struct ActTaskGetChildDirectRsp {
     QString msg;
     QString taskId;
@@ -19,12 +21,14 @@ class ActTaskGetChildDirect : public QObject {
 public:
     using Callback = void (*)(ActTaskGetChildDirectRsp* rsp, void* userData);
 
-    ActTaskGetChildDirect();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetChildDirect(UserStoreSource& stores);
     void startAsync(const QString& taskId, const QString& loadType, int mode, Callback callback,
                     void* userData);
     void cancel();
 
 private:
+    UserStoreSource& m_stores;
     void log(const char* step);
     void fromStore();
     void fromServer();

@@ -1,11 +1,12 @@
 #include "task/actions/ActTaskGetCmmt.h"
 
 #include "api/ApiUrls.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/TaskReplies.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetCmmt::ActTaskGetCmmt() : TaskQuery("ActTaskGetCmmt", StoreFallback) {}
+ActTaskGetCmmt::ActTaskGetCmmt(UserStoreSource& stores)
+    : TaskQuery("ActTaskGetCmmt", StoreFallback), m_stores(stores) {}
 
 void ActTaskGetCmmt::startAsync(const QString& taskId, int start, int limit, int mode, Callback callback,
                                 void* userData) {
@@ -27,14 +28,14 @@ bool ActTaskGetCmmt::parseReply(const QByteArray& body) {
     m_rsp.isSucced = TaskReplies::commentPage(body, m_rsp.page, m_rsp.msg);
     if (!m_rsp.isSucced)
         return false;
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     if (store && !m_rsp.page.comments.isEmpty() && store->bTaskExistLocal(m_input))
         store->addTaskComments(m_rsp.page.comments);
     return true;
 }
 
 bool ActTaskGetCmmt::readStore() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     m_rsp.isSucced = store && store->getCmmtByTaskId(m_input, m_start, m_limit, m_rsp.page);
     return m_rsp.isSucced;
 }

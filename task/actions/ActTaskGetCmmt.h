@@ -5,6 +5,8 @@
 #include "task/actions/TaskQueryAction.h"
 #include "task/store/TaskStoreRecords.h"
 
+class UserStoreSource;
+
 struct ActTaskGetCmmtRsp {
     QString msg;
     bool isSucced = false;
@@ -16,7 +18,8 @@ struct ActTaskGetCmmtRsp {
 class ActTaskGetCmmt : public TaskQuery<ActTaskGetCmmtRsp> {
     Q_OBJECT
 public:
-    ActTaskGetCmmt();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetCmmt(UserStoreSource& stores);
     void setQueryFlag(int flag) { m_queryFlag = flag; }
     void startAsync(const QString& taskId, int start, int limit, int mode, Callback callback, void* userData);
     QString taskId() const { return m_input; }
@@ -29,6 +32,7 @@ protected:
     void resetRecord() override;
 
 private:
+    UserStoreSource& m_stores;
     int m_queryFlag = 0;
     int m_start = 0;
     int m_limit = 0;

@@ -1,11 +1,12 @@
 #include "task/actions/ActTaskGetDetail.h"
 
 #include "api/ApiUrls.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/TaskDetailReply.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetDetail::ActTaskGetDetail() : TaskQuery("ActTaskGetDetail", StoreFallback) {}
+ActTaskGetDetail::ActTaskGetDetail(UserStoreSource& stores)
+    : TaskQuery("ActTaskGetDetail", StoreFallback), m_stores(stores) {}
 
 void ActTaskGetDetail::startAsync(const QString& taskId, int mode, Callback callback, void* userData) {
     logLine("startAsync taskId=%s", taskId.toUtf8());
@@ -20,7 +21,7 @@ bool ActTaskGetDetail::parseReply(const QByteArray& body) {
 }
 
 bool ActTaskGetDetail::readStore() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     m_rsp.isSucced = store && store->getTaskDetailByTaskId(m_input, m_rsp.detail);
     return m_rsp.isSucced;
 }

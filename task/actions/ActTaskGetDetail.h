@@ -4,6 +4,8 @@
 #include "api/TaskRecords.h"
 #include "task/actions/TaskQueryAction.h"
 
+class UserStoreSource;
+
 struct ActTaskGetDetailRsp {
     QString msg;
     QString taskId;
@@ -14,7 +16,8 @@ struct ActTaskGetDetailRsp {
 class ActTaskGetDetail : public TaskQuery<ActTaskGetDetailRsp> {
     Q_OBJECT
 public:
-    ActTaskGetDetail();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetDetail(UserStoreSource& stores);
     void startAsync(const QString& taskId, int mode, Callback callback, void* userData);
 
 protected:
@@ -22,4 +25,7 @@ protected:
     bool parseReply(const QByteArray& body) override;
     bool readStore() override;
     void resetRecord() override;
+
+private:
+    UserStoreSource& m_stores;
 };

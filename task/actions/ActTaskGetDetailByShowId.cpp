@@ -1,12 +1,12 @@
 #include "task/actions/ActTaskGetDetailByShowId.h"
 
 #include "api/ApiUrls.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/TaskDetailReply.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetDetailByShowId::ActTaskGetDetailByShowId(QObject* parent)
-    : TaskQuery("ActTaskGetDetailByShowId", StoreFallback, parent) {}
+ActTaskGetDetailByShowId::ActTaskGetDetailByShowId(UserStoreSource& stores, QObject* parent)
+    : TaskQuery("ActTaskGetDetailByShowId", StoreFallback, parent), m_stores(stores) {}
 
 void ActTaskGetDetailByShowId::startAsync(const QString& showId, int mode, Callback callback,
                                           void* userData) {
@@ -26,7 +26,7 @@ bool ActTaskGetDetailByShowId::parseReply(const QByteArray& body) {
 }
 
 bool ActTaskGetDetailByShowId::readStore() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     m_rsp.isSucced = store && store->getTaskDetailByShowId(m_input, m_rsp.detail);
     return m_rsp.isSucced;
 }

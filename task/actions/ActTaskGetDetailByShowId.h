@@ -4,6 +4,8 @@
 #include "api/TaskRecords.h"
 #include "task/actions/TaskQueryAction.h"
 
+class UserStoreSource;
+
 struct ActTaskGetDetailByShowIdRsp {
     bool isSucced = false;
     QString msg;
@@ -13,7 +15,8 @@ struct ActTaskGetDetailByShowIdRsp {
 class ActTaskGetDetailByShowId : public TaskQuery<ActTaskGetDetailByShowIdRsp> {
     Q_OBJECT
 public:
-    explicit ActTaskGetDetailByShowId(QObject* parent = nullptr);
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetDetailByShowId(UserStoreSource& stores, QObject* parent = nullptr);
     void startAsync(const QString& showId, int mode, Callback callback, void* userData);
 
 protected:
@@ -22,4 +25,7 @@ protected:
     bool parseReply(const QByteArray& body) override;
     bool readStore() override;
     void resetRecord() override;
+
+private:
+    UserStoreSource& m_stores;
 };

@@ -11,7 +11,7 @@ void logStep(const char* step, bool ok, const QString& msg) {
 constexpr int kCommentsOnParent = 4;
 } // namespace
 
-ActTaskGetDetailCmmt::ActTaskGetDetailCmmt() = default;
+ActTaskGetDetailCmmt::ActTaskGetDetailCmmt(UserStoreSource& stores) : m_detail(stores), m_cmmt(stores) {}
 
 void ActTaskGetDetailCmmt::startAsync(const QString& taskId, int mode, Callback callback, void* userData) {
     qvLog(LogName::Info)

@@ -7,6 +7,8 @@
 #include "task/actions/ActTaskGetDetail.h"
 #include "task/actions/ActTaskGetLockInfo.h"
 
+class UserStoreSource;
+
 struct ActTaskGetDetailCmmtRsp {
     bool isSucced = false;
     QString msg;
@@ -20,7 +22,8 @@ public:
     using Callback = void (*)(ActTaskGetDetailCmmtRsp* rsp, void* userData);
     static constexpr int kFirstPageSize = 50;
 
-    ActTaskGetDetailCmmt();
+    // Its queries read and write the task store of `stores`, which outlive it.
+    explicit ActTaskGetDetailCmmt(UserStoreSource& stores);
     void startAsync(const QString& taskId, int mode, Callback callback, void* userData);
     void cancel();
 

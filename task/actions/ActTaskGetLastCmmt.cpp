@@ -2,11 +2,12 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/TaskReplies.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetLastCmmt::ActTaskGetLastCmmt() : TaskQuery("ActTaskGetLastCmmt", StoreFallback) {}
+ActTaskGetLastCmmt::ActTaskGetLastCmmt(UserStoreSource& stores)
+    : TaskQuery("ActTaskGetLastCmmt", StoreFallback), m_stores(stores) {}
 
 void ActTaskGetLastCmmt::startAsync(const QStringList& taskIds, int mode, Callback callback, void* userData) {
     logLine("startAsync%s");
@@ -29,7 +30,7 @@ bool ActTaskGetLastCmmt::parseReply(const QByteArray& body) {
 }
 
 bool ActTaskGetLastCmmt::readStore() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     QMap<QString, TaskLastCmmtInfo> last;
     m_rsp.isSucced = store && store->getLastCmmtByTaskId(m_taskIds, last);
     for (auto it = last.cbegin(); it != last.cend(); ++it)

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+class UserStoreSource;
+
 struct ActTaskGetLastCmmtRsp {
     QString msg;
     bool isSucced = false;
@@ -16,7 +18,8 @@ struct ActTaskGetLastCmmtRsp {
 class ActTaskGetLastCmmt : public TaskQuery<ActTaskGetLastCmmtRsp> {
     Q_OBJECT
 public:
-    ActTaskGetLastCmmt();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetLastCmmt(UserStoreSource& stores);
     void startAsync(const QStringList& taskIds, int mode, Callback callback, void* userData);
 
 protected:
@@ -28,5 +31,6 @@ protected:
     void report() override;
 
 private:
+    UserStoreSource& m_stores;
     QStringList m_taskIds;
 };

@@ -2,11 +2,12 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/TaskReplies.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetLock::ActTaskGetLock() : TaskQuery("ActTaskGetLock", BusyGuard | ServerOnly) {}
+ActTaskGetLock::ActTaskGetLock(UserStoreSource& stores)
+    : TaskQuery("ActTaskGetLock", BusyGuard | ServerOnly), m_stores(stores) {}
 
 bool ActTaskGetLock::startAsync(const QString& taskId, Callback callback, void* userData) {
     logLine("startAsync taskId=%s", taskId.toUtf8());
@@ -23,7 +24,7 @@ bool ActTaskGetLock::parseReply(const QByteArray& body) {
         return false;
     }
     m_rsp.lockKey = key;
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         store->addOrUpdateTask(m_rsp.task);
     return true;
 }

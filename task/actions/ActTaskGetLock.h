@@ -7,6 +7,8 @@
 #include "task/actions/ActTaskReleaseLock.h"
 #include "task/actions/TaskQueryAction.h"
 
+class UserStoreSource;
+
 struct ActTaskGetLockRsp {
     bool isSucced = false;
     QString msg;
@@ -17,7 +19,8 @@ struct ActTaskGetLockRsp {
 class ActTaskGetLock : public TaskQuery<ActTaskGetLockRsp> {
     Q_OBJECT
 public:
-    ActTaskGetLock();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetLock(UserStoreSource& stores);
     // False while a request runs.
     bool startAsync(const QString& taskId, Callback callback, void* userData);
 
@@ -28,6 +31,7 @@ protected:
     void report() override;
 
 private:
+    UserStoreSource& m_stores;
     static void released(ActTaskReleaseLockRsp* rsp, void* me);
 
     QString m_refusedKey; // the key of a granted lock whose task was refused

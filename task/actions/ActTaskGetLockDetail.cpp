@@ -9,7 +9,7 @@ void logStep(const char* step, bool ok, const QString& msg) {
 }
 } // namespace
 
-ActTaskGetLockDetail::ActTaskGetLockDetail() = default;
+ActTaskGetLockDetail::ActTaskGetLockDetail(UserStoreSource& stores) : m_lock(stores), m_detail(stores) {}
 
 bool ActTaskGetLockDetail::startAsync(const QString& taskId, Callback callback, void* userData) {
     qvLog(LogName::Info)

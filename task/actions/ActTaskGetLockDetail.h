@@ -8,6 +8,8 @@
 #include "task/actions/ActTaskGetLock.h"
 #include "task/actions/ActTaskReleaseLock.h"
 
+class UserStoreSource;
+
 struct ActTaskGetLockDetailRsp {
     QString msg;
     bool isSucced = false;
@@ -20,7 +22,8 @@ class ActTaskGetLockDetail : public QObject {
 public:
     using Callback = void (*)(ActTaskGetLockDetailRsp* rsp, void* userData);
 
-    ActTaskGetLockDetail();
+    // Its queries read and write the task store of `stores`, which outlive it.
+    explicit ActTaskGetLockDetail(UserStoreSource& stores);
     bool startAsync(const QString& taskId, Callback callback, void* userData);
 
 private:

@@ -1,9 +1,10 @@
 #include "task/actions/ActTaskGetParentList.h"
 
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetParentList::ActTaskGetParentList() : TaskQuery("ActTaskGetParentList", BusyGuard) {}
+ActTaskGetParentList::ActTaskGetParentList(UserStoreSource& stores)
+    : TaskQuery("ActTaskGetParentList", BusyGuard), m_stores(stores) {}
 
 void ActTaskGetParentList::startAsync(const QString& taskId, int roleFilter, const QString& keyword,
                                       int pageSize, int pageIndex, Callback callback, void* userData) {
@@ -18,7 +19,7 @@ void ActTaskGetParentList::startAsync(const QString& taskId, int roleFilter, con
 }
 
 bool ActTaskGetParentList::readStore() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     int total = 0;
     if (!store || m_pageSize < 1 ||
         !store->getTaskParentList(m_input, m_roleFilter, m_keyword, m_pageSize, m_pageIndex, &m_rsp.list,

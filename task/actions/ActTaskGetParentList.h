@@ -4,6 +4,8 @@
 #include "api/TaskRecords.h"
 #include "task/actions/TaskQueryAction.h"
 
+class UserStoreSource;
+
 struct ActTaskGetParentListRsp {
     bool isSucced = false;
     QString msg;
@@ -15,7 +17,8 @@ struct ActTaskGetParentListRsp {
 class ActTaskGetParentList : public TaskQuery<ActTaskGetParentListRsp> {
     Q_OBJECT
 public:
-    ActTaskGetParentList();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetParentList(UserStoreSource& stores);
     // Role filter 1 to 3 picks a tab's candidates, 0 searches by keyword. Ignored while busy.
     void startAsync(const QString& taskId, int roleFilter, const QString& keyword, int pageSize,
                     int pageIndex, Callback callback, void* userData);
@@ -27,6 +30,7 @@ protected:
     void resetRecord() override { m_rsp = ActTaskGetParentListRsp(); }
 
 private:
+    UserStoreSource& m_stores;
     int m_roleFilter = 0;
     QString m_keyword;
     int m_pageSize = 0;

@@ -2,13 +2,14 @@
 
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
-ActTaskGetSimple::ActTaskGetSimple() : TaskQuery("ActTaskGetSimple", StoreFallback) {}
+ActTaskGetSimple::ActTaskGetSimple(UserStoreSource& stores)
+    : TaskQuery("ActTaskGetSimple", StoreFallback), m_stores(stores) {}
 
 ActTaskGetSimple::~ActTaskGetSimple() = default;
 
@@ -38,7 +39,7 @@ bool ActTaskGetSimple::parseReply(const QByteArray& body) {
 }
 
 bool ActTaskGetSimple::readStore() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     TaskSimpleInfo info;
     if (!store || !store->getTaskSimpleInfoByTaskId(m_input, info))
         return false;

@@ -3,6 +3,8 @@
 
 #include "task/actions/TaskQueryAction.h"
 
+class UserStoreSource;
+
 struct ActTaskGetSimpleRsp {
     bool isSucced = false;
     QString msg;
@@ -16,7 +18,8 @@ struct ActTaskGetSimpleRsp {
 class ActTaskGetSimple : public TaskQuery<ActTaskGetSimpleRsp> {
     Q_OBJECT
 public:
-    ActTaskGetSimple();
+    // Reads and writes the task store of `stores`, which outlive it.
+    explicit ActTaskGetSimple(UserStoreSource& stores);
     ~ActTaskGetSimple() override;
     void startAsync(const QString& taskId, int mode, Callback callback, void* userData);
 
@@ -27,4 +30,7 @@ protected:
     bool readStore() override;
     void resetRecord() override;
     const char* parsedLogName() const override { return "ActTaskGetSimplel"; }
+
+private:
+    UserStoreSource& m_stores;
 };

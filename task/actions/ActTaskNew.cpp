@@ -2,10 +2,11 @@
 
 #include "api/ApiUrls.h"
 #include "api/JsonTaskParsers.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTask.h"
 
-ActTaskNew::ActTaskNew() : TaskFormAction("ActTaskNew", "新建任务失败！！！") {}
+ActTaskNew::ActTaskNew(UserStoreSource& stores)
+    : TaskFormAction("ActTaskNew", "新建任务失败！！！"), m_stores(stores) {}
 
 void ActTaskNew::setTaskData(const TaskCreateRecord& record, Callback callback, void* userData) {
     m_record = record;
@@ -71,7 +72,7 @@ void ActTaskNew::deliver(bool isSucced, const QString& msg) {
     rsp.msg = msg;
     if (isSucced) {
         rsp.task = m_task;
-        if (DBTask* store = DBManager::instance()->taskDb())
+        if (DBTask* store = m_stores.taskDb())
             store->addOrUpdateTask(rsp.task);
     }
     if (m_callback)

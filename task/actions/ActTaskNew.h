@@ -12,12 +12,15 @@ struct ActTaskNewRsp {
     TaskDetailInfo task;
 };
 
+class UserStoreSource;
+
 class ActTaskNew : public TaskFormAction {
     Q_OBJECT
 public:
     using Callback = void (*)(ActTaskNewRsp* rsp, void* userData);
 
-    ActTaskNew();
+    // The created task goes to the task store of `stores`, which outlive it.
+    explicit ActTaskNew(UserStoreSource& stores);
     // Replaces the whole record, callback and user data; start with start().
     void setTaskData(const TaskCreateRecord& record, Callback callback, void* userData);
 
@@ -32,6 +35,7 @@ protected:
     void deliver(bool isSucced, const QString& msg) override;
 
 private:
+    UserStoreSource& m_stores;
     TaskCreateRecord m_record;
     Callback m_callback = nullptr;
     void* m_userData = nullptr;

@@ -12,17 +12,21 @@ struct ActTaskSearchByKeyRsp {
     TaskSearchPage page;
 };
 
+class UserStoreSource;
+
 class ActTaskSearchByKey : public QObject {
     Q_OBJECT
 public:
     using Callback = void (*)(ActTaskSearchByKeyRsp* rsp, void* userData);
 
-    explicit ActTaskSearchByKey(QObject* parent = nullptr);
+    // Searches the task store of `stores`, which outlive it.
+    explicit ActTaskSearchByKey(UserStoreSource& stores, QObject* parent = nullptr);
     // rules: the fields to match (1 name, 2 detail, 4 show id, 8 principal, 16 creator, 32 tag).
     void search(int rules, int status, const QString& keyword, int pageSize, int pageIndex, Callback callback,
                 void* userData, int sortType);
 
 private:
+    UserStoreSource& m_stores;
     Callback m_callback = nullptr;
     void* m_userData = nullptr;
 };

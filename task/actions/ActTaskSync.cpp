@@ -7,5 +7,5 @@ namespace {
 QString taskPageEndpoint() { return apiUrls().taskSync; }
 } // namespace
 
-ActTaskSync::ActTaskSync()
-    : TaskSyncPage("ActTaskSync", "maxVersion", &taskPageEndpoint, &DBTask::getTaskVersion) {}
+ActTaskSync::ActTaskSync(UserStoreSource& stores)
+    : TaskSyncPage(stores, "ActTaskSync", "maxVersion", &taskPageEndpoint, &DBTask::getTaskVersion) {}

@@ -3,8 +3,10 @@
 
 #include "task/actions/TaskSyncPage.h"
 
+class UserStoreSource;
+
 class ActTaskSync : public TaskSyncPage {
     Q_OBJECT
 public:
-    ActTaskSync();
+    explicit ActTaskSync(UserStoreSource& stores);
 };

@@ -7,5 +7,6 @@ namespace {
 QString commentPageEndpoint() { return apiUrls().commentSync; }
 } // namespace
 
-ActTaskSyncCmmt::ActTaskSyncCmmt()
-    : TaskSyncPage("ActTaskSyncCmmt", "maxVersion", &commentPageEndpoint, &DBTask::getCommentVersion) {}
+ActTaskSyncCmmt::ActTaskSyncCmmt(UserStoreSource& stores)
+    : TaskSyncPage(stores, "ActTaskSyncCmmt", "maxVersion", &commentPageEndpoint,
+                   &DBTask::getCommentVersion) {}

@@ -3,8 +3,10 @@
 
 #include "task/actions/TaskSyncPage.h"
 
+class UserStoreSource;
+
 class ActTaskSyncCmmt : public TaskSyncPage {
     Q_OBJECT
 public:
-    ActTaskSyncCmmt();
+    explicit ActTaskSyncCmmt(UserStoreSource& stores);
 };

@@ -7,5 +7,5 @@ namespace {
 QString deletedPageEndpoint() { return apiUrls().taskSyncDeleted; }
 } // namespace
 
-ActTaskSyncDel::ActTaskSyncDel()
-    : TaskSyncPage("ActTaskSyncDel", "delVersion", &deletedPageEndpoint, &DBTask::getDelVersion) {}
+ActTaskSyncDel::ActTaskSyncDel(UserStoreSource& stores)
+    : TaskSyncPage(stores, "ActTaskSyncDel", "delVersion", &deletedPageEndpoint, &DBTask::getDelVersion) {}

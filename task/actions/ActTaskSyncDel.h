@@ -3,8 +3,10 @@
 
 #include "task/actions/TaskSyncPage.h"
 
+class UserStoreSource;
+
 class ActTaskSyncDel : public TaskSyncPage {
     Q_OBJECT
 public:
-    ActTaskSyncDel();
+    explicit ActTaskSyncDel(UserStoreSource& stores);
 };

@@ -2,7 +2,7 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTask.h"
 
 namespace {
@@ -10,10 +10,10 @@ constexpr int kPageTimeoutMs = 300000;
 constexpr int kPageLimit = 500;
 } // namespace
 
-TaskSyncPage::TaskSyncPage(const char* className, const char* versionName, QString (*endpoint)(),
-                           VersionOf versionOf)
-    : ActBase(nullptr), m_className(className), m_versionName(versionName), m_endpoint(endpoint),
-      m_versionOf(versionOf) {
+TaskSyncPage::TaskSyncPage(UserStoreSource& stores, const char* className, const char* versionName,
+                           QString (*endpoint)(), VersionOf versionOf)
+    : ActBase(nullptr), m_stores(stores), m_className(className), m_versionName(versionName),
+      m_endpoint(endpoint), m_versionOf(versionOf) {
     setTimeout(kPageTimeoutMs);
 }
 
@@ -23,7 +23,7 @@ void TaskSyncPage::setCallback(Callback callback, void* userData) {
 }
 
 bool TaskSyncPage::startAsync() {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     // A store that cannot answer asks from the start, like a new one.
     m_version = store ? (store->*m_versionOf)() : -1;
     ParamList params;

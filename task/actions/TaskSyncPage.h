@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 class DBTask;
+class UserStoreSource;
 
 class TaskSyncPage : public ActBase {
     Q_OBJECT
@@ -20,12 +21,15 @@ public:
     using VersionOf = int (DBTask::*)();
 
 protected:
-    TaskSyncPage(const char* className, const char* versionName, QString (*endpoint)(), VersionOf versionOf);
+    // Asks from the version in the task store of `stores`, which outlive it.
+    TaskSyncPage(UserStoreSource& stores, const char* className, const char* versionName,
+                 QString (*endpoint)(), VersionOf versionOf);
 
     bool startAsync() override;
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     const char* m_className;
     const char* m_versionName;
     QString (*m_endpoint)();

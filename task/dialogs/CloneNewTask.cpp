@@ -6,9 +6,9 @@
 #include <QMetaObject>
 
 CloneNewTask::CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps,
-                           const SessionSyncs* syncs, QObject* parent)
-    : QObject(parent), m_detail(new ActTaskGetDetail), m_groupType(groupType), m_webViews(deps),
-      m_syncs(syncs) {
+                           UserStoreSource& stores, const SessionSyncs* syncs, QObject* parent)
+    : QObject(parent), m_stores(stores), m_detail(new ActTaskGetDetail(stores)), m_simple(stores),
+      m_groupType(groupType), m_webViews(deps), m_syncs(syncs) {
     connect(this, &CloneNewTask::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     // The store answers before startAsync returns: started from the constructor, a failure's
     // winClosed would come before the owner could connect to it.
@@ -56,8 +56,8 @@ void CloneNewTask::onParentSimple(const ActTaskGetSimpleRsp& rsp) {
 }
 
 void CloneNewTask::openCreateNewTask() {
-    m_window =
-        new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), m_webViews, m_syncs, nullptr);
+    m_window = new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), m_webViews, m_stores,
+                                   m_syncs, nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &CloneNewTask::closeCloneCreateNewTask);
     m_window->setSubject(m_task.name);
     m_window->setParentTaskId(m_parentId);

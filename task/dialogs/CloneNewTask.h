@@ -14,13 +14,15 @@
 
 class CreateNewTaskEx;
 class SessionSyncs;
+class UserStoreSource;
 
 class CloneNewTask : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
-    // Its window is given `syncs` (null: none), which outlives it.
-    CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps, const SessionSyncs* syncs,
-                 QObject* parent = nullptr);
+    // It and its window read the task store of `stores`; its window is given `syncs` (null: none).
+    // Both outlive it.
+    CloneNewTask(const QString& taskId, int groupType, const WebViewDeps& deps, UserStoreSource& stores,
+                 const SessionSyncs* syncs, QObject* parent = nullptr);
     ~CloneNewTask() override;
 
     CreateNewTaskEx* window() const { return m_window; }
@@ -40,6 +42,7 @@ private:
     void openCreateNewTask();
     void fail(const QString& message);
 
+    UserStoreSource& m_stores;
     ActTaskGetDetail* m_detail;
     ActTaskGetSimple m_simple;
     TaskDetailInfo m_task;

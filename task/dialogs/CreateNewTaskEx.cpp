@@ -43,9 +43,9 @@ QString cleanedDescription(const QString& plain) {
 
 CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString& showId,
                                  const QString& status, const QString& lockKey, const WebViewDeps& deps,
-                                 const SessionSyncs* syncs, QWidget* parent)
+                                 UserStoreSource& stores, const SessionSyncs* syncs, QWidget* parent)
     : ComWidget(parent), m_ui(new Ui::CreateNewTaskEx), m_mode(mode), m_taskId(taskId), m_showId(showId),
-      m_status(status), m_lockKey(lockKey), m_syncs(syncs) {
+      m_status(status), m_lockKey(lockKey), m_syncs(syncs), m_actNew(stores) {
     connect(this, &CreateNewTaskEx::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);

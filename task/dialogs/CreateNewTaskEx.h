@@ -28,6 +28,7 @@ class CreateNewTaskTool;
 class KindEditorView;
 class SessionSyncs;
 class SyncManager;
+class UserStoreSource;
 class MgrThemeItem;
 namespace Ui {
 class CreateNewTaskEx;
@@ -36,11 +37,11 @@ class CreateNewTaskEx;
 class CreateNewTaskEx : public ComWidget, public NewTaskWindow {
     Q_OBJECT
 public:
-    // A task written starts the task sync `syncs` answers at the time (null: none), which
-    // outlives the window.
+    // A task created goes to the task store of `stores`; a task written starts the task sync `syncs`
+    // answers at the time (null: none). Both outlive the window.
     CreateNewTaskEx(int mode, const QString& taskId, const QString& showId, const QString& status,
-                    const QString& lockKey, const WebViewDeps& deps, const SessionSyncs* syncs,
-                    QWidget* parent = nullptr);
+                    const QString& lockKey, const WebViewDeps& deps, UserStoreSource& stores,
+                    const SessionSyncs* syncs, QWidget* parent = nullptr);
     ~CreateNewTaskEx() override;
 
     QString parentTaskId() const { return m_parentTaskId; }

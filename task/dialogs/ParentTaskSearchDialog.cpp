@@ -20,8 +20,10 @@ const QString kNone = QStringLiteral("无");
 const char* const kFailTitles[] = {"获取 我的任务", "获取 我的关注", "获取 我的通知"};
 } // namespace
 
-ParentTaskSearchDialog::ParentTaskSearchDialog(const QString& taskId, QWidget* parent)
-    : ComWinDialog(parent), m_ui(new Ui::ParentTaskSearchDialog), m_taskId(taskId) {
+ParentTaskSearchDialog::ParentTaskSearchDialog(const QString& taskId, UserStoreSource& stores,
+                                               QWidget* parent)
+    : ComWinDialog(parent), m_ui(new Ui::ParentTaskSearchDialog),
+      m_taskId(taskId), m_sources{{stores}, {stores}, {stores}, {stores}} {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setWinTitle(QStringLiteral("添加父任务"));

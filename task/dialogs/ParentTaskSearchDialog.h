@@ -10,6 +10,7 @@
 class QListWidget;
 class QListWidgetItem;
 class ResultPbStyle;
+class UserStoreSource;
 class WaitDialog;
 namespace Ui {
 class ParentTaskSearchDialog;
@@ -18,7 +19,8 @@ class ParentTaskSearchDialog;
 class ParentTaskSearchDialog : public ComWinDialog {
     Q_OBJECT
 public:
-    ParentTaskSearchDialog(const QString& taskId, QWidget* parent = nullptr);
+    // Lists the candidates of the task store of `stores`, which outlive it.
+    ParentTaskSearchDialog(const QString& taskId, UserStoreSource& stores, QWidget* parent = nullptr);
     ~ParentTaskSearchDialog() override;
 
     static constexpr int kPageSize = 50;
@@ -53,6 +55,7 @@ protected:
 
 private:
     struct Source {
+        Source(UserStoreSource& stores) : action(stores) {}
         QListWidget* list = nullptr;
         ActTaskGetParentList action;
         int pageCount = 0;

@@ -16,9 +16,10 @@ QSet<const void*>& liveModifies() {
 }
 } // namespace
 
-TaskApplyModify::TaskApplyModify(const QString& taskId, const WebViewDeps& deps, const SessionSyncs* syncs,
-                                 QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_webViews(deps), m_syncs(syncs) {
+TaskApplyModify::TaskApplyModify(const QString& taskId, const WebViewDeps& deps, UserStoreSource& stores,
+                                 const SessionSyncs* syncs, QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_stores(stores), m_lock(stores), m_parent(stores), m_webViews(deps),
+      m_syncs(syncs) {
     connect(this, &TaskApplyModify::sigCloseTaskModify, windowNotifier(), &StandaloneWindowNotifier::closed);
     liveModifies().insert(this);
     m_lock.startAsync(taskId, &TaskApplyModify::lockDone, this);
@@ -115,8 +116,8 @@ void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp) {
 }
 
 void TaskApplyModify::openWindow() {
-    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, m_webViews, m_syncs,
-                                   nullptr);
+    m_window = new CreateNewTaskEx(1, m_taskId, m_task.showId, m_task.status, m_lockKey, m_webViews, m_stores,
+                                   m_syncs, nullptr);
     connect(m_window, &CreateNewTaskEx::winClosed, this, &TaskApplyModify::closeModifyTask);
     m_window->setDescription(m_task.detail);
     m_window->setSummary(m_task.summary);

@@ -17,15 +17,16 @@
 
 class CreateNewTaskEx;
 class SessionSyncs;
+class UserStoreSource;
 
 class TaskApplyModify : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    // It and its window start the task sync `syncs` answers at the time (null: none), which
-    // outlives it.
-    TaskApplyModify(const QString& taskId, const WebViewDeps& deps, const SessionSyncs* syncs,
-                    QObject* parent = nullptr);
+    // It and its window read and write the task store of `stores` and start the task sync `syncs`
+    // answers at the time (null: none); both outlive it.
+    TaskApplyModify(const QString& taskId, const WebViewDeps& deps, UserStoreSource& stores,
+                    const SessionSyncs* syncs, QObject* parent = nullptr);
     ~TaskApplyModify() override;
 
     QString taskId() const { return m_taskId; }
@@ -51,6 +52,7 @@ private:
     void endAfterRelease();
 
     QString m_taskId;
+    UserStoreSource& m_stores;
     TaskDetailInfo m_task;
     QString m_lockKey;
     int m_parentType = 0;

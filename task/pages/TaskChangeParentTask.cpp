@@ -17,8 +17,9 @@ void afterTaskChange(const SessionSyncs* syncs, bool withComments) {
 }
 
 TaskChangeParentTask::TaskChangeParentTask(const QString& taskId, const QString& parentTaskId,
-                                           const SessionSyncs* syncs, QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_parentId(parentTaskId), m_syncs(syncs) {
+                                           UserStoreSource& stores, const SessionSyncs* syncs,
+                                           QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_parentId(parentTaskId), m_stores(stores), m_syncs(syncs) {
     connect(this, &TaskChangeParentTask::sigChangeParentTaskEnd, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     showParentTaskDialog();
@@ -36,7 +37,7 @@ ParentTaskSearchDialog* TaskChangeParentTask::dialog() const { return m_dialog; 
 void TaskChangeParentTask::showParentTaskDialog() {
     if (m_dialog)
         return;
-    m_dialog = new ParentTaskSearchDialog(m_taskId, nullptr);
+    m_dialog = new ParentTaskSearchDialog(m_taskId, m_stores, nullptr);
     connect(m_dialog, &ParentTaskSearchDialog::parentTaskSelected, this,
             &TaskChangeParentTask::slotSetParentTask);
     connect(m_dialog, &ParentTaskSearchDialog::sigCloseWin, this,

@@ -12,14 +12,16 @@
 
 class ParentTaskSearchDialog;
 class SessionSyncs;
+class UserStoreSource;
 
 class TaskChangeParentTask : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     void raiseWindow() override;
-    // A change made starts the task sync `syncs` answers at the time (null: none), which outlives it.
-    TaskChangeParentTask(const QString& taskId, const QString& parentTaskId, const SessionSyncs* syncs,
-                         QObject* parent = nullptr);
+    // Its dialog lists the tasks of the task store of `stores`; a change made starts the task sync
+    // `syncs` answers at the time (null: none). Both outlive it.
+    TaskChangeParentTask(const QString& taskId, const QString& parentTaskId, UserStoreSource& stores,
+                         const SessionSyncs* syncs, QObject* parent = nullptr);
     ~TaskChangeParentTask() override;
 
     QString taskId() const { return m_taskId; }
@@ -40,6 +42,7 @@ private:
 
     QString m_taskId;
     QString m_parentId;
+    UserStoreSource& m_stores;
     const SessionSyncs* m_syncs = nullptr;
     QPointer<ParentTaskSearchDialog> m_dialog;
     ActTaskUpdateParent m_action;

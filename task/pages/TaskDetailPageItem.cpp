@@ -7,7 +7,7 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/ActTaskGetChild.h"
 #include "task/actions/ActTaskGetChildDirect.h"
 #include "task/actions/ActTaskGetCmmt.h"
@@ -49,8 +49,9 @@ template <class Q> void dropQuery(Q* q) {
 }
 } // namespace
 
-TaskDetailPageItem::TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
-    : TaskWorkWebview(deps, people, parent) {
+TaskDetailPageItem::TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& people,
+                                       UserStoreSource& stores, QWidget* parent)
+    : TaskWorkWebview(deps, people, stores, parent) {
     PageRequestDispatcher* js = htmlJs();
     connect(js, &PageRequestDispatcher::sigRefreshTaskTree, this, &TaskDetailPageItem::slotRefreshTaskTree);
     connect(js, &PageRequestDispatcher::sigRefreshTaskHistory, this,
@@ -170,7 +171,7 @@ void TaskDetailPageItem::loadChildrenOfType(const QString& tag) {
 }
 
 void TaskDetailPageItem::loadTaskDetail(const QString& taskId, bool withParent, int requestType) {
-    auto* b = new TaskMakeDetailInfoJson(taskId, people(), &TaskDetailPageItem::detailResult, this);
+    auto* b = new TaskMakeDetailInfoJson(taskId, people(), stores(), &TaskDetailPageItem::detailResult, this);
     if (requestType == 0)
         connect(b, &TaskMakeDetailInfoJson::sigReturnTaskInfo, this, &TaskDetailPageItem::slotReturnTaskInfo);
     addDetailBuilder(b);
@@ -288,7 +289,7 @@ void TaskDetailPageItem::loadChildTasks(const QString& taskId, const QString& ta
     if (m_childQuery)
         return;
     m_childTaskId = taskId;
-    m_childQuery = new ActTaskGetChildDirect();
+    m_childQuery = new ActTaskGetChildDirect(stores());
     const int mode = getViewedUserId() == getUserId() ? 2 : 1;
     m_childQuery->startAsync(taskId, tag, mode, &TaskDetailPageItem::childResult, this);
 }
@@ -333,7 +334,7 @@ void TaskDetailPageItem::loadComments(const QString& id, int start) {
     for (ActTaskGetCmmt* q : qAsConst(m_commentQueries))
         if (q->taskId() == id)
             return;
-    auto* q = new ActTaskGetCmmt();
+    auto* q = new ActTaskGetCmmt(stores());
     m_commentQueries.append(q);
     q->setQueryFlag(0);
     q->startAsync(id, start, 50, 2, &TaskDetailPageItem::commentResult, this);
@@ -451,7 +452,7 @@ void TaskDetailPageItem::showComments(int total, int start, const QList<TaskCmmt
 void TaskDetailPageItem::slotRefreshTask(TaskUpdateType type, QStringList taskids) {
     if (m_taskId.isEmpty() || taskids.isEmpty())
         return;
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = stores().taskDb();
     QString parentId;
     QStringList childIds, siblingIds;
     if (store) {

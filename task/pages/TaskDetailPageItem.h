@@ -29,7 +29,9 @@ class TaskDetailPageItem : public TaskWorkWebview {
 public:
     static constexpr int kUnknownType = 65535;
 
-    TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
+    // Reads and writes the task store of `stores`, which outlive it.
+    TaskDetailPageItem(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
+                       QWidget* parent = nullptr);
     ~TaskDetailPageItem() override;
 
     void showTask(const QString& taskId);

@@ -16,9 +16,9 @@
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/QvMessageBox.h"
 
-TaskDetailSubPage::TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people,
+TaskDetailSubPage::TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
                                      const ProgramQuitting* quitting, QWidget* parent)
-    : ComWidget(parent), m_people(people), m_quitting(quitting), m_webViews(deps) {
+    : ComWidget(parent), m_people(people), m_stores(stores), m_quitting(quitting), m_webViews(deps) {
     m_tabWidget = new QTabWidget;
     m_tabWidget->setObjectName(QStringLiteral("TaskDetailSubPage"));
     m_tabWidget->tabBar()->setObjectName(QStringLiteral("tdsp_tabBar"));
@@ -60,7 +60,7 @@ void TaskDetailSubPage::openTaskTab(const QString& taskId, const QString& title)
             return;
         }
     }
-    auto* page = new TaskDetailPageItem(m_webViews, m_people, m_tabWidget);
+    auto* page = new TaskDetailPageItem(m_webViews, m_people, m_stores, m_tabWidget);
     connect(page, &TaskDetailPageItem::sigChangeMultiTaskTitle, this,
             &TaskDetailSubPage::slotChangeMultiTaskTitle);
     connect(page, &TaskWorkWebview::sigRefreshTaskDetail, this, &TaskDetailSubPage::slotReloadTaskPage);

@@ -15,15 +15,17 @@ class ContactPersons;
 class ProgramQuitting;
 class QTabWidget;
 class QVBoxLayout;
+class UserStoreSource;
 class TaskDetailPageItem;
 
 class TaskDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
     // Its pages' views are given `deps`; their superiors' walks read `people`, and a close asks
-    // `quitting` (null: never quitting) first; both outlive the window.
-    TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, const ProgramQuitting* quitting,
-                      QWidget* parent = nullptr);
+    // `quitting` (null: never quitting) first, and they read the task store of `stores`; all outlive
+    // the window.
+    TaskDetailSubPage(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
+                      const ProgramQuitting* quitting, QWidget* parent = nullptr);
     ~TaskDetailSubPage() override;
 
     void openTaskTab(const QString& taskId, const QString& title);
@@ -56,6 +58,7 @@ private:
     bool closeAllChecked();
 
     ContactPersons& m_people;
+    UserStoreSource& m_stores;
     const ProgramQuitting* m_quitting = nullptr;
     QTabWidget* m_tabWidget = nullptr;
     QVBoxLayout* m_layout = nullptr;

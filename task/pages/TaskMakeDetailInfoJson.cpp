@@ -50,9 +50,10 @@ template <class T> void releaseMember(T*& member) {
 } // namespace
 
 TaskMakeDetailInfoJson::TaskMakeDetailInfoJson(const QString& taskId, ContactPersons& people,
-                                               Callback callback, void* userData, QObject* parent)
-    : QObject(parent), m_people(people), m_callback(callback), m_userData(userData), m_taskId(taskId),
-      m_requestId(QUuid::createUuid().toString()) {}
+                                               UserStoreSource& stores, Callback callback, void* userData,
+                                               QObject* parent)
+    : QObject(parent), m_people(people), m_stores(stores), m_callback(callback), m_userData(userData),
+      m_taskId(taskId), m_requestId(QUuid::createUuid().toString()) {}
 
 TaskMakeDetailInfoJson::~TaskMakeDetailInfoJson() {
     m_callback = nullptr;
@@ -91,11 +92,11 @@ void TaskMakeDetailInfoJson::requestTaskInfo(bool withParent, int type, const QS
     m_param = param;
     if (type == 1 || type == 6) {
         if (!m_detail)
-            m_detail = new ActTaskGetDetail();
+            m_detail = new ActTaskGetDetail(m_stores);
         m_detail->startAsync(m_taskId, 2, &TaskMakeDetailInfoJson::detailCallback, this);
     } else {
         if (!m_detailCmmt)
-            m_detailCmmt = new ActTaskGetDetailCmmt();
+            m_detailCmmt = new ActTaskGetDetailCmmt(m_stores);
         m_detailCmmt->startAsync(m_taskId, 2,
                                  type == 2 ? &TaskMakeDetailInfoJson::cmmtOnlyCallback
                                            : &TaskMakeDetailInfoJson::detailCmmtCallback,
@@ -180,7 +181,7 @@ void TaskMakeDetailInfoJson::slotGetMgrLeadersFinish(ActUserGetAllMgrRsp rsp) {
         m_mgrSuperiors = rsp.managers;
     if (m_withParent && !m_task.parentUuid.isEmpty() && m_task.parentUuid != QLatin1String("0")) {
         if (!m_parent)
-            m_parent = new ActTaskGetSimple();
+            m_parent = new ActTaskGetSimple(m_stores);
         m_parent->startAsync(m_task.parentUuid, 2, &TaskMakeDetailInfoJson::parentCallback, this);
         return;
     }

@@ -20,6 +20,7 @@ class ActTaskGetDetailCmmt;
 class ActTaskGetHistory;
 class ActTaskGetSimple;
 class ActUserGetAllMgr;
+class UserStoreSource;
 struct ActTaskGetDetailCmmtRsp;
 struct ActTaskGetDetailRsp;
 struct ActTaskGetHistoryRsp;
@@ -57,9 +58,10 @@ class TaskMakeDetailInfoJson : public QObject {
 public:
     using Callback = void (*)(TaskDetailInfoResult* result, void* userData);
 
-    // The superiors' walks read `people`, which outlives the builder.
-    TaskMakeDetailInfoJson(const QString& taskId, ContactPersons& people, Callback callback, void* userData,
-                           QObject* parent = nullptr);
+    // The superiors' walks read `people`, the task's queries the task store of `stores`; both
+    // outlive the builder.
+    TaskMakeDetailInfoJson(const QString& taskId, ContactPersons& people, UserStoreSource& stores,
+                           Callback callback, void* userData, QObject* parent = nullptr);
     ~TaskMakeDetailInfoJson() override;
 
     // type 0: detail and comments; 1: detail; 2: comments only; 6: detail and, when the first
@@ -104,6 +106,7 @@ private:
     void report();
 
     ContactPersons& m_people;
+    UserStoreSource& m_stores;
     Callback m_callback = nullptr;
     void* m_userData = nullptr;
     QString m_taskId;

@@ -12,8 +12,9 @@
 #include "task/pages/TaskLongBodies.h"
 
 TaskMakeModifyInfoJson::TaskMakeModifyInfoJson(const QString& taskid, const QString& version,
-                                               const QString& pId, const QString& page, QObject* parent)
-    : QObject(parent), m_taskid(taskid), m_version(version), m_pId(pId), m_page(page),
+                                               const QString& pId, const QString& page,
+                                               UserStoreSource& stores, QObject* parent)
+    : QObject(parent), m_stores(stores), m_taskid(taskid), m_version(version), m_pId(pId), m_page(page),
       m_cuts(new TaskBodyCuts(this)) {}
 
 TaskMakeModifyInfoJson::~TaskMakeModifyInfoJson() { cancel(); }
@@ -42,7 +43,7 @@ void TaskMakeModifyInfoJson::viewTaskModifyDetail(Callback callback, void* userD
     m_task = TaskDetailInfo();
     m_copy = TaskDetailInfo();
     m_parent = TaskBrief();
-    m_detail = new ActTaskGetDetail();
+    m_detail = new ActTaskGetDetail(m_stores);
     m_detail->startAsync(m_taskid, 2, &TaskMakeModifyInfoJson::taskDetailCallback, this);
 }
 
@@ -86,7 +87,7 @@ void TaskMakeModifyInfoJson::onModifiedDetailFinished(const ActTaskGetDetailRsp&
     m_copy = rsp.detail;
     if (m_copy.parentUuid != m_task.parentUuid && !m_copy.parentUuid.isEmpty()) {
         if (!m_simple)
-            m_simple = new ActTaskGetSimple();
+            m_simple = new ActTaskGetSimple(m_stores);
         m_simple->startAsync(m_copy.parentUuid, 2, &TaskMakeModifyInfoJson::parentCallback, this);
         return;
     }

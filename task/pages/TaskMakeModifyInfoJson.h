@@ -18,6 +18,7 @@
 
 class ActTaskGetDetail;
 class ActTaskGetSimple;
+class UserStoreSource;
 class TaskBodyCuts;
 
 struct TaskModifyInfoResult {
@@ -33,8 +34,9 @@ class TaskMakeModifyInfoJson : public QObject {
 public:
     using Callback = void (*)(TaskModifyInfoResult* result, void* userData);
 
+    // Reads the task of the task store of `stores`, which outlive it.
     TaskMakeModifyInfoJson(const QString& taskid, const QString& version, const QString& pId,
-                           const QString& page, QObject* parent = nullptr);
+                           const QString& page, UserStoreSource& stores, QObject* parent = nullptr);
     ~TaskMakeModifyInfoJson() override;
 
     void viewTaskModifyDetail(Callback callback, void* userData);
@@ -61,6 +63,7 @@ private:
     void reportResult(bool ok, const QString& msg, const QString& json,
                       const LongBody::Rest& detailRest = LongBody::Rest());
 
+    UserStoreSource& m_stores;
     QString m_taskid;
     QString m_version;
     QString m_pId;

@@ -5,8 +5,9 @@
 
 void afterTaskChange(const SessionSyncs* syncs, bool withComments);
 
-TaskModifyTaskMems::TaskModifyTaskMems(const QString& taskId, const SessionSyncs* syncs, QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_syncs(syncs) {
+TaskModifyTaskMems::TaskModifyTaskMems(const QString& taskId, UserStoreSource& stores,
+                                       const SessionSyncs* syncs, QObject* parent)
+    : QObject(parent), m_taskId(taskId), m_syncs(syncs), m_detail(stores) {
     connect(this, &TaskModifyTaskMems::sigCloseTaskModifyMems, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(&m_update, &ActTaskUpdateMember::sigGetHttpResult, this,

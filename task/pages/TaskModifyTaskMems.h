@@ -15,12 +15,15 @@
 
 class ES_EmployeeSelect;
 class SessionSyncs;
+class UserStoreSource;
 
 class TaskModifyTaskMems : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
-    // A change made starts the task sync `syncs` answers at the time (null: none), which outlives it.
-    TaskModifyTaskMems(const QString& taskId, const SessionSyncs* syncs, QObject* parent = nullptr);
+    // Reads the task of the task store of `stores`; a change made starts the task sync `syncs`
+    // answers at the time (null: none). Both outlive it.
+    TaskModifyTaskMems(const QString& taskId, UserStoreSource& stores, const SessionSyncs* syncs,
+                       QObject* parent = nullptr);
     ~TaskModifyTaskMems() override;
 
     QString taskId() const { return m_taskId; }

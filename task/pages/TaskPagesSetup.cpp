@@ -18,8 +18,9 @@
 
 namespace {
 // The title strip's "more" opens a search window of its own each time.
-void openFullSearch(const WebViewDeps& webViews, ContactPersons& people, const QString& keyword) {
-    auto* w = new TaskWorkSearchPage(webViews, people, nullptr);
+void openFullSearch(const WebViewDeps& webViews, ContactPersons& people, UserStoreSource& stores,
+                    const QString& keyword) {
+    auto* w = new TaskWorkSearchPage(webViews, people, stores, nullptr);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->startSearch(keyword);
     w->show();
@@ -117,10 +118,11 @@ TaskPagesSetup::TaskPagesSetup(ContactPersons& people)
                                           [] { QuorLoadWorker::waitForAll(); });
 }
 
-void TaskPagesSetup::answer(TaskSearchRelay* relay, const WebViewDeps& webViews) {
-    m_connections << QObject::connect(
-        relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay,
-        [this, webViews](const QString& keyword) { openFullSearch(webViews, m_people, keyword); });
+void TaskPagesSetup::answer(TaskSearchRelay* relay, const WebViewDeps& webViews, UserStoreSource& stores) {
+    m_connections << QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay,
+                                      [this, webViews, &stores](const QString& keyword) {
+                                          openFullSearch(webViews, m_people, stores, keyword);
+                                      });
     TaskBodyCuts* cuts = m_cuts.get();
     m_connections << QObject::connect(
         relay, &TaskSearchRelay::sigMakePreviewJson, relay,

@@ -11,6 +11,7 @@
 class ContactPersons;
 class TaskBodyCuts;
 class TaskSearchRelay;
+class UserStoreSource;
 struct WebViewDeps;
 
 class TaskPagesSetup {
@@ -18,8 +19,9 @@ public:
     // The search windows it opens read `people`, which outlives it.
     explicit TaskPagesSetup(ContactPersons& people);
     // The title strip's search relay, made by its owner, is answered by the task pages from now;
-    // their search windows' views are given `webViews`, which outlive them.
-    void answer(TaskSearchRelay* relay, const WebViewDeps& webViews);
+    // their search windows' views are given `webViews`, and the windows search the task store of
+    // `stores`; both outlive them.
+    void answer(TaskSearchRelay* relay, const WebViewDeps& webViews, UserStoreSource& stores);
     ~TaskPagesSetup();
     TaskPagesSetup(const TaskPagesSetup&) = delete;
     TaskPagesSetup& operator=(const TaskPagesSetup&) = delete;

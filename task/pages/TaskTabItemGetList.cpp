@@ -7,7 +7,7 @@
 
 #include "app/CommonUtils.h"
 #include "app/SessionValues.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/ActTaskSearch.h"
 #include "task/pages/TaskDetailJson.h"
 #include "task/pages/TaskPageTypes.h"
@@ -64,7 +64,8 @@ int TaskListNames::sortTypeOfKey(const QString& key) {
     return -1;
 }
 
-TaskTabItemGetList::TaskTabItemGetList(QObject* parent) : QObject(parent) {
+TaskTabItemGetList::TaskTabItemGetList(UserStoreSource& stores, QObject* parent)
+    : QObject(parent), m_stores(stores) {
     qRegisterMetaType<QList<ActTaskListItem>>("QList<ActTaskListItem>");
 }
 
@@ -88,10 +89,11 @@ void TaskTabItemGetList::startAsync(const QString& userId, int kind, int sortTyp
     m_loadType = loadType;
     if (userId == getUserId()) {
         QPointer<TaskTabItemGetList> self(this);
-        runInThreadPool([self, userId, kind, sortType, start, count, loadType] {
+        UserStoreSource* stores = &m_stores;
+        runInThreadPool([self, stores, userId, kind, sortType, start, count, loadType] {
             TaskListPage page;
             if (kind >= 0 && kind <= 4 && count >= 1 && start >= 0)
-                if (DBTask* store = DBManager::instance()->taskDb())
+                if (DBTask* store = stores->taskDb())
                     store->getTaskMainList(kind, count, start, sortType, &page);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),

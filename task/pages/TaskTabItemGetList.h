@@ -17,12 +17,14 @@
 #include "api/TaskRecords.h"
 
 class ActTaskSearch;
+class UserStoreSource;
 struct ActTaskSearchRsp;
 
 class TaskTabItemGetList : public QObject {
     Q_OBJECT
 public:
-    explicit TaskTabItemGetList(QObject* parent = nullptr);
+    // The user's own lists come from the task store of `stores`, which outlive it.
+    explicit TaskTabItemGetList(UserStoreSource& stores, QObject* parent = nullptr);
     ~TaskTabItemGetList() override;
 
     // One request per object; returns at once.
@@ -44,6 +46,7 @@ signals:
                                    int total);
 
 private:
+    UserStoreSource& m_stores;
     static void searchDone(ActTaskSearchRsp* rsp, void* self);
 
     QString m_userId;

@@ -40,9 +40,9 @@ QHash<const void*, TaskWorkForm*>& taskWorkRequestOwners() {
     return owners;
 }
 
-TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, const SessionSyncs* syncs,
-                           QWidget* parent)
-    : WorkTaskPage(parent), m_syncs(syncs) {
+TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
+                           const SessionSyncs* syncs, QWidget* parent)
+    : WorkTaskPage(parent), m_stores(stores), m_syncs(syncs) {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TaskWorkForm"));
     resize(400, 300);
@@ -75,7 +75,7 @@ TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, cons
 
     m_innerSignal = new TaskWorkInnerSingal(this);
 
-    m_listPage = new TaskWorkWebview(deps, people, this);
+    m_listPage = new TaskWorkWebview(deps, people, stores, this);
     connect(m_listPage, &TaskWorkWebview::sigTaskScrollLoadMore, this, &TaskWorkForm::slotTaskScrollLoadMore);
     connect(m_listPage, &TaskWorkWebview::sigRefreshForF5, this, &TaskWorkForm::slotReloadTaskPage);
     // The list page's "刷新" asks like F5.
@@ -86,7 +86,7 @@ TaskWorkForm::TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, cons
     connect(m_listPage, &TaskWorkWebview::sigSwitchTaskList, this, &TaskWorkForm::slotTaskTabTryToSelect);
     m_listPage->loadPage(TaskPageList, QString());
 
-    m_detailPage = new TaskDetailPageItem(deps, people, this);
+    m_detailPage = new TaskDetailPageItem(deps, people, stores, this);
     m_detailPage->loadPage(TaskPageDetail, QString());
     connect(m_detailPage, &TaskWorkWebview::sigRefreshTaskDetail, this, &TaskWorkForm::slotReloadTaskDetail);
     connect(m_detailPage, &TaskWorkWebview::sigRefreshForF5, this, &TaskWorkForm::slotReloadTaskPage);
@@ -345,7 +345,7 @@ void TaskWorkForm::slotUserInfoUpdate(QString uid) {
 void TaskWorkForm::slotViewTaskById(QString id) {
     if (id.isEmpty() || m_idRequests.contains(id))
         return;
-    auto* a = new ActTaskGetDetail();
+    auto* a = new ActTaskGetDetail(m_stores);
     m_idRequests.insert(id, a);
     taskWorkRequestOwners().insert(a, this);
     a->startAsync(id, 2, &TaskWorkForm::taskDetailCallback, a);
@@ -390,7 +390,7 @@ void TaskWorkForm::slotViewTaskByShowid(QString showid) {
     const QString key = showid.toUpper();
     if (m_showIdRequests.contains(key))
         return;
-    auto* a = new ActTaskGetDetailByShowId();
+    auto* a = new ActTaskGetDetailByShowId(m_stores);
     m_showIdRequests.insert(key, a);
     taskWorkRequestOwners().insert(a, this);
     a->startAsync(key, 2, &TaskWorkForm::taskDetailByShowIdCallback, a);

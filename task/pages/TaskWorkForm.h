@@ -33,6 +33,7 @@ class TaskDetailPageItem;
 class TaskTabItemGetList;
 class TaskWorkInnerSingal;
 class TaskWorkWebview;
+class UserStoreSource;
 class customSplitter;
 struct ActTaskGetDetailByShowIdRsp;
 struct ActTaskGetDetailRsp;
@@ -46,10 +47,10 @@ public:
     static constexpr int kPageSize = 50;
 
     // Its pages' views are given `deps`; their superiors' walks read `people`, which outlives the
-    // page. Its start and refresh start the task sync `syncs` answers at the time (null: none);
-    // it outlives the page.
-    TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, const SessionSyncs* syncs,
-                 QWidget* parent = nullptr);
+    // page. It reads and writes the task store of `stores`, which outlive it. Its start and refresh
+    // start the task sync `syncs` answers at the time (null: none); it outlives the page.
+    TaskWorkForm(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
+                 const SessionSyncs* syncs, QWidget* parent = nullptr);
     ~TaskWorkForm() override;
 
     // WorkTaskPage.
@@ -124,6 +125,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    UserStoreSource& m_stores;
     const SessionSyncs* m_syncs = nullptr;
     bool ownLists() const;
     void loadAllLists();

@@ -9,7 +9,7 @@
 #include "api/FocusScroll.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/actions/ActTaskRead.h"
 #include "task/actions/ActTaskReadAll.h"
 #include "task/pages/TaskDetailPageItem.h"
@@ -27,7 +27,7 @@ void TaskWorkForm::updateUnreadNumbers() {
     if (!ownLists())
         return;
     int n[kKinds] = {};
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         for (int kind : TaskListNames::kWalkOrder)
             store->getTaskNumOfCmmtNew(kind, n[kind]);
     m_listPage->callPage(QStringLiteral("updateUnReadNumBatch"),
@@ -46,7 +46,7 @@ void TaskWorkForm::updateUnreadNumbers() {
 void TaskWorkForm::loadList(int kind, int start, int count, int dataType) {
     if (kind < 0 || kind >= kKinds || m_listLoaders[kind])
         return;
-    auto* loader = new TaskTabItemGetList();
+    auto* loader = new TaskTabItemGetList(m_stores);
     m_listLoaders[kind] = loader;
     connect(loader, &TaskTabItemGetList::sigSubordinateTaskListEnd, this,
             &TaskWorkForm::slotSubordinateTaskListEnd);
@@ -226,7 +226,7 @@ void TaskWorkForm::onTaskReadResult(const ActTaskReadRsp& rsp) {
     QStringList ids{rsp.taskId};
     ids << rsp.readIds;
     QStringList changed;
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         store->setTaskReaded(ids, changed);
     applyReadChanges(changed);
 }
@@ -244,7 +244,7 @@ void TaskWorkForm::applyReadChanges(const QStringList& changed) {
 
 void TaskWorkForm::slotTaskReadedPush(QStringList taskids) {
     QStringList changed;
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         store->setTaskReaded(taskids, changed);
     applyReadChanges(changed);
 }
@@ -295,7 +295,7 @@ void TaskWorkForm::onTaskListReadResult(const ActTaskReadAllRsp& rsp) {
     }
     if (!rsp.isSucced)
         return;
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         store->setAllTaskReaded(rsp.listKind);
     if (ownLists())
         refreshAllLists(false);
@@ -305,7 +305,7 @@ void TaskWorkForm::slotTaskListReadedPush(QString listType) {
     const int kind = TaskListNames::kindOfWireName(listType);
     if (kind < 0)
         return;
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         store->setAllTaskReaded(kind);
     if (ownLists())
         refreshAllLists(false);

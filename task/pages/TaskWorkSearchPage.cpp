@@ -11,11 +11,12 @@
 #include "task/pages/TaskWorkWebview.h"
 #include "web/PageRequestDispatcher.h"
 
-TaskWorkSearchPage::TaskWorkSearchPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
-    : ComWidget(parent), m_search(new ActTaskSearchByKey(this)) {
+TaskWorkSearchPage::TaskWorkSearchPage(const WebViewDeps& deps, ContactPersons& people,
+                                       UserStoreSource& stores, QWidget* parent)
+    : ComWidget(parent), m_search(new ActTaskSearchByKey(stores, this)) {
     m_layout = new QVBoxLayout(centralWidget());
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new TaskWorkWebview(deps, people, centralWidget());
+    m_view = new TaskWorkWebview(deps, people, stores, centralWidget());
     m_layout->addWidget(m_view);
     setWinTitle(QStringLiteral("任务搜索"));
     resize(clampToScreen(1150, 700));

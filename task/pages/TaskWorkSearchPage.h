@@ -9,14 +9,17 @@ class ActTaskSearchByKey;
 class ContactPersons;
 class QVBoxLayout;
 class TaskWorkWebview;
+class UserStoreSource;
 struct ActTaskSearchByKeyRsp;
 struct TaskSearchRecord;
 
 class TaskWorkSearchPage : public ComWidget {
     Q_OBJECT
 public:
-    // The view is given `deps`; its superiors' walks read `people`, which outlives the window.
-    TaskWorkSearchPage(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
+    // The view is given `deps`; its superiors' walks read `people`, and the search and the view the
+    // task store of `stores`; both outlive the window.
+    TaskWorkSearchPage(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
+                       QWidget* parent = nullptr);
     ~TaskWorkSearchPage() override;
 
     void startSearch(const QString& keyword);

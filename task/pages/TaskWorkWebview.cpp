@@ -10,7 +10,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/pages/TaskLongBodies.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
 #include "task/pages/TaskMakeModifyInfoJson.h"
@@ -24,8 +24,9 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 
-TaskWorkWebview::TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, QWidget* parent)
-    : WorkWebView(deps, parent), m_people(people) {
+TaskWorkWebview::TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
+                                 QWidget* parent)
+    : WorkWebView(deps, parent), m_people(people), m_stores(stores) {
     // Descriptions and comments name pictures anywhere: only the service's hosts are asked.
     page()->setNetworkAccessManager(new TaskPageNetworkAccess(this));
     setPasteEnabled(true);
@@ -116,7 +117,7 @@ void TaskWorkWebview::setLoadingShown(bool on) {
 void TaskWorkWebview::requestTaskJson(const QString& taskId, int mode, int requestType,
                                       const QString& extra) {
     Q_UNUSED(mode)
-    auto* b = new TaskMakeDetailInfoJson(taskId, m_people, &TaskWorkWebview::taskJsonReady, this);
+    auto* b = new TaskMakeDetailInfoJson(taskId, m_people, m_stores, &TaskWorkWebview::taskJsonReady, this);
     addDetailBuilder(b);
     b->requestTaskInfo(true, requestType, extra);
 }
@@ -198,7 +199,7 @@ void TaskWorkWebview::onTaskJsonReady(const TaskDetailInfoResult& result) {
 
 void TaskWorkWebview::slotGetTaskChildren(QString taskId) {
     QList<ActTaskListItem> children;
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         store->getTaskChildList(taskId, children);
     QJsonArray list;
     for (const ActTaskListItem& c : qAsConst(children))
@@ -211,7 +212,7 @@ void TaskWorkWebview::slotGetTaskChildren(QString taskId) {
 void TaskWorkWebview::slotViewTaskModifyDetail(QString taskid, QString version, QString pId, QString page) {
     if (m_modifyBuilders.contains(taskid))
         return;
-    auto* b = new TaskMakeModifyInfoJson(taskid, version, pId, page);
+    auto* b = new TaskMakeModifyInfoJson(taskid, version, pId, page, m_stores);
     m_modifyBuilders.insert(taskid, b);
     b->viewTaskModifyDetail(&TaskWorkWebview::modifyDetailReady, this);
 }

@@ -22,6 +22,7 @@ class ContactPersons;
 class TaskLongBodies;
 class TaskMakeDetailInfoJson;
 class TaskMakeModifyInfoJson;
+class UserStoreSource;
 struct TaskDetailInfoResult;
 struct TaskModifyInfoResult;
 
@@ -31,8 +32,10 @@ public:
     // (function, argument) for a page function, ("eval", script) for a script.
     using FakePage = std::function<QVariant(const QString& function, const QString& argument)>;
 
-    // The detail builders' superiors' walks read `people`, which outlives the view.
-    TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, QWidget* parent = nullptr);
+    // The detail builders' superiors' walks read `people`, and the view and its builders the task
+    // store of `stores`; both outlive the view.
+    TaskWorkWebview(const WebViewDeps& deps, ContactPersons& people, UserStoreSource& stores,
+                    QWidget* parent = nullptr);
     ~TaskWorkWebview() override;
 
     // The page of the type from the program's "tasktemplate" folder; `query` ("?k=v") is added
@@ -40,6 +43,7 @@ public:
     void loadPage(int pageType, const QString& query);
     int pageType() const { return m_pageType; }
     ContactPersons& people() const { return m_people; }
+    UserStoreSource& stores() const { return m_stores; }
     static QString templateDir();
     static QString pageUrl(int pageType, const QString& query);
 
@@ -84,6 +88,7 @@ private:
     void removeModifyBuilder(const QString& taskId);
 
     ContactPersons& m_people;
+    UserStoreSource& m_stores;
     int m_pageType = 0;
     QList<TaskMakeDetailInfoJson*> m_detailBuilders;
     QMap<QString, TaskMakeModifyInfoJson*> m_modifyBuilders;

@@ -6,7 +6,7 @@
 #include "contacts/Im_GroupItem.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/selectors/AdvancedSearchHead.h"
 #include "task/selectors/TaskDetailPreViewWidget.h"
 #include "task/store/DBTask.h"
@@ -38,8 +38,9 @@ template <class Item> bool searchHit(const Item* item, const QString& text, cons
 
 } // namespace
 
-AdvancedSearchWidget::AdvancedSearchWidget(const WebViewDeps& deps, QWidget* parent)
-    : QWidget(parent), ui(new Ui::AdvancedSearchWidget), m_webViews(deps) {
+AdvancedSearchWidget::AdvancedSearchWidget(const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent)
+    : QWidget(parent), ui(new Ui::AdvancedSearchWidget), m_stores(stores), m_taskSearch(stores),
+      m_webViews(deps) {
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -319,7 +320,7 @@ bool AdvancedSearchWidget::loadPreviewData(DBTask* store, const QString& taskId,
 }
 
 void AdvancedSearchWidget::slotResponseTaskPreViewShow(QString taskId) {
-    DBTask* store = DBManager::instance()->taskDb();
+    DBTask* store = m_stores.taskDb();
     const std::weak_ptr<int> alive = m_liveToken;
     AdvancedSearchWidget* self = this;
     runInThreadPool([store, taskId, alive, self] {

@@ -26,12 +26,15 @@ namespace Ui {
 class AdvancedSearchWidget;
 }
 
+class UserStoreSource;
+
 class AdvancedSearchWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTaskPage = 50;
 
-    explicit AdvancedSearchWidget(const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Its task search and previews read the task store of `stores`, which outlive it.
+    AdvancedSearchWidget(const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent = nullptr);
     ~AdvancedSearchWidget() override;
 
     // The size of the window the search box sits in, which the list and the task preview are
@@ -98,6 +101,7 @@ private:
     QMap<QString, int> m_limits;
     QMap<QString, bool> m_states;
     QMap<QString, TaskDetailPreViewWidget*> m_previews;
+    UserStoreSource& m_stores;
     ActTaskSearchByKey m_taskSearch;
     QPushButton* m_moreButton = nullptr;
     AdvancedSearchHead* m_sticky = nullptr;

@@ -1,6 +1,7 @@
 #include "task/selectors/SearchBox.h"
 
 #include "app/CommonUtils.h"
+#include "storage/DBManager.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "ui_SearchBox.h"
 
@@ -20,7 +21,10 @@ void giveFusion(QWidget* w) {
 } // namespace
 
 SearchBox::SearchBox(int mode, const WebViewDeps& deps, QWidget* parent)
-    : QWidget(parent), ui(new Ui::SearchBox), m_mode(mode), m_webViews(deps) {
+    // Its maker, the main window, has no source of the stores to hand yet: the manager's is taken
+    // here, once.
+    : QWidget(parent), ui(new Ui::SearchBox), m_mode(mode), m_webViews(deps),
+      m_stores(*DBManager::instance()) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
     ui->searchClean->hide();
@@ -57,7 +61,7 @@ void SearchBox::slotChangFocusLineEditColor(QString str) {
     ui->search->setStyleSheet(QStringLiteral("QLineEdit#search{color:#d5dce8}"));
     if (m_mode == 0) {
         if (!m_popup) {
-            m_popup = new AdvancedSearchWidget(m_webViews, nullptr);
+            m_popup = new AdvancedSearchWidget(m_webViews, m_stores, nullptr);
             connect(m_popup, &QObject::destroyed, this, &SearchBox::slotadvancedSearchWidgetDistroy);
         }
         m_popup->setHostSize(window()->size());

@@ -17,6 +17,8 @@ namespace Ui {
 class SearchBox;
 }
 
+class UserStoreSource;
+
 class SearchBox : public QWidget {
     Q_OBJECT
 public:
@@ -53,4 +55,6 @@ private:
     AdvancedSearchWidget* m_popup = nullptr; // forgotten when it is destroyed
     // What the web views it makes are given.
     WebViewDeps m_webViews;
+    // What its popup searches.
+    UserStoreSource& m_stores;
 };

@@ -1,6 +1,5 @@
 #include "task/store/LocalTaskSearch.h"
 
-#include "storage/DBManager.h"
 #include "task/store/DBTask.h"
 
 #include <QStringList>
@@ -52,7 +51,7 @@ bool LocalTaskSearch::search(int fields, int status, const QString& keyword, int
                              TaskSearchPage& page, int order) {
     if (fields == 0 || keyword.isEmpty() || pageSize < 1 || pageIndex < 0)
         return false;
-    DBTask* store = m_store ? m_store : DBManager::instance()->taskDb();
+    DBTask* store = m_store;
     if (!store)
         return false;
     // One statement finds, counts and orders the matches: the id queries of buildSql become

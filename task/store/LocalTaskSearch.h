@@ -13,8 +13,8 @@ class LocalTaskSearch {
 public:
     enum Field { Name = 1, Detail = 2, ShowId = 4, Manager = 8, Creator = 16, Tag = 32 };
 
-    // Without a store, the signed-in user's task store.
-    explicit LocalTaskSearch(DBTask* store = nullptr);
+    // Searches `store`; without one (closed) nothing is found.
+    explicit LocalTaskSearch(DBTask* store);
 
     // The id queries of the chosen fields; "" where none is chosen. The keyword goes in as a bound
     // value: each statement takes it once per "?" (count them in `values`).

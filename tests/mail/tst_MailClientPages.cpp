@@ -1770,7 +1770,7 @@ private slots:
         FakeSessionSyncs syncs;
         WorkplacePushOps push(syncs);
         FakeContactPersons people;
-        WorkplaceMainPagesOps pages(WebViewDeps{}, people, nullptr, syncs);
+        WorkplaceMainPagesOps pages(WebViewDeps{}, people, m_stores, nullptr, syncs);
         std::unique_ptr<QWidget> page(pages.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});

@@ -121,7 +121,7 @@ private slots:
         m_server.script(kListPath, answer(server, taskId));
         const int before = m_server.requestCount();
         TaskSeen<ActTaskGetCmmtRsp> seen;
-        ActTaskGetCmmt action;
+        ActTaskGetCmmt action(m_stores);
         action.setQueryFlag(7);
         action.startAsync(taskId, 0, 50, mode, &TaskSeen<ActTaskGetCmmtRsp>::take, &seen);
         if (requests == 0)
@@ -148,7 +148,7 @@ private slots:
         m_server.clear();
         m_server.script(kListPath, HttpTestReply::json(pageReply("part")));
         TaskSeen<ActTaskGetCmmtRsp> seen;
-        ActTaskGetCmmt action;
+        ActTaskGetCmmt action(m_stores);
         action.startAsync("part", 0, 50, SourceLocalFirst, &TaskSeen<ActTaskGetCmmtRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QVERIFY(seen.last.isSucced);
@@ -161,7 +161,7 @@ private slots:
 
         m_server.clear();
         m_server.script(kListPath, HttpTestReply::json(pageReply("unknown")));
-        ActTaskGetCmmt other;
+        ActTaskGetCmmt other(m_stores);
         other.startAsync("unknown", 0, 50, SourceServer, &TaskSeen<ActTaskGetCmmtRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 2, 5000);
         QVERIFY(seen.last.isSucced);
@@ -174,7 +174,7 @@ private slots:
         m_server.clear();
         m_server.script(kListPath, HttpTestReply::json(R"({"result":0})"));
         TaskSeen<ActTaskGetCmmtRsp> seen;
-        ActTaskGetCmmt action;
+        ActTaskGetCmmt action(m_stores);
         action.startAsync("x", 20, 50, SourceServer, &TaskSeen<ActTaskGetCmmtRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QVERIFY(seen.last.isSucced);
@@ -189,7 +189,7 @@ private slots:
         slow.delayMs = 300;
         m_server.script(kListPath, slow);
         TaskSeen<ActTaskGetCmmtRsp> seen;
-        ActTaskGetCmmt action;
+        ActTaskGetCmmt action(m_stores);
         action.startAsync("full", 0, 50, SourceServer, &TaskSeen<ActTaskGetCmmtRsp>::take, &seen);
         QVERIFY(m_server.waitForRequests(1, 2000));
         action.cancel();
@@ -203,7 +203,7 @@ private slots:
                               comment("c", "t1", "newer")};
         m_server.script(kLastPath, HttpTestReply::json(taskJson({{"result", 0}, {"list", list}})));
         TaskSeen<ActTaskGetLastCmmtRsp> seen;
-        ActTaskGetLastCmmt action;
+        ActTaskGetLastCmmt action(m_stores);
         action.startAsync({"t1", "t2", "t3"}, SourceServer, &TaskSeen<ActTaskGetLastCmmtRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QVERIFY(seen.last.isSucced);
@@ -220,7 +220,7 @@ private slots:
         m_server.clear();
         m_server.script(kLastPath, failingAnswer("down"));
         TaskSeen<ActTaskGetLastCmmtRsp> seen;
-        ActTaskGetLastCmmt action;
+        ActTaskGetLastCmmt action(m_stores);
         action.startAsync({"full"}, SourceServerFirst, &TaskSeen<ActTaskGetLastCmmtRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QVERIFY(seen.last.isSucced);

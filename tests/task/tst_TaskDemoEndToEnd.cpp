@@ -75,7 +75,7 @@ void tst_TaskDemoEndToEnd::linaWorksWithHerTasks() {
     QVERIFY(store);
 
     SyncPages sync;
-    ActTaskSync page;
+    ActTaskSync page(m_stores);
     page.setCallback(&SyncPages::take, &sync);
     page.start();
     QTRY_COMPARE_WITH_TIMEOUT(sync.pages.size(), 1, 5000);
@@ -95,7 +95,7 @@ void tst_TaskDemoEndToEnd::linaWorksWithHerTasks() {
     const QString taskId = list.list.first().uuid;
     const int before = service.http()->requestCount();
     TaskSeen<ActTaskGetDetailRsp> detail;
-    ActTaskGetDetail get;
+    ActTaskGetDetail get(m_stores);
     get.startAsync(taskId, SourceLocalFirst, &TaskSeen<ActTaskGetDetailRsp>::take, &detail);
     QCOMPARE(detail.calls, 1);
     QVERIFY(detail.last.isSucced);
@@ -104,7 +104,7 @@ void tst_TaskDemoEndToEnd::linaWorksWithHerTasks() {
 
     // 3. Take the edit lock and give it up; then the lock is free again.
     TaskSeen<ActTaskGetLockDetailRsp> locked;
-    ActTaskGetLockDetail lock;
+    ActTaskGetLockDetail lock(m_stores);
     QVERIFY(lock.startAsync(taskId, &TaskSeen<ActTaskGetLockDetailRsp>::take, &locked));
     QTRY_COMPARE_WITH_TIMEOUT(locked.calls, 1, 5000);
     QVERIFY2(locked.last.isSucced, qPrintable(locked.last.msg));
@@ -127,7 +127,7 @@ void tst_TaskDemoEndToEnd::linaWorksWithHerTasks() {
     record.managerIds = {QStringLiteral("u-0003")};
     record.planEndDate = QDateTime::currentDateTimeUtc().addDays(7);
     TaskSeen<ActTaskNewRsp> created;
-    ActTaskNew create;
+    ActTaskNew create(m_stores);
     create.setTaskData(record, &TaskSeen<ActTaskNewRsp>::take, &created);
     create.start();
     QTRY_COMPARE_WITH_TIMEOUT(created.calls, 1, 5000);

@@ -135,7 +135,7 @@ private slots:
         m_server.script("/qtask/api/task/detail/" + taskId + ".json", serverAnswer(server));
         const int before = m_server.requestCount();
         Seen<ActTaskGetDetailRsp> seen;
-        ActTaskGetDetail action;
+        ActTaskGetDetail action(m_stores);
         action.startAsync(taskId, mode, &Seen<ActTaskGetDetailRsp>::take, &seen);
         if (requests == 0)
             QCOMPARE(seen.calls, 1); // the store answers before startAsync returns
@@ -156,7 +156,7 @@ private slots:
         slow.delayMs = 300;
         m_server.script(kDetailPath, slow);
         Seen<ActTaskGetDetailRsp> seen;
-        ActTaskGetDetail action;
+        ActTaskGetDetail action(m_stores);
         action.startAsync("t1", 1, &Seen<ActTaskGetDetailRsp>::take, &seen);
         QVERIFY(m_server.waitForRequests(m_server.requestCount(), 2000));
         action.cancel();
@@ -171,7 +171,7 @@ private slots:
         m_server.clear();
         const int before = m_server.requestCount();
         Seen<ActTaskGetDetailByShowIdRsp> seen;
-        ActTaskGetDetailByShowId action;
+        ActTaskGetDetailByShowId action(m_stores);
         action.startAsync("T 1/../x", 2, &Seen<ActTaskGetDetailByShowIdRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QVERIFY(!seen.last.isSucced);
@@ -186,7 +186,7 @@ private slots:
 
     void simpleFromStoreAndServer() {
         Seen<ActTaskGetSimpleRsp> seen;
-        ActTaskGetSimple local;
+        ActTaskGetSimple local(m_stores);
         local.startAsync("t1", 0, &Seen<ActTaskGetSimpleRsp>::take, &seen);
         QCOMPARE(seen.calls, 1);
         QVERIFY(seen.last.isSucced);
@@ -195,7 +195,7 @@ private slots:
 
         m_server.clear();
         m_server.script(kDetailPath, HttpTestReply::json(R"({"task":{"show_id":"T1"}})"));
-        ActTaskGetSimple remote;
+        ActTaskGetSimple remote(m_stores);
         remote.startAsync("t1", 1, &Seen<ActTaskGetSimpleRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 2, 5000);
         QVERIFY(!seen.last.isSucced); // no "result": a failure

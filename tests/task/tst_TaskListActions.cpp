@@ -208,7 +208,7 @@ private slots:
         const QDateTime from = validTimes ? QDateTime::fromMSecsSinceEpoch(fromMs) : QDateTime();
         const QDateTime to = QDateTime::fromMSecsSinceEpoch(1710000000000);
         TaskSeen<ActTaskGetByPeriodRsp> seen;
-        ActTaskGetByPeriod action;
+        ActTaskGetByPeriod action(m_stores);
         action.startAsync(from, to, mode, &TaskSeen<ActTaskGetByPeriodRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QCOMPARE(m_server.requestCount(), requests);
@@ -252,7 +252,7 @@ private slots:
         QFETCH(int, pageSize);
         QFETCH(int, found);
         TaskSeen<ActTaskSearchByKeyRsp> seen;
-        ActTaskSearchByKey action;
+        ActTaskSearchByKey action(m_stores);
         action.search(rules, 0, keyword, pageSize, 0, &TaskSeen<ActTaskSearchByKeyRsp>::take, &seen, 1);
         QCOMPARE(seen.calls, 1);
         QCOMPARE(seen.last.isSucced, found > 0);

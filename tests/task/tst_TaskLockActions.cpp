@@ -27,6 +27,7 @@ QByteArray okReply() { return R"({"result":0})"; }
 
 // Lock-detail: reports, and how many requests went where.
 struct LockRun {
+    explicit LockRun(UserStoreSource& stores) : action(stores) {}
     TaskSeen<ActTaskGetLockDetailRsp> seen;
     ActTaskGetLockDetail action;
 };
@@ -51,7 +52,7 @@ private slots:
 
     void grantedLockStoresTheTaskAndReadsItLocally() {
         m_server.script(lockPath("g1"), HttpTestReply::json(granted("g1")));
-        LockRun run;
+        LockRun run(m_stores);
         QVERIFY(run.action.startAsync("g1", &TaskSeen<ActTaskGetLockDetailRsp>::take, &run.seen));
         QTRY_COMPARE_WITH_TIMEOUT(run.seen.calls, 1, 5000);
         QTest::qWait(50);
@@ -84,7 +85,7 @@ private slots:
         QFETCH(int, releases);
         m_server.script(lockPath("r1"), HttpTestReply::json(reply));
         m_server.script(releasePath("r1"), HttpTestReply::json(okReply()));
-        LockRun run;
+        LockRun run(m_stores);
         QVERIFY(run.action.startAsync("r1", &TaskSeen<ActTaskGetLockDetailRsp>::take, &run.seen));
         QTRY_COMPARE_WITH_TIMEOUT(run.seen.calls, 1, 5000);
         QTest::qWait(50);
@@ -116,7 +117,7 @@ private slots:
         m_server.script(detailPath("d1"), failingAnswer("down"));
         m_server.script(releasePath("d1"),
                         release == "ok" ? HttpTestReply::json(okReply()) : failingAnswer("down"));
-        LockRun run;
+        LockRun run(m_stores);
         QVERIFY(run.action.startAsync("d1", &TaskSeen<ActTaskGetLockDetailRsp>::take, &run.seen));
         QTRY_COMPARE_WITH_TIMEOUT(run.seen.calls, 1, 5000);
         QTest::qWait(50);
@@ -140,7 +141,7 @@ private slots:
         slowRelease.delayMs = 200;
         m_server.script(releasePath("b1"), slowRelease);
         TaskSeen<ActTaskGetLockRsp> locks;
-        ActTaskGetLock lock;
+        ActTaskGetLock lock(m_stores);
         QVERIFY(lock.startAsync("b1", &TaskSeen<ActTaskGetLockRsp>::take, &locks));
         QVERIFY(!lock.startAsync("b1", &TaskSeen<ActTaskGetLockRsp>::take, &locks));
         TaskSeen<ActTaskReleaseLockRsp> releases;
@@ -220,7 +221,7 @@ private slots:
                                 : failingAnswer(lockInfo));
         m_server.script(kCommentPath, HttpTestReply::json(R"({"result":0,"total":0})"));
         TaskSeen<ActTaskGetDetailCmmtRsp> seen;
-        ActTaskGetDetailCmmt action;
+        ActTaskGetDetailCmmt action(m_stores);
         action.startAsync(taskId, SourceLocalFirst, &TaskSeen<ActTaskGetDetailCmmtRsp>::take, &seen);
         if (lockRequests == 0 && commentsOf.isEmpty())
             QCOMPARE(seen.calls, 1); // all from the store, before startAsync returned
@@ -243,7 +244,7 @@ private slots:
     void detailFailureStopsTheChain() {
         m_server.script(detailPath("none"), failingAnswer("fail"));
         TaskSeen<ActTaskGetDetailCmmtRsp> seen;
-        ActTaskGetDetailCmmt action;
+        ActTaskGetDetailCmmt action(m_stores);
         action.startAsync("none", SourceLocalFirst, &TaskSeen<ActTaskGetDetailCmmtRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QVERIFY(!seen.last.isSucced);
@@ -261,7 +262,7 @@ private slots:
         QVERIFY(m_store->addOrUpdateTask(t));
         m_server.script(lockInfoPath("c9"), slow);
         TaskSeen<ActTaskGetDetailCmmtRsp> seen;
-        ActTaskGetDetailCmmt action;
+        ActTaskGetDetailCmmt action(m_stores);
         action.startAsync("c9", SourceLocalFirst, &TaskSeen<ActTaskGetDetailCmmtRsp>::take, &seen);
         QVERIFY(m_server.waitForRequests(1, 2000));
         action.cancel();

@@ -71,11 +71,11 @@ private slots:
         m_server.script(path, slow);
         std::unique_ptr<TaskSyncPage> page;
         if (kind == "task")
-            page = std::make_unique<ActTaskSync>();
+            page = std::make_unique<ActTaskSync>(m_stores);
         else if (kind == "comment")
-            page = std::make_unique<ActTaskSyncCmmt>();
+            page = std::make_unique<ActTaskSyncCmmt>(m_stores);
         else
-            page = std::make_unique<ActTaskSyncDel>();
+            page = std::make_unique<ActTaskSyncDel>(m_stores);
         Pages pages;
         page->setCallback(&Pages::take, &pages);
         const int before = m_server.requestsTo(path).size();
@@ -95,7 +95,7 @@ private slots:
         HttpTestReply down;
         down.status = 503;
         m_server.script("/qtask/api/task/sync.json", down);
-        ActTaskSync page;
+        ActTaskSync page(m_stores);
         Pages pages;
         page.setCallback(&Pages::take, &pages);
         page.start();

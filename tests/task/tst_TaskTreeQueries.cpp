@@ -170,7 +170,7 @@ private slots:
                         HttpTestReply::json(treeAround(taskId)));
         const int before = m_server.requestCount();
         TaskSeen<ActTaskGetChildDirectRsp> seen;
-        ActTaskGetChildDirect action;
+        ActTaskGetChildDirect action(m_stores);
         action.startAsync(taskId, "load", mode, &TaskSeen<ActTaskGetChildDirectRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QCOMPARE(m_server.requestCount() - before, requests);
@@ -191,7 +191,7 @@ private slots:
         m_server.clear();
         m_server.script("/qtask/api/task/get_parent_and_child/gone.json", failingAnswer("down"));
         TaskSeen<ActTaskGetChildDirectRsp> seen;
-        ActTaskGetChildDirect action;
+        ActTaskGetChildDirect action(m_stores);
         action.startAsync("gone", "refresh", 2, &TaskSeen<ActTaskGetChildDirectRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
         QVERIFY(!seen.last.isSucced);
@@ -205,7 +205,7 @@ private slots:
         late.delayMs = 150;
         m_server.script("/qtask/api/task/get_parent_and_child/root.json", late);
         TaskSeen<ActTaskGetChildDirectRsp> seen;
-        ActTaskGetChildDirect action;
+        ActTaskGetChildDirect action(m_stores);
         action.startAsync("root", "load", 1, &TaskSeen<ActTaskGetChildDirectRsp>::take, &seen);
         QTRY_COMPARE_WITH_TIMEOUT(
             m_server.requestsTo("/qtask/api/task/get_parent_and_child/root.json").size(), 1, 5000);
@@ -237,7 +237,7 @@ private slots:
         QFETCH(int, pageCount);
         QFETCH(int, rows);
         TaskSeen<ActTaskGetParentListRsp> seen;
-        ActTaskGetParentList action;
+        ActTaskGetParentList action(m_stores);
         // "gone-child" is deleted and does not count.
         action.startAsync(taskId, 0, QString(), pageSize, pageIndex, &TaskSeen<ActTaskGetParentListRsp>::take,
                           &seen);
@@ -252,7 +252,7 @@ private slots:
 
     void parentListRefusesAStartFromItsCallback() {
         ParentSeen seen;
-        ActTaskGetParentList action;
+        ActTaskGetParentList action(m_stores);
         seen.action = &action;
         action.startAsync("root", 0, QString(), 10, 0, &ParentSeen::takeAndRestart, &seen);
         QCOMPARE(seen.calls, 1);

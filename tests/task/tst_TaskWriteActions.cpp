@@ -127,7 +127,7 @@ private slots:
         QFETCH(Pairs, pairs);
         m_server.script(kNewPath, HttpTestReply::json(R"({"result":-1,"msg":"稍后再试"})"));
         TaskSeen<ActTaskNewRsp> seen;
-        ActTaskNew action;
+        ActTaskNew action(m_stores);
         action.setTaskData(record, &TaskSeen<ActTaskNewRsp>::take, &seen);
         QVERIFY(action.start());
         QTRY_COMPARE_WITH_TIMEOUT(seen.calls, 1, 5000);
@@ -147,7 +147,7 @@ private slots:
         m_server.script(kNewPath,
                         HttpTestReply::json(taskJson({{"result", 0}, {"task", serverTask("new-1")}})));
         TaskSeen<ActTaskNewRsp> seen;
-        ActTaskNew action;
+        ActTaskNew action(m_stores);
         TaskCreateRecord r;
         r.name = "新任务";
         action.setTaskData(r, &TaskSeen<ActTaskNewRsp>::take, &seen);
@@ -183,7 +183,7 @@ private slots:
         else
             m_server.script(kNewPath, failingAnswer(server));
         TaskSeen<ActTaskNewRsp> seen;
-        ActTaskNew action;
+        ActTaskNew action(m_stores);
         action.setTimeout(server == "stalled" ? 1000 : 0);
         action.setTaskData(TaskCreateRecord(), &TaskSeen<ActTaskNewRsp>::take, &seen);
         action.start();
@@ -211,7 +211,7 @@ private slots:
         int reports = 0;
         QString msg;
         TaskSeen<ActTaskNewRsp> created;
-        ActTaskNew create;
+        ActTaskNew create(m_stores);
         ActTaskUpdate modify;
         ActTaskUpdateEndtime end;
         ActTaskUpdateManager manager;
@@ -268,7 +268,7 @@ private slots:
         slow.delayMs = 300;
         m_server.script(kNewPath, slow);
         TaskSeen<ActTaskNewRsp> seen;
-        ActTaskNew action;
+        ActTaskNew action(m_stores);
         action.setTaskData(TaskCreateRecord(), &TaskSeen<ActTaskNewRsp>::take, &seen);
         action.start();
         QVERIFY(m_server.waitForRequests(1, 2000));
@@ -449,7 +449,7 @@ private slots:
         m_server.script("/qtask/api/task/update_member/e1.json", reply);
         bool done = false;
         QString msg;
-        ActTaskNew create;
+        ActTaskNew create(m_stores);
         TaskSeen<ActTaskNewRsp> created;
         ActTaskGetHistory history;
         TaskSeen<ActTaskGetHistoryRsp> logs;

@@ -18,7 +18,7 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTask.h"
 
 namespace {
@@ -38,8 +38,8 @@ qint64 msOf(const QDateTime& t) { return t.isValid() ? t.toMSecsSinceEpoch() : 0
 } // namespace
 
 QuorLoadWorker::QuorLoadWorker(const QDateTime& startTime, const QDateTime& endTime, int sortType,
-                               QObject* parent)
-    : QObject(parent), m_startTime(startTime), m_endTime(endTime), m_sortType(sortType),
+                               UserStoreSource& stores, QObject* parent)
+    : QObject(parent), m_stores(stores), m_startTime(startTime), m_endTime(endTime), m_sortType(sortType),
       m_generation(++g_latest) {}
 
 QuorLoadWorker::~QuorLoadWorker() = default;
@@ -357,10 +357,10 @@ bool QuorLoadWorker::writeFile(const QString& path, const QByteArray& text, quin
 void QuorLoadWorker::run() {
     const QString me = getUserId();
     QStringList subordinates;
-    if (DBOrg* org = DBManager::instance()->orgDb())
+    if (DBOrg* org = m_stores.orgDb())
         org->getSubordinateIds(me, subordinates);
     QList<TaskTreeNode> records;
-    if (DBTask* store = DBManager::instance()->taskDb())
+    if (DBTask* store = m_stores.taskDb())
         store->getTaskTreeList(m_startTime, m_endTime, m_sortType, records);
     if (!m_parentOverrides.isEmpty())
         for (TaskTreeNode& r : records) {

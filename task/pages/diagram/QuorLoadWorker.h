@@ -17,12 +17,14 @@
 #include "task/store/TaskStoreRecords.h"
 
 class QThread;
+class UserStoreSource;
 
 class QuorLoadWorker : public QObject {
     Q_OBJECT
 public:
+    // Reads the org and task stores of `stores`, which outlive it.
     QuorLoadWorker(const QDateTime& startTime, const QDateTime& endTime, int sortType,
-                   QObject* parent = nullptr);
+                   UserStoreSource& stores, QObject* parent = nullptr);
     ~QuorLoadWorker() override;
 
     // Moves the worker onto a new thread and runs the load there. The thread and the worker
@@ -56,6 +58,7 @@ public slots:
     void run();
 
 private:
+    UserStoreSource& m_stores;
     QDateTime m_startTime;
     QDateTime m_endTime;
     int m_sortType = 0;

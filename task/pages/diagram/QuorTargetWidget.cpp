@@ -78,7 +78,8 @@ void fillNode(TreeItem* node, const SimpCNTInteractStru& data) {
 }
 } // namespace
 
-QuorTargetWidget::QuorTargetWidget(QUOR_TARGET_TYPE type, QWidget* parent) : ComWidget(parent), m_type(type) {
+QuorTargetWidget::QuorTargetWidget(QUOR_TARGET_TYPE type, UserStoreSource& stores, QWidget* parent)
+    : ComWidget(parent), m_type(type), m_stores(stores) {
     liveTargets().insert(this);
     centralWidget()->setObjectName(QStringLiteral("QuorTargetWidget"));
     setWinTitle(tr("新建"));
@@ -206,7 +207,7 @@ void QuorTargetWidget::handleQuorLoaded(QModelIndex index, MODEL_ERROR errorCode
 }
 
 void QuorTargetWidget::onSetPTaskBtnClick() {
-    auto* d = new ParentTaskSearchDialog(QStringLiteral("0"), nullptr);
+    auto* d = new ParentTaskSearchDialog(QStringLiteral("0"), m_stores, nullptr);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &ParentTaskSearchDialog::parentTaskSelected, this, &QuorTargetWidget::setParentTask);
     d->open();
@@ -452,7 +453,7 @@ void QuorTargetWidget::startCreate(const TaskCreateRecord& record, void (*done)(
         m_createAct = nullptr;
     }
     showLoading();
-    m_createAct = new ActTaskNew();
+    m_createAct = new ActTaskNew(m_stores);
     m_createAct->setTaskData(record, done, this);
     m_createAct->start();
 }

@@ -27,13 +27,15 @@ class QPushButton;
 class QuorEditor;
 class SimplifyCreateNewTaskWid;
 class TreeItem;
+class UserStoreSource;
 struct ActTaskNewRsp;
 struct TaskCreateRecord;
 
 class QuorTargetWidget : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    explicit QuorTargetWidget(QUOR_TARGET_TYPE type, QWidget* parent = nullptr);
+    // The tasks it creates go to the task store of `stores`, which outlive it.
+    QuorTargetWidget(QUOR_TARGET_TYPE type, UserStoreSource& stores, QWidget* parent = nullptr);
     ~QuorTargetWidget() override;
 
     void loadTemplate();
@@ -88,6 +90,7 @@ private:
     static void taskWithSubTasksCreated(ActTaskNewRsp* rsp, void* self);
 
     QUOR_TARGET_TYPE m_type;
+    UserStoreSource& m_stores;
     QString m_parentTaskId;
     QStringList m_pendingUuids;
     ActTaskNew* m_createAct = nullptr;

@@ -40,7 +40,8 @@ const QString kPlainRange = QStringLiteral(
     "QPushButton:hover{background: #3cb879;color: white;}");
 } // namespace
 
-QuorWidget::QuorWidget(const SessionSyncs* syncs, QWidget* parent) : ComWidget(parent), m_syncs(syncs) {
+QuorWidget::QuorWidget(UserStoreSource& stores, const SessionSyncs* syncs, QWidget* parent)
+    : ComWidget(parent), m_stores(stores), m_syncs(syncs) {
     setWinTitle(getCompanyName());
     centralWidget()->setObjectName(QStringLiteral("QuorWidget"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/quorvanediagram.qss")));
@@ -368,7 +369,7 @@ void QuorWidget::startLoad(int sortType, int reloadType, const QHash<QString, QS
     m_sortType = sortType;
     const QDateTime from(m_startDate, QTime(0, 0));
     const QDateTime to(m_endDate, QTime(23, 59, 59));
-    auto* worker = new QuorLoadWorker(from, to, sortType);
+    auto* worker = new QuorLoadWorker(from, to, sortType, m_stores);
     worker->setParentOverrides(acceptedParents);
     // An older load still running is abandoned: its completion no longer matches.
     m_loadGeneration = worker->generation();

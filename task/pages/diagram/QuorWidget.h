@@ -30,14 +30,15 @@ class QTreeView;
 class QuorProxyModel;
 class QuorTaskShowFrame;
 class SessionSyncs;
+class UserStoreSource;
 struct CreateTaskResultInfo;
 
 class QuorWidget : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
-    // A parent change it sent starts the task sync `syncs` answers at the time (null: none), which
-    // outlives the page.
-    explicit QuorWidget(const SessionSyncs* syncs, QWidget* parent = nullptr);
+    // Its loads read the stores of `stores`; a parent change it sent starts the task sync `syncs`
+    // answers at the time (null: none). Both outlive the page.
+    QuorWidget(UserStoreSource& stores, const SessionSyncs* syncs, QWidget* parent = nullptr);
     ~QuorWidget() override;
 
     Q_INVOKABLE void initLoad();
@@ -173,6 +174,7 @@ private:
     QPushButton* m_withinQuarterPb = nullptr;
     QPushButton* m_withinYearPb = nullptr;
     LoadingMatte* m_loadingMatte = nullptr;
+    UserStoreSource& m_stores;
     const SessionSyncs* m_syncs = nullptr;
     QSettings* m_settings = nullptr;
 };

@@ -48,7 +48,7 @@ class tst_CloneNewTask : public QObject {
     // Runs a clone to its window or its end.
     CloneRun clone(const QString& id, int groupType) {
         CloneRun run;
-        run.clone = std::make_unique<CloneNewTask>(id, groupType, WebViewDeps{}, nullptr);
+        run.clone = std::make_unique<CloneNewTask>(id, groupType, WebViewDeps{}, m_stores, nullptr);
         run.ended = std::make_unique<QSignalSpy>(run.clone.get(), &CloneNewTask::winClosed);
         [&] { QTRY_VERIFY(run->window() || !run.ended->isEmpty()); }();
         return run;

@@ -51,7 +51,7 @@ class tst_ParentTaskSearch : public QObject {
 
     // A dialog shown and filled by its first list request.
     std::unique_ptr<ParentTaskSearchDialog> open(const QString& taskId = QString()) {
-        auto d = std::make_unique<ParentTaskSearchDialog>(taskId, nullptr);
+        auto d = std::make_unique<ParentTaskSearchDialog>(taskId, m_stores, nullptr);
         d->show();
         [&] { QTRY_VERIFY(d->list(0)->count() > 0); }();
         return d;

@@ -180,7 +180,7 @@ private slots:
     }
 
     void parentTaskDialogs() {
-        ParentTaskSearchDialog d(QString(), nullptr);
+        ParentTaskSearchDialog d(QString(), m_stores, nullptr);
         d.show();
         QTRY_VERIFY(d.list(0)->count() > 0);
         QVERIFY(taskDialogShot(&d, QStringLiteral("parent-task-search.png")));
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QStringList, principals);
         QFETCH(QString, file);
         CreateNewTaskEx w(mode, mode ? QStringLiteral("t-1") : QString(), QString(), QString(), QString(),
-                          WebViewDeps{&m_dispatchers}, nullptr, nullptr);
+                          WebViewDeps{&m_dispatchers}, m_stores, nullptr, nullptr);
         w.resize(1010, 700);
         w.show();
         QVERIFY(taskEditorReady(w.editor()));

@@ -158,7 +158,7 @@ private slots:
     void twoPrincipalsWithTheirLines() {
         TaskClock::Override clock(kDemoNow);
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                          &m_syncs, nullptr);
+                          m_stores, &m_syncs, nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>新品发布会筹备</p><p>下周三前完成各项准备</p>"),
                          QStringLiteral("新品发布会筹备")));
@@ -215,7 +215,7 @@ private slots:
     void aWeeklyTaskComesBackWithItsRule() {
         TaskClock::Override clock(kDemoNow);
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                          &m_syncs, nullptr);
+                          m_stores, &m_syncs, nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>周会纪要</p>"), QStringLiteral("周会纪要")));
         w.tool()->managerBox()->addUserIds({kZhang});
@@ -243,7 +243,7 @@ private slots:
     }
 
     void aCopyOfT101() {
-        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{&m_dispatchers}, &m_syncs);
+        CloneNewTask clone(QStringLiteral("t-0001"), 3, WebViewDeps{&m_dispatchers}, m_stores, &m_syncs);
         QTRY_VERIFY(clone.window());
         CreateNewTaskEx* w = clone.window();
         QCOMPARE(w->windowTitle(), QStringLiteral("新建任务：年度预算编制"));
@@ -269,13 +269,13 @@ private slots:
                 ++static_cast<Locked*>(self)->calls;
             }
         } locked;
-        ActTaskGetLockDetail lock;
+        ActTaskGetLockDetail lock(m_stores);
         QVERIFY(lock.startAsync(QStringLiteral("t-0001"), &Locked::take, &locked));
         QTRY_COMPARE(locked.calls, 1);
         QVERIFY2(locked.rsp.isSucced, qPrintable(locked.rsp.msg));
         const TaskDetailInfo& t = locked.rsp.task;
         CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, WebViewDeps{&m_dispatchers},
-                          &m_syncs, nullptr);
+                          m_stores, &m_syncs, nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -309,7 +309,7 @@ private slots:
     // copy-to person of the task on the service.
     void aTypedCopyToReachesThatPerson() {
         CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                          &m_syncs, nullptr);
+                          m_stores, &m_syncs, nullptr);
         w.show();
         QVERIFY(describe(w, QStringLiteral("<p>渠道周报汇总</p>"), QStringLiteral("渠道周报汇总")));
         UserListEditBox* copyTo = w.tool()->memberBox();
@@ -330,7 +330,7 @@ private slots:
         QString id;
         {
             CreateNewTaskEx w(0, QString(), QString(), QString(), QString(), WebViewDeps{&m_dispatchers},
-                              &m_syncs, nullptr);
+                              m_stores, &m_syncs, nullptr);
             w.show();
             QVERIFY(taskEditorReady(w.editor()));
             w.setSubject(QStringLiteral("无说明的任务"));
@@ -346,7 +346,7 @@ private slots:
                 ++static_cast<Locked*>(self)->calls;
             }
         } locked;
-        ActTaskGetLockDetail lock;
+        ActTaskGetLockDetail lock(m_stores);
         QVERIFY(lock.startAsync(id, &Locked::take, &locked));
         QTRY_COMPARE(locked.calls, 1);
         QVERIFY2(locked.rsp.isSucced, qPrintable(locked.rsp.msg));
@@ -354,7 +354,7 @@ private slots:
         QVERIFY(!t.detail.contains(QStringLiteral("无说明的任务")));
         // As the modify opener fills the window.
         CreateNewTaskEx w(1, t.uuid, t.showId, t.status, locked.rsp.lockKey, WebViewDeps{&m_dispatchers},
-                          &m_syncs, nullptr);
+                          m_stores, &m_syncs, nullptr);
         QSignalSpy closed(&w, &CreateNewTaskEx::winClosed);
         w.setDescription(t.detail);
         w.setSummary(t.summary);
@@ -386,7 +386,7 @@ private slots:
         HttpPictureDownloads http;
         MsgImageDownloadQueue pictures(http);
         registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr,
-                                       m_syncs);
+                                       m_syncs, m_stores);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps(m_stores);
         ChatSync sync;

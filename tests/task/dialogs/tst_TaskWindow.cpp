@@ -80,7 +80,7 @@ class tst_TaskWindow : public QObject {
         auto w = std::make_unique<CreateNewTaskEx>(
             mode, mode ? QStringLiteral("t-5") : QString(), mode ? QStringLiteral("T5") : QString(),
             mode ? QStringLiteral("RUNNING") : QString(), mode ? QStringLiteral("key-5") : QString(),
-            WebViewDeps{&m_dispatchers}, &m_syncs, nullptr);
+            WebViewDeps{&m_dispatchers}, m_stores, &m_syncs, nullptr);
         w->show();
         return w;
     }
@@ -406,7 +406,7 @@ private slots:
         m_server.script(path, HttpTestReply::json(R"({"result":0,"msg":"修改成功"})"), "POST");
         // In the order the modify opener sets them.
         CreateNewTaskEx w(1, QStringLiteral("t-5"), QStringLiteral("T5"), QStringLiteral("RUNNING"),
-                          QStringLiteral("key-5"), WebViewDeps{&m_dispatchers}, &m_syncs, nullptr);
+                          QStringLiteral("key-5"), WebViewDeps{&m_dispatchers}, m_stores, &m_syncs, nullptr);
         w.setDescription(description);
         w.setSummary(QString());
         w.show();

@@ -84,6 +84,9 @@ class TaskPagesEnv {
     TestStores m_stores;
 
 public:
+    // The stores the classes under test are handed.
+    UserStoreSource& stores() { return m_stores; }
+
     TaskPagesEnv() {
         QVERIFY2(server.start(), "http test server");
         store = signInForTaskTests(dir.path(), server);

@@ -50,8 +50,8 @@ TaskDetailInfo benchTask(const QString& id, const QString& parent, int i) {
     return t;
 }
 
-void benchDetail(QApplication& app, DBTask* store, const WebViewDeps& webViews, ContactPersons& people,
-                 int runs) {
+void benchDetail(QApplication& app, UserStoreSource& stores, DBTask* store, const WebViewDeps& webViews,
+                 ContactPersons& people, int runs) {
     // Two tasks with 200 comments and 50 children each, shown in turn.
     QList<TaskCmmtInfo> comments;
     for (const QString& id : {QStringLiteral("big1"), QStringLiteral("big2")}) {
@@ -74,7 +74,7 @@ void benchDetail(QApplication& app, DBTask* store, const WebViewDeps& webViews, 
     }
     store->addTaskComments(comments);
 
-    TaskDetailPageItem page(webViews, people);
+    TaskDetailPageItem page(webViews, people, stores);
     page.resize(900, 1200);
     page.show();
     page.loadPage(2, QString());
@@ -111,7 +111,7 @@ void benchDetail(QApplication& app, DBTask* store, const WebViewDeps& webViews, 
                 median(toLast), median(toPaint), median(nextPage), runs);
 }
 
-void benchDiagram(const QString& folder, int runs) {
+void benchDiagram(UserStoreSource& stores, const QString& folder, int runs) {
     // The diagram file of 2 000 tasks (ten levels of fan-out) against reading it back.
     QList<TaskTreeNode> records;
     for (int i = 0; i < 2000; ++i) {
@@ -129,7 +129,7 @@ void benchDiagram(const QString& folder, int runs) {
     const QString path = QDir(folder).filePath(QStringLiteral("taskTree.json"));
     QVector<double> ratios, buildMs, readMs, arrangeMs, textMs, writeMs;
     for (int run = 0; run < runs; ++run) {
-        QuorLoadWorker gen(QDateTime(), QDateTime(), 0);
+        QuorLoadWorker gen(QDateTime(), QDateTime(), 0, stores);
         QElapsedTimer t;
         t.start();
         const TaskTreeNode head =
@@ -161,7 +161,7 @@ void benchDiagram(const QString& folder, int runs) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const TestStores stores;
+    TestStores stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     WorkHtmlJSMaker dispatchers;
     int runs = 15;
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     FakeContactPersons people; // everybody known locally, without a superior
     people.everyoneKnown = true;
     if (!diagramOnly)
-        benchDetail(app, DBManager::instance()->taskDb(), WebViewDeps{&dispatchers}, people, runs);
-    benchDiagram(dir.path(), runs);
+        benchDetail(app, stores, DBManager::instance()->taskDb(), WebViewDeps{&dispatchers}, people, runs);
+    benchDiagram(stores, dir.path(), runs);
     return 0;
 }

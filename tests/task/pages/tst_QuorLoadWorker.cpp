@@ -173,7 +173,7 @@ private slots:
         ids.sort();
         QCOMPARE(ids, (QStringList{"created", "in", "kid"}));
 
-        auto* worker = new QuorLoadWorker(now.addDays(-7), now.addDays(7), 0);
+        auto* worker = new QuorLoadWorker(now.addDays(-7), now.addDays(7), 0, env.stores());
         QSignalSpy done(worker, &QuorLoadWorker::workDone);
         worker->start();
         QVERIFY(done.wait(5000));
@@ -221,8 +221,9 @@ private slots:
     void olderLoadNeverOverwritesNewer() {
         QTemporaryDir dir;
         const QString path = dir.filePath("taskTree.json");
-        QuorLoadWorker older(QDateTime::currentDateTime(), QDateTime::currentDateTime(), 0);
-        QuorLoadWorker newer(QDateTime::currentDateTime(), QDateTime::currentDateTime(), 0);
+        TestStores stores;
+        QuorLoadWorker older(QDateTime::currentDateTime(), QDateTime::currentDateTime(), 0, stores);
+        QuorLoadWorker newer(QDateTime::currentDateTime(), QDateTime::currentDateTime(), 0, stores);
         QVERIFY(QuorLoadWorker::writeFile(path, "new\n", newer.generation()));
         QVERIFY(!QuorLoadWorker::writeFile(path, "old\n", older.generation()));
         QFile f(path);
@@ -246,7 +247,7 @@ private slots:
         }
         QVERIFY(env.store->syncTask(tasks, nullptr, false));
         QFile::remove(QuorLoadWorker::diagramPath());
-        auto* page = new QuorWidget(nullptr);
+        auto* page = new QuorWidget(env.stores(), nullptr);
         page->initLoad();
         QVERIFY(page->isLoading());
         delete page;

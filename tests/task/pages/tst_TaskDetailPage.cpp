@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, childrenOf);
         QFETCH(bool, retitled);
         seed(kind);
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         QSignalSpy titles(&page, &TaskDetailPageItem::sigChangeMultiTaskTitle);
@@ -124,7 +124,7 @@ private slots:
     }
 
     void emptyIdShowsNoData() {
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         page.showTask(QString());
@@ -135,7 +135,7 @@ private slots:
     void failedFullLoad() {
         m_env->server.script("/qtask/api/task/detail/gone.json",
                              HttpTestReply::json(R"({"result":-1,"msg":"没有"})"));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         page.showTask("gone");
@@ -156,7 +156,7 @@ private slots:
             "/qtask/api/log/list_by_res.json",
             HttpTestReply::json(
                 R"({"result":0,"log":[{"uuid":"h1","subject_id":"C","creator_id":"u-me","content":"改","create_date":1700000000000}]})"));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         page.showTask("C");
@@ -228,7 +228,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, parts);
         seed(kind);
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         page.showTask("C");
@@ -247,7 +247,7 @@ private slots:
         HttpTestReply tree = HttpTestReply::json(R"({"result":0,"list":[]})");
         tree.delayMs = 150;
         m_env->server.script("/qtask/api/task/get_parent_and_child/C.json", tree);
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         QTimer boxes;
@@ -288,7 +288,7 @@ private slots:
         TaskDetailInfo copy = TaskPagesEnv::task("M2");
         copy.name = QStringLiteral("改后的名字");
         QVERIFY(m_env->add(m) && m_env->add(copy) && m_env->add(TaskPagesEnv::task("N")));
-        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&view);
         view.slotViewTaskModifyDetail("M", "3", "", "detail");
@@ -308,7 +308,7 @@ private slots:
     void questionsToAPageNotLoadedWaitForNothing() {
         // A question has its answer at once or never: kept for the load it would only pile up
         // (one a colleague whose photo arrived, thousands at a first sign-in).
-        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         view.callPage("getLoading", "1");
         for (const char* uid : {"u1", "u2", "u3"})
             QVERIFY(!view.evalPage(QStringLiteral("isMembers('%1');").arg(QLatin1String(uid))).isValid());
@@ -327,7 +327,7 @@ private slots:
         QFETCH(QString, redPoint);
         QFETCH(QString, box);
         QVERIFY(m_env->add(TaskPagesEnv::task("O")));
-        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&view);
         QSignalSpy read(m_env->hub.get(), &Qv_PublicSignal::sigTaskReaded);
@@ -350,14 +350,14 @@ private slots:
              {"/qtask/api/comment/list.json", "/qtask/api/task/get_parent_and_child/C.json",
               "/qtask/api/log/list_by_res.json", "/qtask/api/task/detail/late.json"})
             m_env->server.script(QString::fromLatin1(path), slow);
-        auto* page = new TaskDetailPageItem(WebViewDeps{&m_dispatchers}, m_people);
+        auto* page = new TaskDetailPageItem(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(page);
         fake.answers.insert("getTaskTreeStatus", 1);
         fake.answers.insert("getTaskHistoryStatus", 1);
         page->showTask("C");
         page->slotTaskCommentScrollLoad("", 3);
-        auto* other = new TaskDetailPageItem(WebViewDeps{&m_dispatchers}, m_people);
+        auto* other = new TaskDetailPageItem(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake2;
         fake2.attach(other);
         other->showTask("late");
@@ -406,7 +406,7 @@ private slots:
             }
         });
         boxCloser.start(10);
-        auto* view = new TaskWorkWebview(WebViewDeps{&m_dispatchers}, m_people);
+        auto* view = new TaskWorkWebview(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         fake.attach(view);
         view->slotViewTaskModifyDetail("W", "2", "", "detail");
         QCOMPARE(view->pendingBuilderCount(), 1);
@@ -436,7 +436,7 @@ private slots:
             HttpTestReply::json(taskJson(QJsonObject{
                 {"result", 0},
                 {"list", QJsonArray{serverTask("B"), serverTask("B1", "c1", {{"parent_uuid", "B"}})}}})));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         page.showTask("C");

@@ -92,9 +92,9 @@ struct PreviewRig {
     TaskSearchRelay relay;
     TaskPagesSetup setup;
     std::unique_ptr<AdvancedSearchWidget> popup;
-    PreviewRig(ContactPersons& people, const WebViewDeps& deps)
-        : setup(people), popup(std::make_unique<AdvancedSearchWidget>(deps)) {
-        setup.answer(&relay, deps);
+    PreviewRig(ContactPersons& people, const WebViewDeps& deps, UserStoreSource& stores)
+        : setup(people), popup(std::make_unique<AdvancedSearchWidget>(deps, stores)) {
+        setup.answer(&relay, deps, stores);
         popup->setHostSize(QSize(1600, 1000));
     }
     TaskDetailPreViewWidget* preview(const QString& id) const { return popup->previews().value(id); }
@@ -174,7 +174,7 @@ private slots:
         }
         QVERIFY(m_env->store->addTaskComments(comments));
 
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         QVERIFY(showLoaded(page));
 
         FuzzCpuTimer opening;
@@ -233,7 +233,7 @@ private slots:
         c.version = 1;
         QVERIFY(m_env->store->addTaskComments({c}));
 
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         QVERIFY(showLoaded(page));
 
         const qint64 before = residentKb("VmRSS:");
@@ -280,7 +280,7 @@ private slots:
         TaskCmmtInfo c = longBodyComment("V1", body);
         QVERIFY(m_env->store->addTaskComments({c}));
 
-        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         QVERIFY(showLoaded(view));
         // The page shows a modification of the task it shows.
         const auto showTask = [&view](const QString& id) {
@@ -320,7 +320,7 @@ private slots:
         hostilebodies::report("task edit", QTest::currentDataTag(), int(body.size()), -1, edited,
                               wall.elapsed(), residentKb("VmHWM:") - before);
 
-        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers});
+        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers}, m_env->stores());
         const qint64 before2 = residentKb("VmRSS:");
         resetResidentPeak();
         FuzzCpuTimer previewing;
@@ -374,7 +374,7 @@ private slots:
         }
         QVERIFY(m_env->store->addTaskComments(comments));
 
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         QVERIFY(showLoaded(page));
         const qint64 before = residentKb("VmRSS:");
         resetResidentPeak();
@@ -467,7 +467,7 @@ private slots:
         t.commentTimes = 1;
         QVERIFY(m_env->add(t));
         QVERIFY(m_env->store->addTaskComments({longBodyComment("K1", body)}));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         QVERIFY(showLoaded(page));
         const qint64 before = heapInUseKb();
         page.showTask(QStringLiteral("K1"));
@@ -501,7 +501,7 @@ private slots:
         t.commentTimes = 1;
         QVERIFY(m_env->add(t));
         QVERIFY(m_env->store->addTaskComments({longBodyComment("W1", body)}));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         BusyCutWorker busy;
@@ -567,7 +567,8 @@ private slots:
         QVERIFY(m_env->add(s1) && m_env->add(s2));
         QVERIFY(m_env->store->addTaskComments(
             {longBodyComment("S1", body("oldcomment")), longBodyComment("S2", body("newcomment"))}));
-        auto page = std::make_unique<TaskDetailPageItem>(WebViewDeps{&m_dispatchers}, m_people);
+        auto page =
+            std::make_unique<TaskDetailPageItem>(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(page.get());
         BusyCutWorker busy;
@@ -624,7 +625,7 @@ private slots:
         m_env->reset();
         setViewedUserId("u-me");
         QVERIFY(addModifiedTask(*m_env, QStringLiteral("M1"), detail));
-        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&view);
         BusyCutWorker busy;
@@ -684,7 +685,7 @@ private slots:
         TaskDetailInfo copy = TaskPagesEnv::task("E22");
         copy.detail = body;
         QVERIFY(m_env->add(t) && m_env->add(copy));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         QVERIFY(showLoaded(page));
         page.showTask(QStringLiteral("E2"));
         QTRY_VERIFY_WITH_TIMEOUT(page.pendingQueryCount() == 0 && count(page, "#descMore .showrest") == 1,
@@ -722,7 +723,7 @@ private slots:
         QVERIFY(
             addModifiedTask(*m_env, QStringLiteral("E4"), QStringLiteral("<p>new words</p>").repeated(1000)));
         QVERIFY(m_env->add(TaskPagesEnv::task("E5")));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         QVERIFY(showLoaded(page));
         page.showTask(QStringLiteral("E4"));
         QTRY_VERIFY_WITH_TIMEOUT(page.pendingQueryCount() == 0, 30000);
@@ -761,7 +762,7 @@ private slots:
         QVERIFY(
             addModifiedTask(*m_env, QStringLiteral("M3"), QStringLiteral("<p>new words</p>").repeated(1000)));
         ModifyReports got;
-        auto builder = std::make_unique<TaskMakeModifyInfoJson>("M3", "3", "", "detail");
+        auto builder = std::make_unique<TaskMakeModifyInfoJson>("M3", "3", "", "detail", m_env->stores());
         BusyCutWorker busy;
         builder->viewTaskModifyDetail(&ModifyReports::take, &got);
         QTest::qWait(300); // both queries answered: the cut waits behind the busy worker
@@ -804,7 +805,7 @@ private slots:
         t.commentTimes = 1;
         QVERIFY(m_env->add(t));
         QVERIFY(m_env->store->addTaskComments({longBodyComment("P1", body)}));
-        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers});
+        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers}, m_env->stores());
         BusyCutWorker busy;
         rig.popup->slotResponseTaskPreViewShow("P1");
         QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::ready(rig.preview("P1")), 15000);
@@ -862,7 +863,7 @@ private slots:
         TaskDetailInfo p2 = TaskPagesEnv::task("P2");
         p2.detail = body("seconddesc");
         QVERIFY(m_env->add(p1) && m_env->add(p2));
-        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers});
+        PreviewRig rig(m_people, WebViewDeps{&m_dispatchers}, m_env->stores());
         BusyCutWorker busy;
         rig.popup->slotResponseTaskPreViewShow("P1");
         QTRY_VERIFY_WITH_TIMEOUT(PreviewRig::ready(rig.preview("P1")), 15000);
@@ -921,7 +922,7 @@ private slots:
         QFETCH(bool, parts);
         TaskSearchRelay relay;
         TaskPagesSetup setup(m_people);
-        setup.answer(&relay, WebViewDeps{&m_dispatchers});
+        setup.answer(&relay, WebViewDeps{&m_dispatchers}, m_env->stores());
         QWebPage preview;
         TaskPreviewRecords records;
         records.taskId = QStringLiteral("B1");
@@ -980,7 +981,7 @@ private slots:
             comments << c;
         }
         QVERIFY(m_env->store->addTaskComments(comments));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         FakePage fake;
         fake.attach(&page);
         int waitingAtFirst = -1;
@@ -1035,7 +1036,7 @@ private slots:
         t.detail = QString(50000, QLatin1Char('{'));
         QVERIFY(m_env->add(t));
         QVERIFY(m_env->add(TaskPagesEnv::task("L3")));
-        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people);
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
         page.loadPage(2, QString());
         QTRY_VERIFY_WITH_TIMEOUT(page.isLoaded(), 10000);
         page.showTask(QStringLiteral("L2"));

@@ -280,7 +280,7 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(int, boxes);
         m_env->server.script("/qtask/api/task/change_parent/k1.json", HttpTestReply::json(R"({"result":0})"));
-        TaskChangeParentTask op("k1", current, nullptr);
+        TaskChangeParentTask op("k1", current, m_env->stores(), nullptr);
         QSignalSpy ended(&op, &TaskChangeParentTask::sigChangeParentTaskEnd);
         OpBoxes closer;
         op.slotSetParentTask(chosen, "T", ETaskType(0), "x");
@@ -303,7 +303,7 @@ private slots:
         t.partners = {{"u1", "甲"}, {"u2", "乙"}};
         QVERIFY(m_env->add(t));
         m_env->server.script("/qtask/api/task/update_member/m1.json", HttpTestReply::json(R"({"result":0})"));
-        TaskModifyTaskMems op("m1", nullptr);
+        TaskModifyTaskMems op("m1", m_env->stores(), nullptr);
         QSignalSpy ended(&op, &TaskModifyTaskMems::sigCloseTaskModifyMems);
         QTRY_COMPARE(op.selectors().size(), 1);
         QList<ES_EmployeeDataStr> same;
@@ -366,7 +366,7 @@ private slots:
         const QString path = QStringLiteral("/qtask/api/task/update_member/m2.json");
         m_env->server.script(path, HttpTestReply::json(R"({"result":0})"));
         TextBoxes seen;
-        TaskModifyTaskMems op("m2", nullptr);
+        TaskModifyTaskMems op("m2", m_env->stores(), nullptr);
         QSignalSpy ended(&op, &TaskModifyTaskMems::sigCloseTaskModifyMems);
         QTRY_COMPARE(op.selectors().size(), 1);
         ES_EmployeeSelect* selector = op.selectors().first();
@@ -533,7 +533,7 @@ private slots:
         });
         qint64 releaseToEnd = -1;
         OpBoxes boxes;
-        TaskApplyModify op("L1", WebViewDeps{&m_dispatchers}, nullptr);
+        TaskApplyModify op("L1", WebViewDeps{&m_dispatchers}, m_env->stores(), nullptr);
         QSignalSpy ended(&op, &TaskApplyModify::sigCloseTaskModify);
         connect(&op, &TaskApplyModify::sigCloseTaskModify, this,
                 [&] { releaseToEnd = sinceRelease.isValid() ? sinceRelease.elapsed() : -1; });
@@ -577,7 +577,7 @@ private slots:
     }
 
     void diagramPageRanges() {
-        QuorWidget page(nullptr);
+        QuorWidget page(m_env->stores(), nullptr);
         QCOMPARE(page.startDate(), QDate(QDate::currentDate().year(), 1, 1));
         QCOMPARE(page.endLabelText(), QStringLiteral("现在"));
         QVERIFY(page.rangeButtonStyle(2).startsWith("QPushButton{background: #3cb879"));
@@ -596,7 +596,7 @@ private slots:
     // The range's two calendars (some hundred widgets each) are made when a caption is first
     // pressed, then shown on the date they pick; a day picked sets the range and hides them.
     void diagramCalendarsAreMadeOnFirstPress() {
-        QuorWidget page(nullptr);
+        QuorWidget page(m_env->stores(), nullptr);
         page.resize(1200, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -674,7 +674,7 @@ private slots:
                     return HttpTestReply::json(++n == failing ? R"({"result":-1,"msg":"不行"})"
                                                               : R"({"result":0})");
                 });
-        QuorWidget page(nullptr);
+        QuorWidget page(m_env->stores(), nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();
@@ -731,7 +731,7 @@ private slots:
         }
         const QString path = QStringLiteral("/qtask/api/task/change_parent/d1.json");
         m_env->server.script(path, HttpTestReply::json(R"({"result":0})"));
-        QuorWidget page(nullptr);
+        QuorWidget page(m_env->stores(), nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();
@@ -822,7 +822,7 @@ private slots:
         child.planEndDate = now;
         child.parentUuid = QStringLiteral("hp");
         QVERIFY(m_env->add(parent) && m_env->add(child));
-        QuorWidget page(nullptr);
+        QuorWidget page(m_env->stores(), nullptr);
         page.resize(1200, 800);
         page.show();
         page.initLoad();
@@ -854,7 +854,7 @@ private slots:
         QString templateTitle;
         QPointer<SimplifyCreateNewTaskWid> quick;
         {
-            QuorTargetWidget page(TARGET_PROJECT_PLAN);
+            QuorTargetWidget page(TARGET_PROJECT_PLAN, m_env->stores());
             page.show();
             page.loadTemplate();
             TreeItem* head = page.model()->getQuorHeadTreeItem();
@@ -880,13 +880,13 @@ private slots:
             QVERIFY(QFile::exists(draft));
         }
         {
-            QuorTargetWidget next(TARGET_PROJECT_PLAN);
+            QuorTargetWidget next(TARGET_PROJECT_PLAN, m_env->stores());
             next.loadTemplate();
             QVERIFY(next.model()->getQuorHeadTreeItem());
             QCOMPARE(next.model()->getQuorHeadTreeItem()->title(), QStringLiteral("草稿里的计划"));
         }
         QFile::remove(draft);
-        QuorTargetWidget fresh(TARGET_PROJECT_PLAN);
+        QuorTargetWidget fresh(TARGET_PROJECT_PLAN, m_env->stores());
         fresh.loadTemplate();
         QCOMPARE(fresh.model()->getQuorHeadTreeItem()->title(), templateTitle);
     }
@@ -916,7 +916,7 @@ private slots:
                 taskJson(QJsonObject{{"result", 0}, {"task", serverTask("id-" + name)}}));
         });
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("isPromptAddParetnTaskInQuor", false);
-        QPointer<QuorTargetWidget> page(new QuorTargetWidget(TARGET_EMPTY));
+        QPointer<QuorTargetWidget> page(new QuorTargetWidget(TARGET_EMPTY, m_env->stores()));
         page->setAttribute(Qt::WA_DeleteOnClose);
         QTemporaryDir dir;
         const qint64 later = QDateTime::currentDateTime().addDays(3).toMSecsSinceEpoch();
@@ -965,7 +965,7 @@ private slots:
         boxes = 0;
         // Its head is on the server already: no question about a parent task.
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("isPromptAddParetnTaskInQuor", true);
-        QPointer<QuorTargetWidget> again(new QuorTargetWidget(TARGET_EMPTY));
+        QPointer<QuorTargetWidget> again(new QuorTargetWidget(TARGET_EMPTY, m_env->stores()));
         again->setAttribute(Qt::WA_DeleteOnClose);
         again->show();
         again->loadTemplate();

@@ -9,6 +9,7 @@
 #include "task/pages/TaskPageNetworkAccess.h"
 #include "task/pages/TaskWorkWebview.h"
 #include "tests/support/FakeContactPersons.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/http/HttpTestServer.h"
 
 #include <QWebFrame>
@@ -16,6 +17,7 @@
 
 class tst_TaskPageNetworkAccess : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     // The page views hand their requests to a real bridge, as in the workplace.
     WorkHtmlJSMaker m_dispatchers;
     HttpTestServer m_api;
@@ -63,7 +65,7 @@ private slots:
     }
 
     void pageFetchesOnlyTheServicesPictures() {
-        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkWebview view(WebViewDeps{&m_dispatchers}, m_people, m_stores);
         const QString html = "<html><body><div id='desc'><img src='" + m_api.baseUrl() +
                              "/pic/own.png'>"
                              "<img src='" +

@@ -73,7 +73,7 @@ class tst_TaskPageWindows : public QObject {
     // A window with one tab per id, each page on a fake whose editor holds text when asked.
     TaskDetailSubPage* window(const QStringList& ids, QList<std::shared_ptr<FakePage>>& fakes,
                               bool editorText = false) {
-        auto* w = new TaskDetailSubPage(WebViewDeps{&m_dispatchers}, m_people, &m_quitting);
+        auto* w = new TaskDetailSubPage(WebViewDeps{&m_dispatchers}, m_people, m_stores, &m_quitting);
         for (const QString& id : ids) {
             if (!m_env->add(TaskPagesEnv::task(id)))
                 qWarning("task %s not stored", qPrintable(id));
@@ -200,7 +200,7 @@ private slots:
     // it was asked about, a second one when its pane shows another; its own are not answered.
     void workPageCommentHandOver() {
         QVERIFY(m_env->add(TaskPagesEnv::task("hb")));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_stores, nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -244,7 +244,7 @@ private slots:
                  false);
         // Without the administration authority the page never shows it, whatever the setting.
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("is_show_addemployeewidget", true);
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_stores, nullptr);
         form.slotShowAddEmployeeWidget();
         QVERIFY(form.addEmployeeWidget() == nullptr);
         // Given the authority by its owner, it shows it at once.
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(m_env->add(t));
         QCOMPARE(TaskWorkSearchPage::keywordQuery(QStringLiteral("预算&x=1")),
                  QStringLiteral("?keyword=%E9%A2%84%E7%AE%97%26x%3D1"));
-        TaskWorkSearchPage window(WebViewDeps{&m_dispatchers}, m_people);
+        TaskWorkSearchPage window(WebViewDeps{&m_dispatchers}, m_people, m_stores);
         FakePage fake;
         fake.attach(window.webView());
         window.slotGetTaskSearch(63, 0, QStringLiteral("预算"), 0);

@@ -128,9 +128,9 @@ QString lastStoredComment(const QString& taskId) {
     return last.value(taskId).content;
 }
 
-TaskDetailInfo serverDetail(const QString& id) {
+TaskDetailInfo serverDetail(UserStoreSource& stores, const QString& id) {
     TaskSeen<ActTaskGetDetailRsp> seen;
-    ActTaskGetDetail q;
+    ActTaskGetDetail q(stores);
     q.startAsync(id, 1, &TaskSeen<ActTaskGetDetailRsp>::take, &seen);
     QElapsedTimer t;
     t.start();
@@ -179,7 +179,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // Her lists beside T101 with its children and comments: the page brings the store up to date
     // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
-    TaskWorkForm form(WebViewDeps{&m_dispatchers}, people, &wiring.syncs);
+    TaskWorkForm form(WebViewDeps{&m_dispatchers}, people, m_stores, &wiring.syncs);
     form.resize(1280, 800);
     form.show();
     form.initTaskPage();
@@ -259,7 +259,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         record.subTasks.insert(QStringLiteral("u-0003"), SubTaskRecord{QStringLiteral("王芳的部分"), {}, {}});
         record.subTasks.insert(QStringLiteral("u-0001"), SubTaskRecord{QStringLiteral("张伟的部分"), {}, {}});
         TaskSeen<ActTaskNewRsp> created;
-        ActTaskNew create;
+        ActTaskNew create(m_stores);
         create.setTaskData(record, &TaskSeen<ActTaskNewRsp>::take, &created);
         QVERIFY(create.start());
         QTRY_COMPARE_WITH_TIMEOUT(created.calls, 1, 5000);
@@ -319,7 +319,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // The tab window with the same task; a comment goes to the service.
-    TaskDetailSubPage tabs(WebViewDeps{&m_dispatchers}, people, nullptr);
+    TaskDetailSubPage tabs(WebViewDeps{&m_dispatchers}, people, m_stores, nullptr);
     tabs.resize(1000, 700);
     tabs.show();
     tabs.openTaskTab(QStringLiteral("t-0001"), QStringLiteral("年度预算编制"));
@@ -359,7 +359,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The diagram over the demo dates: T101 over T111 to T113.
     {
-        QuorWidget diagram(&wiring.syncs);
+        QuorWidget diagram(m_stores, &wiring.syncs);
         diagram.resize(1280, 800);
         diagram.show();
         diagram.initLoad();
@@ -388,7 +388,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // A new end date, T113 under T110 and new members, each on the service and back by sync.
-    const TaskDetailInfo before = serverDetail(QStringLiteral("t-0001"));
+    const TaskDetailInfo before = serverDetail(m_stores, QStringLiteral("t-0001"));
     {
         TaskChangePlanEndDate dates(QStringLiteral("t-0001"), double(before.planEndDate.toMSecsSinceEpoch()),
                                     &wiring.syncs);
@@ -400,7 +400,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
     }
     {
-        TaskChangeParentTask parent(QStringLiteral("t-0013"), QStringLiteral("t-0001"), &wiring.syncs);
+        TaskChangeParentTask parent(QStringLiteral("t-0013"), QStringLiteral("t-0001"), m_stores,
+                                    &wiring.syncs);
         QTRY_VERIFY(parent.dialog() != nullptr);
         shoot(parent.dialog(), "change-parent");
         QSignalSpy ended(&parent, &TaskChangeParentTask::sigChangeParentTaskEnd);
@@ -408,7 +409,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
     }
     {
-        TaskModifyTaskMems members(QStringLiteral("t-0001"), &wiring.syncs);
+        TaskModifyTaskMems members(QStringLiteral("t-0001"), m_stores, &wiring.syncs);
         QTRY_VERIFY_WITH_TIMEOUT(!members.selectors().isEmpty(), 5000);
         shoot(members.selectors().first(), "change-members");
         QSignalSpy ended(&members, &TaskModifyTaskMems::sigCloseTaskModifyMems);
@@ -429,7 +430,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
 
     // The edit lock opens the modify window; closing it gives the lock back.
     {
-        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{&m_dispatchers}, &wiring.syncs);
+        TaskApplyModify modify(QStringLiteral("t-0002"), WebViewDeps{&m_dispatchers}, m_stores,
+                               &wiring.syncs);
         QTRY_VERIFY_WITH_TIMEOUT(modify.modifyWindow() != nullptr, 5000);
         shoot(modify.modifyWindow(), "modify-under-lock");
         QSignalSpy ended(&modify, &TaskApplyModify::sigCloseTaskModify);
@@ -440,7 +442,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     }
 
     // "预算" finds T101 in the search window.
-    TaskWorkSearchPage search(WebViewDeps{&m_dispatchers}, people);
+    TaskWorkSearchPage search(WebViewDeps{&m_dispatchers}, people, m_stores);
     search.resize(1150, 700);
     search.show();
     search.startSearch(QStringLiteral("预算"));
@@ -448,7 +450,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
     shoot(&search, "task-search");
 
     // The creation page of a template and the person picker.
-    QuorTargetWidget creation(TARGET_PROJECT_PLAN);
+    QuorTargetWidget creation(TARGET_PROJECT_PLAN, m_stores);
     creation.resize(1000, 700);
     creation.show();
     creation.loadTemplate();

@@ -98,9 +98,9 @@ CalendarPb* endDayButton(Set_task_finish_time* dialog, const QDate& day) {
     return nullptr;
 }
 
-TaskDetailInfo storedOnService(const QString& id) {
+TaskDetailInfo storedOnService(UserStoreSource& stores, const QString& id) {
     TaskSeen<ActTaskGetDetailRsp> seen;
-    ActTaskGetDetail q;
+    ActTaskGetDetail q(stores);
     q.startAsync(id, 1, &TaskSeen<ActTaskGetDetailRsp>::take, &seen);
     return QTest::qWaitFor([&] { return seen.calls > 0; }, 5000) ? seen.last.detail : TaskDetailInfo();
 }
@@ -160,7 +160,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
     registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr,
-                                   wiring.syncs);
+                                   wiring.syncs, m_stores);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)
@@ -181,7 +181,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     answerer.start(20);
 
     FakeContactPersons superiors;
-    TaskWorkForm form(WebViewDeps{&m_dispatchers}, superiors, &wiring.syncs);
+    TaskWorkForm form(WebViewDeps{&m_dispatchers}, superiors, m_stores, &wiring.syncs);
     connect(&form, &TaskWorkForm::taskTargetsAsked, &pages, &AlonePageManager::showQuorTargetWidget);
     form.resize(1280, 800);
     form.show();
@@ -277,7 +277,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     const QString id =
         listEval(form.listPage(), findItem + QStringLiteral("[0].id")).toString().mid(5); // "task-<id>"
     QVERIFY(!id.isEmpty());
-    const TaskDetailInfo onService = storedOnService(id);
+    const TaskDetailInfo onService = storedOnService(m_stores, id);
     QCOMPARE(onService.name, subject);
     QCOMPARE(onService.planEndDate, end);
     TaskDetailInfo stored;

@@ -68,7 +68,7 @@ private slots:
         followed.followers.insert("u-me", "我");
         QVERIFY(m_env->add(TaskPagesEnv::task("a1")) && m_env->add(TaskPagesEnv::task("a2")) &&
                 m_env->add(followed));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -110,7 +110,7 @@ private slots:
             return TaskPagesEnv::listReply(sentValue(req, "type"), charge ? loaded : 0,
                                            charge ? loaded + 5 : 0);
         });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -140,7 +140,7 @@ private slots:
         HttpTestReply slow = TaskPagesEnv::listReply("old", 3, 3);
         slow.delayMs = 300;
         m_env->server.script(kListPath, slow);
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(m_env->markNew({"r1", "r2", "r3"}));
         m_env->server.script("/qtask/api/task/read/r1.json",
                              HttpTestReply::json(R"({"result":0,"res":["r2","r3"]})"));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(m_env->markNew({"z1"}));
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("o", 1, 1); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, sorter);
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -244,7 +244,7 @@ private slots:
     void workAreaCommandsReachThePage() {
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         list.attach(form.listPage());
         detail.attach(form.detailPage());
@@ -277,7 +277,7 @@ private slots:
         QFETCH(int, count);
         if (!reply.isEmpty())
             m_env->server.script(kListPath, HttpTestReply::json(reply.toUtf8()));
-        TaskTabItemGetList loader;
+        TaskTabItemGetList loader(m_env->stores());
         QSignalSpy ended(&loader, &TaskTabItemGetList::sigSubordinateTaskListEnd);
         loader.startAsync(QStringLiteral("u-other"), 2, 0, 0, count, 3);
         QCOMPARE(ended.size(), 0); // never inside the start
@@ -294,7 +294,7 @@ private slots:
     void refreshButtonReloadsTheLists() {
         m_env->server.respond(kListPath,
                               [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         QVERIFY(showLists(form, list, detail, "u-other"));
         m_env->server.clear();
@@ -309,7 +309,7 @@ private slots:
     // A task the synchronisation removed leaves the detail pane, and no list keeps it focused.
     void removedTaskLeavesTheDetailPane() {
         QVERIFY(m_env->add(TaskPagesEnv::task("g1")) && m_env->add(TaskPagesEnv::task("g2")));
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         FakePage list, detail;
         QVERIFY(showLists(form, list, detail, "u-me"));
         const QString shown = form.detailPage()->taskId();
@@ -350,16 +350,17 @@ private slots:
                         [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
                             ++made; // the manager disposes of it
                             return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(),
-                                                       WebViewDeps{&m_dispatchers}, nullptr, nullptr);
+                                                       WebViewDeps{&m_dispatchers}, m_env->stores(), nullptr,
+                                                       nullptr);
                         });
         makers.setMaker(StandaloneWindowKind::TaskTargets,
                         [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
                             diagrams << r.number;
-                            auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number));
+                            auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), m_env->stores());
                             windows << w;
                             return w;
                         });
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         connect(&form, &TaskWorkForm::newTaskAsked, &manager, &AlonePageManager::showCreateNewTask);
         connect(&form, &TaskWorkForm::taskTargetsAsked, &manager, &AlonePageManager::showQuorTargetWidget);
         form.slotTemplateSelected(QUOR_TARGET_TYPE(type));
@@ -373,7 +374,7 @@ private slots:
     // The template button stands in the page's own row, inside the page and clear of its edges,
     // its caption whole.
     void templateButtonInThePagesRow() {
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         form.resize(900, 600);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -397,7 +398,7 @@ private slots:
 
     // The page's button opens the template window; its choice reaches the page.
     void templateButtonOpensTheTemplateWindow() {
-        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+        TaskWorkForm form(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
         form.show();
         QTest::mouseClick(form.templateButton(), Qt::LeftButton);
         TaskTemplateBridge* bridge = nullptr;
@@ -413,7 +414,8 @@ private slots:
         manager.windows().setMaker(StandaloneWindowKind::TaskTargets,
                                    [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
                                        diagrams << r.number;
-                                       opened = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number));
+                                       opened =
+                                           new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), m_env->stores());
                                        return opened.data();
                                    });
         bridge->slotTemplateSelected(TARGET_PROJECT_PLAN);
@@ -475,7 +477,7 @@ private slots:
         m_env->server.script(kListPath, slow);
         m_env->server.script("/qtask/api/task/detail/nope.json", slow);
         for (const char* vuid : {"u-me", "u-other"}) {
-            auto* form = new TaskWorkForm(WebViewDeps{&m_dispatchers}, m_people, nullptr);
+            auto* form = new TaskWorkForm(WebViewDeps{&m_dispatchers}, m_people, m_env->stores(), nullptr);
             FakePage list, detail;
             list.attach(form->listPage());
             detail.attach(form->detailPage());

@@ -148,7 +148,7 @@ private slots:
         // The preview's page beside the program, and the task pages that fill it.
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
         m_taskPages = std::make_unique<TaskPagesSetup>(m_people);
-        m_taskPages->answer(&m_relay, WebViewDeps{&m_dispatchers});
+        m_taskPages->answer(&m_relay, WebViewDeps{&m_dispatchers}, m_stores);
     }
     void cleanupTestCase() {
         WebOrigin::setProgramDirForTest(QString());
@@ -293,7 +293,7 @@ private slots:
         // The popup on its own: the box closes its popup when its edit loses the focus, which
         // taking pictures of other windows does.
         delete box.popup();
-        AdvancedSearchWidget popup{WebViewDeps{&m_dispatchers}};
+        AdvancedSearchWidget popup{WebViewDeps{&m_dispatchers}, m_stores};
         popup.setHostSize(QSize(1200, 800)); // as in a main window of that size
         popup.setSearchText("预算");
         popup.showBelow(&box);

@@ -160,7 +160,7 @@ private slots:
     }
 
     void taskRowsComeByFifty() {
-        AdvancedSearchWidget w{WebViewDeps{}};
+        AdvancedSearchWidget w{WebViewDeps{}, m_stores};
         w.setSearchText("预算");
         QCOMPARE(w.taskTotal(), 120);
         QCOMPARE(headTexts(w), QStringList{"任务（共找到120条记录）+精确查找"});
@@ -183,7 +183,7 @@ private slots:
     }
 
     void sectionsCloseAndStayClosed() {
-        AdvancedSearchWidget w{WebViewDeps{}};
+        AdvancedSearchWidget w{WebViewDeps{}, m_stores};
         w.setSearchText("预算");
         w.slotHeadClicked("任务");
         QCOMPARE(bodiesOf(w, "任务"), 0);
@@ -197,7 +197,7 @@ private slots:
     }
 
     void contactsAndGroupsBySection() {
-        AdvancedSearchWidget w{WebViewDeps{}};
+        AdvancedSearchWidget w{WebViewDeps{}, m_stores};
         w.setHostSize(QSize(1200, 900));
         w.setSearchText("Z"); // lowered for pinyin: people and a group, no task
         QStringList contacts;
@@ -227,7 +227,7 @@ private slots:
         QSignalSpy chat(m_hub, &Im_UserListManager::sigChatTo);
         QSignalSpy link(&m_signals, &Qv_PublicSignal::link_to);
         {
-            auto* w = new AdvancedSearchWidget(WebViewDeps{});
+            auto* w = new AdvancedSearchWidget(WebViewDeps{}, m_stores);
             QPointer<AdvancedSearchWidget> guard(w);
             w->setSearchText("wangfang");
             w->slotResBtnClicked("联系人", "u2");
@@ -235,7 +235,7 @@ private slots:
         }
         QCOMPARE(chat.count(), 1);
         QCOMPARE(chat.first().at(1).toString(), QStringLiteral("u2"));
-        auto* w = new AdvancedSearchWidget(WebViewDeps{});
+        auto* w = new AdvancedSearchWidget(WebViewDeps{}, m_stores);
         QPointer<AdvancedSearchWidget> guard(w);
         w->setSearchText("预算");
         w->slotResBtnClicked("任务", "t7");
@@ -245,7 +245,7 @@ private slots:
     }
 
     void stickyHeadFollowsTheScroll() {
-        AdvancedSearchWidget w{WebViewDeps{}};
+        AdvancedSearchWidget w{WebViewDeps{}, m_stores};
         w.resize(440, 300);
         w.setSearchText("预算");
         w.show();
@@ -293,7 +293,7 @@ private slots:
     }
 
     void leaderChainStopsAtAnIdSeenBefore() {
-        AdvancedSearchWidget w{WebViewDeps{}};
+        AdvancedSearchWidget w{WebViewDeps{}, m_stores};
         QCOMPARE(w.leaderChain("u3"), (QMap<QString, QString>{{"u1", "张伟"}, {"u4", "赵文"}}));
         m_hub->findUserItem("u4")->setManagerId("u3"); // back to the start
         QCOMPARE(w.leaderChain("u3"), (QMap<QString, QString>{{"u1", "张伟"}, {"u4", "赵文"}}));
@@ -311,7 +311,7 @@ private slots:
                     asked << r;
                     json->commentInfo.insert("total", r.comments.total);
                 });
-        AdvancedSearchWidget w{WebViewDeps{}};
+        AdvancedSearchWidget w{WebViewDeps{}, m_stores};
         w.setHostSize(QSize(1200, 900));
         w.move(100, 50);
         w.resize(440, 300);
@@ -350,7 +350,7 @@ private slots:
         connect(&m_relay, &TaskSearchRelay::sigMakePreviewJson, &scope,
                 [&built](const TaskPreviewRecords&, TaskPreviewJson*) { ++built; });
         for (int i = 0; i < 20; ++i) {
-            auto* w = new AdvancedSearchWidget(WebViewDeps{});
+            auto* w = new AdvancedSearchWidget(WebViewDeps{}, m_stores);
             w->slotResponseTaskPreViewShow("t200");
             delete w;
         }
@@ -362,7 +362,7 @@ private slots:
     }
 
     void closingThePopupRemovesItsPreviews() {
-        auto* w = new AdvancedSearchWidget(WebViewDeps{});
+        auto* w = new AdvancedSearchWidget(WebViewDeps{}, m_stores);
         w->slotResponseTaskPreViewShow("t200");
         QTRY_COMPARE(w->previews().size(), 1);
         QPointer<TaskDetailPreViewWidget> preview(w->previews().first());
