@@ -20,8 +20,8 @@ UserSession* UserSession::current() { return g_current; }
 UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiCompanyId(), apiToken()}; }
 
 UserSession::UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
-                         Transfers transfers)
-    : m_userId(values.userId), m_values(SignedInValues::takeGathered()) {
+                         DBManager& stores, Transfers transfers)
+    : m_userId(values.userId), m_manager(stores), m_values(SignedInValues::takeGathered()) {
     g_current = this;
     m_values.token = values.token;
     m_values.apiUserId = values.userId;
@@ -34,7 +34,7 @@ UserSession::UserSession(const Values& values, const WebViewDeps& webViews, Dire
     m_taskSync = std::make_unique<SyncManager>(*m_stores);
     m_mailSync = std::make_unique<SyncInBoxManager>(*m_stores);
     m_mailCuts = std::make_unique<MailBodyCuts>();
-    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory, m_mailSync.get());
+    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, m_manager, directory, m_mailSync.get());
     if (transfers == Transfers::Start) {
         m_transferChats = std::make_unique<ChatManagerTransferOps>();
         m_transfers = new FileTransferManager(*m_transferChats, nullptr);
@@ -66,19 +66,15 @@ FileTransferManager* UserSession::transfers() const { return m_transfers.data();
 
 void UserSession::openStores() {
     m_stores = std::make_unique<SessionStores>(m_userId);
-    if (DBManager* db = DBManager::instance()) {
-        m_previousStores = db->useStores(m_stores.get());
-        db->openGroupsStore(m_userId);
-    }
+    m_previousStores = m_manager.useStores(m_stores.get());
+    m_manager.openGroupsStore(m_userId);
 }
 
 void UserSession::closeStores() {
     if (!m_stores)
         return;
-    if (DBManager* db = DBManager::instance()) {
-        // The pool's jobs end first; then the getters answer what was in place before.
-        db->closeUserStores();
-        db->useStores(m_previousStores);
-    }
+    // The pool's jobs end first; then the getters answer what was in place before.
+    m_manager.closeUserStores();
+    m_manager.useStores(m_previousStores);
     m_stores.reset();
 }

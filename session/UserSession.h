@@ -21,6 +21,7 @@
 #include <memory>
 
 class ChatManagerTransferOps;
+class DBManager;
 class DirectoryLookup;
 class EmailCtrlModel;
 class MailBodyCuts;
@@ -47,9 +48,11 @@ public:
     // Takes over what the sign-in gathered of the user (SignedInValues::takeGathered()), with the
     // ids and token of `values`; they are current before anything starts. `webViews` outlive the
     // session; its mail windows' views are given them. The mail windows name colleagues from
-    // `directory` (null: none), which outlives it.
+    // `directory` (null: none), which outlives it. The user's stores are put in place in `stores`,
+    // the stores' manager, for the session's length; the mail windows, which may stay open after
+    // it, work on the manager, which outlives them and answers null once the stores are closed.
     UserSession(const Values& values, const WebViewDeps& webViews, DirectoryLookup* directory,
-                Transfers transfers = Transfers::Start);
+                DBManager& stores, Transfers transfers = Transfers::Start);
     // The user's work ends (the sign-out's release): stops the transfers and the synchronisations
     // (their threads have ended on return) and closes the user's stores, which the stores'
     // manager stops answering. The values stay current
@@ -81,6 +84,7 @@ private:
     void closeStores();
 
     const QString m_userId;
+    DBManager& m_manager;
     bool m_released = false;
     SignedInValues m_values;
     SignedInValues* m_previousValues = nullptr;

@@ -20,6 +20,7 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "session/UserSession.h"
+#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tools/DialogPrompts.h"
@@ -136,8 +137,9 @@ void Workplace::build() {
     m_operatePanel = new OperatePanelWidget(m_panelOps.get());
     m_collapsePanel = new CollapseOperatePanelWidget;
     m_itemMenus = std::make_unique<ItemMenuWidget>();
-    m_mainPagesOps = std::make_unique<WorkplaceMainPagesOps>(
-        webViews(), m_people, static_cast<ProgramQuitting*>(this), *static_cast<SessionSyncs*>(this));
+    m_mainPagesOps =
+        std::make_unique<WorkplaceMainPagesOps>(webViews(), m_people, static_cast<ProgramQuitting*>(this),
+                                                *static_cast<SessionSyncs*>(this), m_signIn->stores());
     m_mainWork = new MainWork(m_mainPagesOps.get());
     connectPanel(m_operatePanel, m_mainWork);
     m_chatNoticeOps = std::make_unique<WorkplaceChatNoticeOps>();
@@ -209,8 +211,8 @@ UserSession& Workplace::startSession() {
             if (!accepted.token.isEmpty())
                 values = {accepted.userId, accepted.companyId, accepted.token};
         }
-        m_session =
-            std::make_unique<UserSession>(values, webViews(), &m_directory, UserSession::Transfers::Start);
+        m_session = std::make_unique<UserSession>(values, webViews(), &m_directory, m_signIn->stores(),
+                                                  UserSession::Transfers::Start);
     }
     return *m_session;
 }

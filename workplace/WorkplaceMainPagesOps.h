@@ -12,16 +12,18 @@ class ContactPersons;
 class ProgramQuitting;
 class SessionSyncs;
 class TaskDetailSubPage;
+class UserStoreSource;
 
 class WorkplaceMainPagesOps : public MainPagesOps {
 public:
     // `webViews` outlive the pages; the pages' web views are given them. The task pages'
     // superiors' walks read `people`, and the detail window asks `quitting` before it asks about
     // unsubmitted comments; both outlive the pages. The pages and the mail box refresh start the
-    // synchronisations `syncs` answers at the time; it outlives the pages.
+    // synchronisations `syncs` answers at the time; it outlives the pages. The mail box shows the
+    // stores of `stores`, which outlive it.
     WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people,
-                          const ProgramQuitting* quitting, const SessionSyncs& syncs)
-        : m_people(people), m_quitting(quitting), m_syncs(syncs), m_webViews(webViews) {}
+                          const ProgramQuitting* quitting, const SessionSyncs& syncs, UserStoreSource& stores)
+        : m_people(people), m_quitting(quitting), m_syncs(syncs), m_stores(stores), m_webViews(webViews) {}
     ~WorkplaceMainPagesOps() override;
     WorkTaskPage* makeTaskPage(QWidget* parent) override;
     WorkMailPage* makeMailPage(QWidget* parent) override;
@@ -36,6 +38,7 @@ private:
     ContactPersons& m_people;
     const ProgramQuitting* m_quitting;
     const SessionSyncs& m_syncs;
+    UserStoreSource& m_stores;
     WebViewDeps m_webViews;
     // The one task-detail window, made by the first task opened and gone with its last tab.
     QPointer<TaskDetailSubPage> m_detail;

@@ -175,7 +175,7 @@ void tst_UserSession::sessionInstallsItsValuesAndManagers() {
     setUserSignature(QStringLiteral("在路上"));
     QPointer<SyncManager> tasks;
     {
-        UserSession session(user(QStringLiteral("u-values")), WebViewDeps{}, nullptr,
+        UserSession session(user(QStringLiteral("u-values")), WebViewDeps{}, nullptr, *DBManager::instance(),
                             UserSession::Transfers::None);
         QCOMPARE(UserSession::current(), &session);
         QCOMPARE(session.userId(), QStringLiteral("u-values"));
@@ -219,7 +219,8 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     const QString a = QStringLiteral("u-first");
     const QString b = QStringLiteral("u-second");
     {
-        UserSession first(user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+        UserSession first(user(a), WebViewDeps{}, nullptr, *DBManager::instance(),
+                          UserSession::Transfers::None);
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QVERIFY(drafts);
         QCOMPARE(drafts->dbPath(), usersDir() + a + QStringLiteral("/db/en_taskdraft.db"));
@@ -232,7 +233,8 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
     // Signed out: nobody's stores are answered.
     QVERIFY(!DBManager::instance()->taskDraftDb());
     {
-        UserSession second(user(b), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+        UserSession second(user(b), WebViewDeps{}, nullptr, *DBManager::instance(),
+                           UserSession::Transfers::None);
         QCOMPARE(storePaths(*second.stores()), userFiles(b));
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QCOMPARE(drafts, second.stores()->taskDraftDb());
@@ -241,7 +243,7 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
         QVERIFY(drafts->saveDraft(draft(QStringLiteral("t-2"), QStringLiteral("the second user's"))));
     }
     // Back to the first user: the draft was kept in the first user's file, under her password.
-    UserSession again(user(a), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+    UserSession again(user(a), WebViewDeps{}, nullptr, *DBManager::instance(), UserSession::Transfers::None);
     DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
     TaskCommentDraft kept;
     QVERIFY(drafts->loadDraft(QStringLiteral("t-1"), kept));
@@ -256,7 +258,7 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     QPointer<SyncManager> tasks;
     QPointer<SyncInBoxManager> mail;
     {
-        UserSession session(user(QStringLiteral("u-ends")), WebViewDeps{}, nullptr,
+        UserSession session(user(QStringLiteral("u-ends")), WebViewDeps{}, nullptr, *DBManager::instance(),
                             UserSession::Transfers::None);
         tasks = session.taskSync();
         mail = session.mailSync();
@@ -294,7 +296,7 @@ void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
             main.showTaskPage();
             QVERIFY(UserSession::current());
             QCOMPARE(UserSession::current()->userId(), id);
-            QCOMPARE(DBManager::instance()->taskDraftDb()->dbPath(),
+            QCOMPARE(UserSession::current()->stores()->taskDraftDb()->dbPath(),
                      usersDir() + id + QStringLiteral("/db/en_taskdraft.db"));
             // The start-up's requests reach the server with this user's token.
             const QString token = QStringLiteral("token-") + id;
