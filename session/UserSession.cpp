@@ -34,7 +34,7 @@ UserSession::UserSession(DBManager& manager, const Values& values, const WebView
     m_taskSync = std::make_unique<SyncManager>(*m_stores);
     m_mailSync = std::make_unique<SyncInBoxManager>(*m_stores);
     m_mailCuts = std::make_unique<MailBodyCuts>();
-    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, directory, m_mailSync.get());
+    m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, m_manager, directory, m_mailSync.get());
     if (transfers == Transfers::Start) {
         m_transferChats = std::make_unique<ChatManagerTransferOps>();
         m_transfers = new FileTransferManager(*m_transferChats, nullptr);

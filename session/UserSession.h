@@ -48,8 +48,10 @@ public:
     // Takes over what the sign-in gathered of the user (SignedInValues::takeGathered()), with the
     // ids and token of `values`; they are current before anything starts. The user's stores are
     // put in place in `manager` (the stores' manager, which outlives the session) until the
-    // release. `webViews` outlive the session; its mail windows' views are given them. The mail
-    // windows name colleagues from `directory` (null: none), which outlives it.
+    // release; the mail windows, which may stay open after the session, work on the manager,
+    // which answers null once the stores are closed. `webViews` outlive the session; its mail
+    // windows' views are given them. The mail windows name colleagues from `directory` (null:
+    // none), which outlives it.
     UserSession(DBManager& manager, const Values& values, const WebViewDeps& webViews,
                 DirectoryLookup* directory, Transfers transfers = Transfers::Start);
     // The user's work ends (the sign-out's release): stops the transfers and the synchronisations

@@ -79,7 +79,7 @@ void SyncInBoxManager::startPageRequest(ReplyCallback callback, void* userData) 
             Qt::QueuedConnection);
         return;
     }
-    auto* action = new ActInboxSync;
+    auto* action = new ActInboxSync(m_stores);
     action->setAutoDelete(true);
     action->setCallback(callback, userData);
     action->start();

@@ -36,7 +36,7 @@ WorkTaskPage* WorkplaceMainPagesOps::makeTaskPage(QWidget* parent) {
 }
 
 WorkMailPage* WorkplaceMainPagesOps::makeMailPage(QWidget* parent) {
-    return new EmailBoxForm(m_webViews, &m_mailWindows, &m_syncs, parent);
+    return new EmailBoxForm(m_webViews, m_stores, &m_mailWindows, &m_syncs, parent);
 }
 
 WorkAppPage* WorkplaceMainPagesOps::makeAppPage(int kind, QWidget* parent) {

@@ -18,8 +18,8 @@ class WorkplaceMainPagesOps : public MainPagesOps {
 public:
     // `webViews` outlive the pages; the pages' web views are given them. The task pages'
     // superiors' walks read `people`, and the detail window asks `quitting` before it asks about
-    // unsubmitted comments; the task pages read and write the task store of `stores`; all outlive
-    // the pages. The pages and the mail box refresh start the
+    // unsubmitted comments; the task pages and the mail box read and write the stores of `stores`;
+    // all outlive the pages. The pages and the mail box refresh start the
     // synchronisations `syncs` answers at the time; it outlives the pages.
     WorkplaceMainPagesOps(const WebViewDeps& webViews, ContactPersons& people, UserStoreSource& stores,
                           const ProgramQuitting* quitting, const SessionSyncs& syncs)

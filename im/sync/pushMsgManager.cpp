@@ -341,7 +341,7 @@ void pushMsgManager::handleMailPush(const ZulRecord& r) {
     if (subject.isEmpty())
         subject = QStringLiteral("（无主题）");
     QString sender = from;
-    const QString nickName = DbInBoxContact::signedInNickName(from);
+    const QString nickName = DbInBoxContact::signedInNickName(*DBManager::instance(), from);
     QString colleague;
     if (!nickName.isEmpty())
         sender = nickName;

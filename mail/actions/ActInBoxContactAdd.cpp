@@ -6,7 +6,7 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 bool ActInBoxContactAdd::setReq(const QString& address, const QString& tel, const QString& nickName) {
     if (address.isEmpty())
@@ -32,7 +32,6 @@ void ActInBoxContactAdd::handleResult() {
     // Stored before the signal: a receiver reloading the address book already sees it. A
     // contact the server gave no id cannot be stored; the next contact list brings it.
     if (r.ok && !r.uuid.isEmpty())
-        DBManager::instance()->inboxContactDb()->saveContact(r.uuid, m_address, m_tel, m_nickName, r.version,
-                                                             0);
+        m_stores.inboxContactDb()->saveContact(r.uuid, m_address, m_tel, m_nickName, r.version, 0);
     emit sigGetHttpResult(r.ok, r.msg, r.uuid, m_address);
 }

@@ -6,10 +6,13 @@
 
 #include <QString>
 
+class UserStoreSource;
+
 class ActInBoxContactAdd : public ActBase {
     Q_OBJECT
 public:
-    ActInBoxContactAdd() = default;
+    // The new contact goes into the contact store of `stores`, which outlive it.
+    explicit ActInBoxContactAdd(UserStoreSource& stores) : m_stores(stores) {}
     // False, nothing kept, for an empty address.
     bool setReq(const QString& address, const QString& tel, const QString& nickName);
 
@@ -22,6 +25,7 @@ protected:
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     QString m_address;
     QString m_tel;
     QString m_nickName;

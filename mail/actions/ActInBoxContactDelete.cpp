@@ -6,7 +6,7 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 bool ActInBoxContactDelete::setReq(const QString& uuid) {
     if (!isPathSegmentId(uuid))
@@ -30,6 +30,6 @@ void ActInBoxContactDelete::handleResult() {
     const MailContactReply r = MailContactReply::parse(m_replyData);
     // Kept as a deleted row, hidden from every read.
     if (r.ok)
-        DBManager::instance()->inboxContactDb()->saveContact(m_uuid, QString(), QString(), QString(), 0, 1);
+        m_stores.inboxContactDb()->saveContact(m_uuid, QString(), QString(), QString(), 0, 1);
     emit sigGetHttpResult(r.ok, r.msg, m_uuid);
 }

@@ -6,10 +6,13 @@
 
 #include <QString>
 
+class UserStoreSource;
+
 class ActInBoxContactDelete : public ActBase {
     Q_OBJECT
 public:
-    ActInBoxContactDelete() = default;
+    // The deleted row goes into the contact store of `stores`, which outlive it.
+    explicit ActInBoxContactDelete(UserStoreSource& stores) : m_stores(stores) {}
     // False, nothing kept, for an empty uuid.
     bool setReq(const QString& uuid);
 
@@ -21,5 +24,6 @@ protected:
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     QString m_uuid;
 };

@@ -6,7 +6,7 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 bool ActInBoxContactUpDate::setReq(const QString& uuid, const QString& address, const QString& tel,
                                    const QString& nickName) {
@@ -33,7 +33,6 @@ void ActInBoxContactUpDate::handleResult() {
         return;
     const MailContactReply r = MailContactReply::parse(m_replyData);
     if (r.ok)
-        DBManager::instance()->inboxContactDb()->saveContact(m_uuid, m_address, m_tel, m_nickName, r.version,
-                                                             0);
+        m_stores.inboxContactDb()->saveContact(m_uuid, m_address, m_tel, m_nickName, r.version, 0);
     emit sigGetHttpResult(r.ok, r.msg, m_uuid);
 }

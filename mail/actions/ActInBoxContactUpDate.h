@@ -6,10 +6,13 @@
 
 #include <QString>
 
+class UserStoreSource;
+
 class ActInBoxContactUpDate : public ActBase {
     Q_OBJECT
 public:
-    ActInBoxContactUpDate() = default;
+    // The changed contact goes into the contact store of `stores`, which outlive it.
+    explicit ActInBoxContactUpDate(UserStoreSource& stores) : m_stores(stores) {}
     // False, nothing kept, for an empty uuid or address.
     bool setReq(const QString& uuid, const QString& address, const QString& tel, const QString& nickName);
 
@@ -21,6 +24,7 @@ protected:
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     QString m_uuid;
     QString m_address;
     QString m_tel;

@@ -7,7 +7,7 @@
 #include "api/JsonReply.h"
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QJsonArray>
 
@@ -17,7 +17,7 @@ void ActInBoxGetContactList::setCallback(Callback callback, void* context) {
 }
 
 bool ActInBoxGetContactList::startAsync() {
-    const int version = DBManager::instance()->inboxContactDb()->getMaxVersion();
+    const int version = m_stores.inboxContactDb()->getMaxVersion();
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("version"), QString::number(version)});

@@ -10,7 +10,7 @@
 #include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,14 +20,13 @@ namespace {
 
 // The person behind an address: a colleague when the address is of the service's own domain,
 // else an external contact; both empty when nobody is known.
-void personOf(DirectoryLookup* directory, const QString& address, QString& uuid, QString& nickName) {
+void personOf(DirectoryLookup* directory, DbInBoxContact* contacts, const QString& address, QString& uuid,
+              QString& nickName) {
     if (directory && address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
         if (directory->findUserByMail(address, &uuid, &nickName))
             return;
     }
     // Without the stores (a reply read outside a signed-in program) nobody external is known.
-    DBManager* stores = DBManager::instance();
-    DbInBoxContact* contacts = stores ? stores->inboxContactDb() : nullptr;
     if (!contacts)
         return;
     const InBoxContactInfo contact = contacts->getContactByAddress(address);
@@ -50,8 +49,8 @@ bool ActInboxGetDetailById::getDetail(const QString& mailId) {
         return false;
     m_mailId = mailId;
     InboxMailInfo stored;
-    if (DBManager::instance()->inboxDb()->getMailById(mailId, stored)) {
-        emit sigGetHttpResult(mailToJson(stored, m_directory));
+    if (m_stores.inboxDb()->getMailById(mailId, stored)) {
+        emit sigGetHttpResult(mailToJson(stored, m_directory, m_stores.inboxContactDb()));
         if (m_autoDelete)
             deleteLater();
         return true;
@@ -78,12 +77,13 @@ InboxMailInfo ActInboxGetDetailById::parseReply(const QByteArray& reply) {
     return m;
 }
 
-QString ActInboxGetDetailById::mailToJson(const InboxMailInfo& mail, DirectoryLookup* directory) {
+QString ActInboxGetDetailById::mailToJson(const InboxMailInfo& mail, DirectoryLookup* directory,
+                                          DbInBoxContact* externals) {
     QJsonArray contacts;
     for (const InboxContactInfo& c : mail.contacts) {
         QString uuid;
         QString nickName;
-        personOf(directory, c.contact, uuid, nickName);
+        personOf(directory, externals, c.contact, uuid, nickName);
         contacts.append(QJsonObject{{QStringLiteral("contact"), c.contact},
                                     {QStringLiteral("type"), c.type},
                                     {QStringLiteral("status"), c.status},
@@ -120,5 +120,5 @@ void ActInboxGetDetailById::handleResult() {
         emit sigGetHttpResult(QString());
         return;
     }
-    emit sigGetHttpResult(mailToJson(parseReply(m_replyData), m_directory));
+    emit sigGetHttpResult(mailToJson(parseReply(m_replyData), m_directory, m_stores.inboxContactDb()));
 }

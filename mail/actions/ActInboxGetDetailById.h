@@ -9,20 +9,26 @@
 #include <QByteArray>
 #include <QString>
 
+class DbInBoxContact;
 class DirectoryLookup;
+class UserStoreSource;
 
 class ActInboxGetDetailById : public ActBase {
     Q_OBJECT
 public:
-    // Colleagues are named from `directory` (null: none is known by mail), which outlives the action.
-    explicit ActInboxGetDetailById(DirectoryLookup* directory) : m_directory(directory) {}
+    // The mail and its external contacts come from `stores`; colleagues are named from `directory`
+    // (null: none is known by mail). Both outlive the action.
+    ActInboxGetDetailById(UserStoreSource& stores, DirectoryLookup* directory)
+        : m_stores(stores), m_directory(directory) {}
 
     // False, nothing done, for an empty id.
     bool getDetail(const QString& mailId);
 
     // The "mail" object of a reply; an empty record when there is none.
     static InboxMailInfo parseReply(const QByteArray& reply);
-    static QString mailToJson(const InboxMailInfo& mail, DirectoryLookup* directory);
+    // External contacts are named from `externals` (null: none is known).
+    static QString mailToJson(const InboxMailInfo& mail, DirectoryLookup* directory,
+                              DbInBoxContact* externals);
     // "@" and the domain of the service's own addresses (setting "server/mailDomain").
     static QString ownMailSuffix();
 
@@ -35,6 +41,7 @@ protected:
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     DirectoryLookup* m_directory = nullptr;
     QString m_mailId;
 };

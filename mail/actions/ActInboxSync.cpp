@@ -5,9 +5,9 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
-ActInboxSync::ActInboxSync() { setTimeout(mailTimeoutMs()); }
+ActInboxSync::ActInboxSync(UserStoreSource& stores) : m_stores(stores) { setTimeout(mailTimeoutMs()); }
 
 void ActInboxSync::setCallback(Callback callback, void* context) {
     m_callback = callback;
@@ -15,7 +15,7 @@ void ActInboxSync::setCallback(Callback callback, void* context) {
 }
 
 bool ActInboxSync::startAsync() {
-    const int maxVersion = DBManager::instance()->inboxDb()->getMaxVersion();
+    const int maxVersion = m_stores.inboxDb()->getMaxVersion();
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("client_version"), QString::number(maxVersion)});

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+class UserStoreSource;
+
 class ActInboxSync : public ActBase {
     Q_OBJECT
 public:
@@ -13,7 +15,8 @@ public:
     // failure with an error text that is no JSON.
     using Callback = void (*)(const QByteArray& reply, void* context);
 
-    ActInboxSync();
+    // Reads the highest stored mail version from the mail store of `stores`, which outlive it.
+    explicit ActInboxSync(UserStoreSource& stores);
     void setCallback(Callback callback, void* context);
 
 protected:
@@ -21,6 +24,7 @@ protected:
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     Callback m_callback = nullptr;
     void* m_context = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "mail/client/MailPageNetworkAccess.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEditBox.h"
@@ -45,9 +45,10 @@ const QString kBreaks = QStringLiteral("<br><br><br><br><br><br>");
 
 } // namespace
 
-CreateNewMailWid::CreateNewMailWid(const WebViewDeps& deps, SyncInBoxManager* mailSync, QWidget* parent)
-    : ComWidget(parent), m_ui(new Ui::CreateNewMailWid), m_attachmentOpener(deps.attachments),
-      m_mailSync(mailSync) {
+CreateNewMailWid::CreateNewMailWid(const WebViewDeps& deps, UserStoreSource& stores,
+                                   SyncInBoxManager* mailSync, QWidget* parent)
+    : ComWidget(parent), m_stores(stores), m_ui(new Ui::CreateNewMailWid),
+      m_attachmentOpener(deps.attachments), m_mailSync(mailSync) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewmail.qss")));
@@ -121,7 +122,7 @@ MailAddrEditBox* CreateNewMailWid::createAddrEditBox(QWidget* parent, const QStr
     box->setFixedHeight(37);
     box->setItemHeight(35);
     QList<InBoxContactInfo> externals;
-    if (DbInBoxContact* contacts = DBManager::instance()->inboxContactDb())
+    if (DbInBoxContact* contacts = m_stores.inboxContactDb())
         contacts->getAllContacts(externals);
     static const QMap<QString, Im_UserItemData*> noUsers;
     const Im_UserListManager* hub = Im_UserListManager::instance();

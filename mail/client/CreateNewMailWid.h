@@ -26,6 +26,7 @@ class MailAddrEditBox;
 class QTimer;
 class SyncInBoxManager;
 class UploadAttachmentWidget;
+class UserStoreSource;
 struct MailDraft;
 
 namespace Ui {
@@ -35,9 +36,10 @@ class CreateNewMailWid;
 class CreateNewMailWid : public ComWidget {
     Q_OBJECT
 public:
+    // Its drafts and address lists are those of the mail stores of `stores`, which outlive it.
     // Closed, it runs `mailSync`, the session's (null, or the session gone: nothing).
-    explicit CreateNewMailWid(const WebViewDeps& deps, SyncInBoxManager* mailSync = nullptr,
-                              QWidget* parent = nullptr);
+    CreateNewMailWid(const WebViewDeps& deps, UserStoreSource& stores, SyncInBoxManager* mailSync = nullptr,
+                     QWidget* parent = nullptr);
     ~CreateNewMailWid() override;
 
     void initNewMail();
@@ -121,6 +123,7 @@ private:
     void closeAndSync(QCloseEvent* event);
     void savedNotice();
 
+    UserStoreSource& m_stores;
     Ui::CreateNewMailWid* m_ui = nullptr;
     // Given to the upload lists, which open their attachments through it.
     AttachmentOpener* m_attachmentOpener;

@@ -16,7 +16,7 @@
 #include "app/SessionValues.h"
 #include "mail/actions/ActEmailSendMail.h"
 #include "mail/storage/DBMailDraft.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "sync/SyncInBoxManager.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "transfer/UploadAttachmentWidget.h"
@@ -174,14 +174,14 @@ bool CreateNewMailWid::saveMailDraft(int type) {
     m_bDraftSaved = true;
     for (MailAddrEditBox* box : {m_toBox, m_copyBox, m_bccBox})
         box->finishTypedAddresses();
-    return DBManager::instance()->mailDraftDb()->saveDraft(buildDraft(type));
+    return m_stores.mailDraftDb()->saveDraft(buildDraft(type));
 }
 
-void CreateNewMailWid::deleteMailDraft() { DBManager::instance()->mailDraftDb()->deleteDraft(m_draftId); }
+void CreateNewMailWid::deleteMailDraft() { m_stores.mailDraftDb()->deleteDraft(m_draftId); }
 
 bool CreateNewMailWid::isDraftUnchanged() {
     MailDraft stored;
-    DBManager::instance()->mailDraftDb()->getDraftById(stored, m_draftId);
+    m_stores.mailDraftDb()->getDraftById(stored, m_draftId);
     if (stored.title != m_ui->m_pThemeEdit->text() || stored.content != bodyHtml())
         return false;
     const auto kept = [](MailAddrEditBox* box) {

@@ -15,8 +15,9 @@
 #include "mail/client/MailBodyShelf.h"
 #include "web/WebOrigin.h"
 
-EMailDetailPageItem::EMailDetailPageItem(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent)
-    : EmailWebview(deps, nullptr, parent), m_directory(directory) {}
+EMailDetailPageItem::EMailDetailPageItem(const WebViewDeps& deps, UserStoreSource& stores,
+                                         DirectoryLookup* directory, QWidget* parent)
+    : EmailWebview(deps, stores, nullptr, parent), m_directory(directory) {}
 
 EMailDetailPageItem::~EMailDetailPageItem() = default;
 
@@ -33,7 +34,7 @@ QString EMailDetailPageItem::pageUrl() {
 
 void EMailDetailPageItem::loadEmailDetail() {
     setPageLoading(true);
-    auto* action = new ActInboxGetDetailById(m_directory);
+    auto* action = new ActInboxGetDetailById(stores(), m_directory);
     action->setAutoDelete(true);
     connect(action, &ActInboxGetDetailById::sigGetHttpResult, this, &EMailDetailPageItem::slotGetEmailDetail);
     if (!action->getDetail(m_mailId))

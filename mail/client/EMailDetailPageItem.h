@@ -11,8 +11,10 @@ class DirectoryLookup;
 class EMailDetailPageItem : public EmailWebview {
     Q_OBJECT
 public:
-    // The detail's colleagues are named from `directory` (null: none), which outlives the page.
-    EMailDetailPageItem(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent = nullptr);
+    // The detail comes from `stores` when it is there; its colleagues are named from `directory`
+    // (null: none). Both outlive the page.
+    EMailDetailPageItem(const WebViewDeps& deps, UserStoreSource& stores, DirectoryLookup* directory,
+                        QWidget* parent = nullptr);
     ~EMailDetailPageItem() override;
 
     void setMailId(const QString& id) { m_mailId = id; }

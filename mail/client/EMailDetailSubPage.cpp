@@ -11,8 +11,9 @@
 #include "mail/client/EMailDetailPageItem.h"
 #include "ui/frame/MessageBoxes.h"
 
-EMailDetailSubPage::EMailDetailSubPage(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent)
-    : ComWidget(parent), m_directory(directory), m_webViews(deps) {
+EMailDetailSubPage::EMailDetailSubPage(const WebViewDeps& deps, UserStoreSource& stores,
+                                       DirectoryLookup* directory, QWidget* parent)
+    : ComWidget(parent), m_stores(stores), m_directory(directory), m_webViews(deps) {
     centralWidget()->setStyleSheet(QStringLiteral("background: #e5e5e5;"));
     m_layout = new QVBoxLayout(centralWidget());
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +52,7 @@ void EMailDetailSubPage::addEmailTab(const QString& mailId, const QString& title
             return;
         }
     }
-    auto* page = new EMailDetailPageItem(m_webViews, m_directory, m_tabWidget);
+    auto* page = new EMailDetailPageItem(m_webViews, m_stores, m_directory, m_tabWidget);
     page->setMailId(mailId);
     page->setMailTitle(title);
     connect(page, &BaseWebView::sigCloseWin, this, &EMailDetailSubPage::slotCloseEmail);

@@ -13,12 +13,15 @@ class DirectoryLookup;
 class EMailDetailPageItem;
 class QTabWidget;
 class QVBoxLayout;
+class UserStoreSource;
 
 class EMailDetailSubPage : public ComWidget {
     Q_OBJECT
 public:
-    // Its pages name colleagues from `directory` (null: none), which outlives the window.
-    EMailDetailSubPage(const WebViewDeps& deps, DirectoryLookup* directory, QWidget* parent = nullptr);
+    // Its pages read the mails from `stores` and name colleagues from `directory` (null: none);
+    // both outlive the window.
+    EMailDetailSubPage(const WebViewDeps& deps, UserStoreSource& stores, DirectoryLookup* directory,
+                       QWidget* parent = nullptr);
     ~EMailDetailSubPage() override;
 
     void addEmailTab(const QString& mailId, const QString& title);
@@ -39,6 +42,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    UserStoreSource& m_stores;
     DirectoryLookup* m_directory = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QTabWidget* m_tabWidget = nullptr;

@@ -13,8 +13,8 @@
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/TimingMessageBox.h"
 
-EmailAddContact::EmailAddContact(QWidget* parent, bool add)
-    : ComDialog(parent), m_ui(new Ui::EmailAddContact), m_add(add) {
+EmailAddContact::EmailAddContact(UserStoreSource& stores, QWidget* parent, bool add)
+    : ComDialog(parent), m_stores(stores), m_ui(new Ui::EmailAddContact), m_add(add) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/emailcontacts.qss")));
@@ -69,14 +69,14 @@ void EmailAddContact::on_confirmButton_clicked() {
     }
     m_ui->confirmButton->setEnabled(false);
     if (m_add) {
-        auto* action = new ActInBoxContactAdd;
+        auto* action = new ActInBoxContactAdd(m_stores);
         action->setReq(mail, phone, name);
         connect(action, &ActInBoxContactAdd::sigGetHttpResult, this,
                 &EmailAddContact::slotHandleInBoxContactAddAct);
         m_addAct = action;
         action->start();
     } else {
-        auto* action = new ActInBoxContactUpDate;
+        auto* action = new ActInBoxContactUpDate(m_stores);
         action->setReq(m_contactId, mail, phone, name);
         connect(action, &ActInBoxContactUpDate::sigGetHttpResult, this,
                 &EmailAddContact::slotHandleInBoxContactUpDateAct);

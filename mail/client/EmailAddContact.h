@@ -10,6 +10,7 @@
 
 class ActInBoxContactAdd;
 class ActInBoxContactUpDate;
+class UserStoreSource;
 
 namespace Ui {
 class EmailAddContact;
@@ -18,7 +19,8 @@ class EmailAddContact;
 class EmailAddContact : public ComDialog {
     Q_OBJECT
 public:
-    EmailAddContact(QWidget* parent, bool add);
+    // What the server took goes into the contact store of `stores`, which outlive the dialog.
+    EmailAddContact(UserStoreSource& stores, QWidget* parent, bool add);
     ~EmailAddContact() override;
 
     void setContactId(const QString& id) { m_contactId = id; }
@@ -47,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    UserStoreSource& m_stores;
     Ui::EmailAddContact* m_ui = nullptr;
     bool m_add = true;
     QString m_contactId;

@@ -24,6 +24,7 @@
 #include "mail/client/MailBodyShelf.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "sync/SessionSyncs.h"
 #include "sync/SyncInBoxManager.h"
 #include "web/WebOrigin.h"
@@ -36,13 +37,13 @@ QString compact(const QJsonObject& o) {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-DbInBoxContact* contactStore() {
+DbInBoxContact* contactStore(UserStoreSource& stores) {
     if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
         return nullptr;
-    return DBManager::instance()->inboxContactDb();
+    return stores.inboxContactDb();
 }
 
-void resolveAddress(const QString& address, QString& uuid, QString& nickName) {
+void resolveAddress(UserStoreSource& stores, const QString& address, QString& uuid, QString& nickName) {
     if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
         const Im_UserListManager* hub = Im_UserListManager::instance();
         if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr) {
@@ -51,7 +52,7 @@ void resolveAddress(const QString& address, QString& uuid, QString& nickName) {
             return;
         }
     }
-    if (DbInBoxContact* store = contactStore()) {
+    if (DbInBoxContact* store = contactStore(stores)) {
         const InBoxContactInfo c = store->getContactByAddress(address);
         if (!c.uuid.isEmpty()) {
             uuid = c.uuid;
@@ -105,7 +106,7 @@ QJsonObject fileJson(const QString& url, const QString& name, double size, const
 }
 
 // A mail's row without its body.
-QJsonObject mailRowJson(const InboxMailInfo& mail, int box) {
+QJsonObject mailRowJson(UserStoreSource& stores, const InboxMailInfo& mail, int box) {
     const QString own = getUserEmail();
     QJsonArray contacts;
     for (const InboxContactInfo& c : mail.contacts) {
@@ -121,7 +122,7 @@ QJsonObject mailRowJson(const InboxMailInfo& mail, int box) {
             continue;
         QString uuid;
         QString nickName;
-        resolveAddress(address, uuid, nickName);
+        resolveAddress(stores, address, uuid, nickName);
         contacts.append(QJsonObject{{QStringLiteral("contact"), address},
                                     {QStringLiteral("type"), c.type},
                                     {QStringLiteral("status"), c.status},
@@ -172,9 +173,9 @@ QString bigFilesHtml(const MailDraft& draft) {
 
 } // namespace
 
-EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows, const SessionSyncs* syncs,
-                           QWidget* parent)
-    : WorkMailPage(parent), m_syncs(syncs) {
+EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, UserStoreSource& stores, MailWindowOps* windows,
+                           const SessionSyncs* syncs, QWidget* parent)
+    : WorkMailPage(parent), m_stores(stores), m_syncs(syncs) {
     setObjectName(QStringLiteral("EmailBoxForm"));
     resize(400, 300);
     setWindowTitle(QStringLiteral("EmailBoxForm"));
@@ -183,7 +184,7 @@ EmailBoxForm::EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows, cons
     m_layout->setSpacing(6);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
-    m_webView = new EmailWebview(deps, windows, this);
+    m_webView = new EmailWebview(deps, m_stores, windows, this);
     m_webView->loadUrl(
         QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html"))
             .toString());
@@ -236,12 +237,12 @@ void EmailBoxForm::initInbox() {
     }
     if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
         ctrl->getContactList();
-    DBManager::instance()->mailDraftDb()->markSendingDraftsFailed();
+    m_stores.mailDraftDb()->markSendingDraftsFailed();
 }
 
 void EmailBoxForm::loadMailPage(int box, int offset, int limit, int loadKind) {
     InboxMailPage page;
-    DBInbox* store = DBManager::instance()->inboxDb();
+    DBInbox* store = m_stores.inboxDb();
     // A body the cache left out is not read again while its mail's version stands: its cut is
     // kept under its stamp. A reload reads only new and changed bodies.
     store->getMailPage(page, box, MailNewestFirst, limit, offset, false);
@@ -284,7 +285,7 @@ void EmailBoxForm::applyMailPage(int box, int loadKind, InboxMailPage& page) {
 
 void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind) {
     QList<MailDraft> drafts;
-    if (!DBManager::instance()->mailDraftDb()->getDraftPage(drafts, 1, limit, offset))
+    if (!m_stores.mailDraftDb()->getDraftPage(drafts, 1, limit, offset))
         return;
     if (loadKind == 0 || loadKind == 2)
         m_draftCache.clear();
@@ -292,7 +293,7 @@ void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind) {
     if (m_currentBox != MailBoxDraft)
         return;
     pageShelf()->beginList();
-    sendList(draftListJson(loadKind, drafts, pageShelf()), loadKind);
+    sendList(draftListJson(m_stores, loadKind, drafts, pageShelf()), loadKind);
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
     m_webView->callJsFunction(QStringLiteral("emailList.setTableData"),
                               makeFocusScroll(m_focusIds[MailBoxDraft], -1));
@@ -325,7 +326,7 @@ void EmailBoxForm::slotMailTabTryToSelect(QString, QString table, int) {
     m_currentBox = box;
     pageShelf()->beginList();
     if (box == MailBoxDraft)
-        sendList(draftListJson(0, m_draftCache, pageShelf()), 0);
+        sendList(draftListJson(m_stores, 0, m_draftCache, pageShelf()), 0);
     else
         sendList(shownListJson(box, 0, 0), 0);
     m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
@@ -377,14 +378,14 @@ void EmailBoxForm::slotUpdateMailListFocus(QString id) {
     m_focusIds[m_currentBox] = id;
     switch (m_currentBox) {
     case MailBoxReceive:
-        DBManager::instance()->inboxDb()->setMailRead(id);
+        m_stores.inboxDb()->setMailRead(id);
         markCachedMailRead(id, m_receiveCache, true);
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigSetNavigateItemUnReadFlagVisible(CheckEmailBox, m_receiveCache.unreadCount);
         break;
     case MailBoxRubbish:
     case MailBoxDelete:
-        DBManager::instance()->inboxDb()->setMailRead(id);
+        m_stores.inboxDb()->setMailRead(id);
         markCachedMailRead(id, cacheOf(m_currentBox), false);
         break;
     default:
@@ -452,7 +453,7 @@ QString EmailBoxForm::shownListJson(int box, int loadKind, int first) {
 }
 
 QJsonObject EmailBoxForm::shownMailJson(int box, InboxMailInfo& mail) {
-    QJsonObject o = mailRowJson(mail, box);
+    QJsonObject o = mailRowJson(m_stores, mail, box);
     QHash<QString, BodyStamp>& leftOut = m_leftOut[box];
     if (mail.content.isNull()) {
         const auto stamp = leftOut.constFind(mail.id);
@@ -469,7 +470,7 @@ QJsonObject EmailBoxForm::shownMailJson(int box, InboxMailInfo& mail) {
                 return o;
             }
             // Its cut is no longer kept: the body once more from the store.
-            DBManager::instance()->inboxDb()->getMailBody(mail.id, mail.content);
+            m_stores.inboxDb()->getMailBody(mail.id, mail.content);
         }
     }
     insertBody(o, mail.id, mail.version, mail.content, pageShelf());
@@ -514,20 +515,22 @@ QString EmailBoxForm::loadKindName(int loadKind) {
     return QString();
 }
 
-QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box, MailBodyShelf* shelf) {
-    QJsonObject o = mailRowJson(mail, box);
+QJsonObject EmailBoxForm::mailJson(UserStoreSource& stores, const InboxMailInfo& mail, int box,
+                                   MailBodyShelf* shelf) {
+    QJsonObject o = mailRowJson(stores, mail, box);
     insertBody(o, mail.id, mail.version, mail.content, shelf);
     return o;
 }
 
-QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& page, MailBodyShelf* shelf) {
+QString EmailBoxForm::mailListJson(UserStoreSource& stores, int box, int loadKind, const InboxMailPage& page,
+                                   MailBodyShelf* shelf) {
     QJsonArray list;
     for (const InboxMailInfo& m : page.mails)
-        list.append(mailJson(m, box, shelf));
+        list.append(mailJson(stores, m, box, shelf));
     return listJson(box, loadKind, list, page.unreadCount);
 }
 
-QJsonObject EmailBoxForm::draftJson(const MailDraft& draft, MailBodyShelf* shelf) {
+QJsonObject EmailBoxForm::draftJson(UserStoreSource& stores, const MailDraft& draft, MailBodyShelf* shelf) {
     QJsonArray contacts;
     for (const MailDraftUser& u : draft.users) {
         const QString userName = u.contact.section(QLatin1Char('@'), 0, 0);
@@ -538,7 +541,8 @@ QJsonObject EmailBoxForm::draftJson(const MailDraft& draft, MailBodyShelf* shelf
         if (const Im_UserItemData* user = hub ? hub->findUserItem(u.uuid) : nullptr) {
             id = user->simpleId();
             nickName = user->name();
-        } else if (DbInBoxContact* store = contactStore(); store && store->getContactById(external, u.uuid)) {
+        } else if (DbInBoxContact* store = contactStore(stores);
+                   store && store->getContactById(external, u.uuid)) {
             id = external.uuid;
             nickName = external.nickName;
         }
@@ -568,10 +572,11 @@ QJsonObject EmailBoxForm::draftJson(const MailDraft& draft, MailBodyShelf* shelf
     return o;
 }
 
-QString EmailBoxForm::draftListJson(int loadKind, const QList<MailDraft>& drafts, MailBodyShelf* shelf) {
+QString EmailBoxForm::draftListJson(UserStoreSource& stores, int loadKind, const QList<MailDraft>& drafts,
+                                    MailBodyShelf* shelf) {
     QJsonArray list;
     for (const MailDraft& d : drafts)
-        list.append(draftJson(d, shelf));
+        list.append(draftJson(stores, d, shelf));
     return compact(QJsonObject{{QStringLiteral("result"), 0},
                                {QStringLiteral("msg"), QStringLiteral("成功")},
                                {QStringLiteral("type"), loadKindName(loadKind)},

@@ -24,14 +24,16 @@ class MailBodyShelf;
 class MailWindowOps;
 class QVBoxLayout;
 class SessionSyncs;
+class UserStoreSource;
 
 class EmailBoxForm : public WorkMailPage {
     Q_OBJECT
 public:
-    // Its view's "转为任务" opens the windows through `windows` (none: skipped), which outlives it.
-    // Its refresh starts the mail sync `syncs` answers at the time (null: none), which outlives it.
-    explicit EmailBoxForm(const WebViewDeps& deps, MailWindowOps* windows = nullptr,
-                          const SessionSyncs* syncs = nullptr, QWidget* parent = nullptr);
+    // It shows the mail stores of `stores`, which outlive it. Its view's "转为任务" opens the
+    // windows through `windows` (none: skipped), which outlives it. Its refresh starts the mail
+    // sync `syncs` answers at the time (null: none), which outlives it.
+    EmailBoxForm(const WebViewDeps& deps, UserStoreSource& stores, MailWindowOps* windows = nullptr,
+                 const SessionSyncs* syncs = nullptr, QWidget* parent = nullptr);
     ~EmailBoxForm() override;
 
     void initInbox() override;
@@ -44,13 +46,16 @@ public:
     int scrollPosition(int box) const { return m_scrolls[qBound(0, box, 4)]; }
 
     // The documents handed to the page. With a shelf, a long cut body goes onto it and the mail
-    // names it ("body") instead of holding it ("content").
-    static QString mailListJson(int box, int loadKind, const InboxMailPage& page,
+    // names it ("body") instead of holding it ("content"). External contacts are named from the
+    // contact store of `stores`.
+    static QString mailListJson(UserStoreSource& stores, int box, int loadKind, const InboxMailPage& page,
                                 MailBodyShelf* shelf = nullptr);
-    static QJsonObject mailJson(const InboxMailInfo& mail, int box, MailBodyShelf* shelf = nullptr);
-    static QString draftListJson(int loadKind, const QList<MailDraft>& drafts,
+    static QJsonObject mailJson(UserStoreSource& stores, const InboxMailInfo& mail, int box,
+                                MailBodyShelf* shelf = nullptr);
+    static QString draftListJson(UserStoreSource& stores, int loadKind, const QList<MailDraft>& drafts,
                                  MailBodyShelf* shelf = nullptr);
-    static QJsonObject draftJson(const MailDraft& draft, MailBodyShelf* shelf = nullptr);
+    static QJsonObject draftJson(UserStoreSource& stores, const MailDraft& draft,
+                                 MailBodyShelf* shelf = nullptr);
     static QString draftStatusJson(const QList<MailDraft>& drafts);
     static QString tableName(int box);
     static QString loadKindName(int loadKind);
@@ -65,6 +70,7 @@ public slots:
     void slotBodyCut(const QString& key, int version, uint bodyHash, const MailCut& cut);
 
 private:
+    UserStoreSource& m_stores;
     const SessionSyncs* m_syncs = nullptr;
     InboxMailPage& cacheOf(int box);
     void loadMailPage(int box, int offset, int limit, int loadKind);

@@ -12,12 +12,13 @@
 #include "mail/client/EmailExternalContactListWidget.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "task/selectors/MailAddrList.h"
 #include "ui/frame/FlowLayout.h"
 
-EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
-    : ComWidget(parent), m_ui(new Ui::EmailContactsWin), m_type(type) {
+EmailContactsWin::EmailContactsWin(UserStoreSource& stores, QWidget* parent, EmailContactsWinType type)
+    : ComWidget(parent), m_stores(stores), m_ui(new Ui::EmailContactsWin), m_type(type) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/emailcontacts.qss")));
@@ -39,7 +40,7 @@ EmailContactsWin::EmailContactsWin(QWidget* parent, EmailContactsWinType type)
         m_ui->externalContactButton->setLayout(layout);
     }
     createFindBox();
-    m_externalList = new EmailExternalContactListWidget(this, find);
+    m_externalList = new EmailExternalContactListWidget(m_stores, this, find);
     m_ui->stackedWidget->insertWidget(0, m_externalList);
     connect(m_externalList, &EmailExternalContactListWidget::sigFindExtContactDisplay, this,
             &EmailContactsWin::on_externalContactButton_clicked);
@@ -74,7 +75,7 @@ void EmailContactsWin::createFindBox() {
 void EmailContactsWin::slotUpdataFindExternalContactsNum() {
     QList<InBoxContactInfo> contacts;
     if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
-        DBManager::instance()->inboxContactDb()->getAllContacts(contacts);
+        m_stores.inboxContactDb()->getAllContacts(contacts);
     static const QMap<QString, Im_UserItemData*> noUsers;
     const Im_UserListManager* hub = Im_UserListManager::instance();
     m_findBox->setContactMap(hub ? hub->allUserItems() : noUsers, contacts);

@@ -11,6 +11,7 @@
 class EmailContactShow;
 class EmailExternalContactListWidget;
 class MailAddrEditBox;
+class UserStoreSource;
 
 namespace Ui {
 class EmailContactsWin;
@@ -19,7 +20,8 @@ class EmailContactsWin;
 class EmailContactsWin : public ComWidget {
     Q_OBJECT
 public:
-    EmailContactsWin(QWidget* parent, EmailContactsWinType type);
+    // The external contacts are those of the contact store of `stores`, which outlive the window.
+    EmailContactsWin(UserStoreSource& stores, QWidget* parent, EmailContactsWinType type);
     ~EmailContactsWin() override;
 
     Ui::EmailContactsWin* form() const { return m_ui; }
@@ -43,6 +45,7 @@ private:
     void createFindBox();
     bool settleTypedName();
 
+    UserStoreSource& m_stores;
     Ui::EmailContactsWin* m_ui = nullptr;
     EmailContactShow* m_orgTree = nullptr;
     EmailExternalContactListWidget* m_externalList = nullptr;

@@ -18,6 +18,7 @@
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "sync/SyncInBoxManager.h"
 #include "ui/frame/MessageBoxes.h"
 
@@ -46,16 +47,17 @@ void appendContacts(InboxMailInfo& mail, const QStringList& addresses, const QSt
     }
 }
 
-CreateNewMailWid* newComposeWindow(const WebViewDeps& webViews, SyncInBoxManager* mailSync) {
-    auto* w = new CreateNewMailWid(webViews, mailSync, nullptr);
+CreateNewMailWid* newComposeWindow(const WebViewDeps& webViews, UserStoreSource& stores,
+                                   SyncInBoxManager* mailSync) {
+    auto* w = new CreateNewMailWid(webViews, stores, mailSync, nullptr);
     return w;
 }
 
 } // namespace
 
-EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory,
+EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, UserStoreSource& stores, DirectoryLookup* directory,
                                SyncInBoxManager* mailSync, QObject* parent)
-    : QObject(parent), m_directory(directory), m_mailSync(mailSync), m_webViews(deps) {
+    : QObject(parent), m_stores(stores), m_directory(directory), m_mailSync(mailSync), m_webViews(deps) {
     g_instance.testAndSetOrdered(nullptr, this);
 }
 
@@ -86,9 +88,10 @@ void EmailCtrlModel::on_userLogin(int status, UserStatus, QString) {
 }
 
 void EmailCtrlModel::getContactList() {
-    auto* action = new ActInBoxGetContactList;
+    auto* action = new ActInBoxGetContactList(m_stores);
     action->setAutoDelete(true);
-    action->setCallback(&EmailCtrlModel::onContactListFetched, this);
+    // The stores, not the model: they outlive it, and the answer may come after it is gone.
+    action->setCallback(&EmailCtrlModel::onContactListFetched, &m_stores);
     action->start();
 }
 
@@ -96,7 +99,7 @@ void EmailCtrlModel::onContactListFetched(const ActInBoxGetContactListRsp& rsp, 
     if (!context)
         return;
     if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
-        DBManager::instance()->inboxContactDb()->syncContacts(rsp.list);
+        static_cast<UserStoreSource*>(context)->inboxContactDb()->syncContacts(rsp.list);
     startMailSync();
 }
 
@@ -105,7 +108,7 @@ void EmailCtrlModel::onContactListFetched(const ActInBoxGetContactListRsp& rsp, 
 void EmailCtrlModel::openMailBoxContacts(EmailContactsWinType winType) {
     QPointer<EmailContactsWin>& slot = winType == EmailContactsManageWin ? m_manageWin : m_findWin;
     if (!slot) {
-        auto* w = new EmailContactsWin(nullptr, winType);
+        auto* w = new EmailContactsWin(m_stores, nullptr, winType);
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (winType != EmailContactsManageWin)
             w->setWindowFlags(w->windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
@@ -133,7 +136,7 @@ void EmailCtrlModel::addEmailContact(QString contactName, QString contactMailBox
             return;
         }
     }
-    auto* editor = new EmailAddContact(nullptr, true);
+    auto* editor = new EmailAddContact(m_stores, nullptr, true);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (!contactMailBox.isEmpty()) {
         connect(editor, &EmailAddContact::sigCloseAddContactWidget, this,
@@ -160,7 +163,7 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
         else
             m_detailWin->show();
     } else {
-        auto* w = new EMailDetailSubPage(m_webViews, m_directory, nullptr);
+        auto* w = new EMailDetailSubPage(m_webViews, m_stores, m_directory, nullptr);
         m_detailWin = w;
         connect(w, &EMailDetailSubPage::lastTabClosed, w, [this, w] {
             w->deleteLater();
@@ -177,31 +180,31 @@ void EmailCtrlModel::openMailDetail(const QString& mailId, const QString& title)
 // ---- compose windows ----
 
 void EmailCtrlModel::openCreateNewMailWid() {
-    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_stores, m_mailSync);
     w->initNewMail();
     w->show();
 }
 
 void EmailCtrlModel::openCreateNewMailWidTo(const QStringList& addresses) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_stores, m_mailSync);
     w->initNewMail(addresses);
     w->show();
 }
 
 void EmailCtrlModel::openReplyMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_stores, m_mailSync);
     w->initFromMail(1, mail, contentIsCut);
     w->show();
 }
 
 void EmailCtrlModel::openForwardMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_stores, m_mailSync);
     w->initFromMail(2, mail, contentIsCut);
     w->show();
 }
 
 void EmailCtrlModel::openEditSentMailWid(const InboxMailInfo& mail, bool contentIsCut) {
-    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_stores, m_mailSync);
     w->initFromMail(3, mail, contentIsCut);
     w->show();
 }
@@ -213,7 +216,7 @@ void EmailCtrlModel::openDraftMailWid(const MailDraft& draft) {
         qvLog(LogName::Info)->print(3, "[mail] no stored draft to open");
         return;
     }
-    CreateNewMailWid* w = newComposeWindow(m_webViews, m_mailSync);
+    CreateNewMailWid* w = newComposeWindow(m_webViews, m_stores, m_mailSync);
     w->initFromDraft(draft);
     w->show();
 }
@@ -256,7 +259,7 @@ void EmailCtrlModel::editSentMailFromPage(const QVariantMap& params) {
 // ---- box commands ----
 
 void EmailCtrlModel::slotSetEmailAllReaded() {
-    if (DBManager::instance()->inboxDb()->setAllRead())
+    if (m_stores.inboxDb()->setAllRead())
         reloadMailViews();
     auto* action = new ActInboxSetmailReaded;
     action->setAutoDelete(true);
@@ -264,7 +267,7 @@ void EmailCtrlModel::slotSetEmailAllReaded() {
 }
 
 void EmailCtrlModel::clearBoxToDeleted(int box) {
-    DBInbox* store = DBManager::instance()->inboxDb();
+    DBInbox* store = m_stores.inboxDb();
     QStringList ids;
     store->getMailIds(ids, box);
     store->setBoxDeleteState(2, box);
@@ -280,8 +283,9 @@ void EmailCtrlModel::slotClearInBoxList() { clearBoxToDeleted(MailBoxReceive); }
 void EmailCtrlModel::slotClearSendList() { clearBoxToDeleted(MailBoxSend); }
 
 void EmailCtrlModel::slotClearDraftList() {
-    runInThreadPool([] {
-        DBManager::instance()->mailDraftDb()->clearAllDrafts();
+    // The shared pool's jobs end before the stores are closed.
+    runInThreadPool([stores = &m_stores] {
+        stores->mailDraftDb()->clearAllDrafts();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { startMailSync(); }, Qt::QueuedConnection);
     });
@@ -290,7 +294,7 @@ void EmailCtrlModel::slotClearDraftList() {
 void EmailCtrlModel::clearBoxCompletely(int box, bool complete, const QString& failureTitle) {
     // Only the ids: a box's bodies may be many megabytes.
     QStringList ids;
-    DBManager::instance()->inboxDb()->getMailIds(ids, box);
+    m_stores.inboxDb()->getMailIds(ids, box);
     if (ids.isEmpty())
         return;
     auto* action = new ActInBoxDelById;

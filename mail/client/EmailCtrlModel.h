@@ -22,19 +22,23 @@ class EMailDetailSubPage;
 class EmailAddContact;
 class EmailContactsWin;
 class SyncInBoxManager;
+class UserStoreSource;
 struct ActInBoxGetContactListRsp;
 struct MailDraft;
 
 class EmailCtrlModel : public QObject {
     Q_OBJECT
 public:
-    // Its detail window names colleagues from `directory` (null: none), which outlives it. What it
+    // It and the windows it opens work on the mail stores of `stores`, which outlive them. Its
+    // detail window names colleagues from `directory` (null: none), which outlives it. What it
     // changes in the stores is followed by a run of `mailSync`, the session's (null: none), which
     // outlives it.
-    EmailCtrlModel(const WebViewDeps& deps, DirectoryLookup* directory, SyncInBoxManager* mailSync,
-                   QObject* parent = nullptr);
+    EmailCtrlModel(const WebViewDeps& deps, UserStoreSource& stores, DirectoryLookup* directory,
+                   SyncInBoxManager* mailSync, QObject* parent = nullptr);
     ~EmailCtrlModel() override;
     static EmailCtrlModel* instance();
+    // The stores its box commands work on.
+    UserStoreSource& stores() const { return m_stores; }
 
     void openMailDetail(const QString& mailId, const QString& title);
     void openCreateNewMailWid();
@@ -79,6 +83,7 @@ private:
     void clearBoxToDeleted(int box);
     void clearBoxCompletely(int box, bool complete, const QString& failureTitle);
 
+    UserStoreSource& m_stores;
     QPointer<EmailContactsWin> m_manageWin;
     QPointer<EmailContactsWin> m_findWin;
     DirectoryLookup* m_directory = nullptr;

@@ -9,21 +9,23 @@
 #include "mail/client/EmailExternalContactListWidgetItem.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/MessageBoxes.h"
 
 namespace {
 
-QList<InBoxContactInfo> liveContacts() {
+QList<InBoxContactInfo> liveContacts(UserStoreSource& stores) {
     QList<InBoxContactInfo> contacts;
     if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
-        DBManager::instance()->inboxContactDb()->getAllContacts(contacts);
+        stores.inboxContactDb()->getAllContacts(contacts);
     return contacts;
 }
 
 } // namespace
 
-EmailExternalContactListWidget::EmailExternalContactListWidget(QWidget* parent, bool find)
-    : QListWidget(parent), m_find(find) {
+EmailExternalContactListWidget::EmailExternalContactListWidget(UserStoreSource& stores, QWidget* parent,
+                                                               bool find)
+    : QListWidget(parent), m_stores(stores), m_find(find) {
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/emailcontacts.qss")));
     if (find)
         setSelectionMode(QAbstractItemView::NoSelection);
@@ -35,7 +37,7 @@ EmailExternalContactListWidget::EmailExternalContactListWidget(QWidget* parent, 
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigEmailAddContact, this,
                 &EmailExternalContactListWidget::slotEmailAddContactUpdata);
-    for (const InBoxContactInfo& c : liveContacts())
+    for (const InBoxContactInfo& c : liveContacts(m_stores))
         addContactRow(c.nickName, c.address, c.tel, c.uuid);
 }
 
@@ -138,7 +140,7 @@ void EmailExternalContactListWidget::slotClickDeleteItem(QString itemId) {
                         tr("确定"), tr("取消"), 3) ||
         !self)
         return;
-    auto* action = new ActInBoxContactDelete;
+    auto* action = new ActInBoxContactDelete(m_stores);
     action->setReq(itemId);
     connect(action, &ActInBoxContactDelete::sigGetHttpResult, this,
             &EmailExternalContactListWidget::slotHandleDeleteAct);
@@ -173,7 +175,7 @@ void EmailExternalContactListWidget::slotClickEditItem(QString id, QString name,
         open->activateWindow();
         return;
     }
-    auto* editor = new EmailAddContact(this, false);
+    auto* editor = new EmailAddContact(m_stores, this, false);
     connect(editor, &EmailAddContact::sigModifMsgFinish, this,
             &EmailExternalContactListWidget::slotModifContactMsgFinish);
     connect(editor, &EmailAddContact::sigCloseAddContactWidget, this,
@@ -205,7 +207,7 @@ void EmailExternalContactListWidget::slotClearEditEmailContactMap(QString, QStri
 }
 
 void EmailExternalContactListWidget::slotEmailAddContactUpdata(QString contactId) {
-    for (const InBoxContactInfo& c : liveContacts()) {
+    for (const InBoxContactInfo& c : liveContacts(m_stores)) {
         if (c.uuid == contactId) {
             addContactRow(c.nickName, c.address, c.tel, c.uuid);
             break;

@@ -12,11 +12,13 @@
 class ActInBoxContactDelete;
 class EmailAddContact;
 class EmailExternalContactListWidgetItem;
+class UserStoreSource;
 
 class EmailExternalContactListWidget : public QListWidget {
     Q_OBJECT
 public:
-    EmailExternalContactListWidget(QWidget* parent, bool find);
+    // The rows are the contacts of the contact store of `stores`, which outlive the list.
+    EmailExternalContactListWidget(UserStoreSource& stores, QWidget* parent, bool find);
     ~EmailExternalContactListWidget() override;
 
     bool selectContactById(const QString& id);
@@ -45,6 +47,7 @@ private:
     int findRowById(const QString& id) const;
     void contactsChanged();
 
+    UserStoreSource& m_stores;
     bool m_find = false;
     QMap<QString, ActInBoxContactDelete*> m_deletions;
     QMap<QString, QPointer<EmailAddContact>> m_editors;

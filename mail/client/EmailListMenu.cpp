@@ -21,6 +21,7 @@
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 
@@ -63,16 +64,18 @@ void startServerStep(const QString& mailId, ServerStep step, std::function<void(
 }
 
 // One state change: the store first, then the server, then the views.
-void changeState(const QString& relId, const QString& mailId, int state, ServerStep step) {
-    DBManager::instance()->inboxDb()->setMailsDeleteState(relId, state);
+void changeState(UserStoreSource& stores, const QString& relId, const QString& mailId, int state,
+                 ServerStep step) {
+    stores.inboxDb()->setMailsDeleteState(relId, state);
     startServerStep(mailId, step, nullptr);
     reloadMailViews();
 }
 
-void addStateAction(QMenu* menu, const QString& caption, const QString& relId, const QString& mailId,
-                    int state, ServerStep step) {
-    QObject::connect(menu->addAction(caption), &QAction::triggered,
-                     [relId, mailId, state, step] { changeState(relId, mailId, state, step); });
+void addStateAction(UserStoreSource& stores, QMenu* menu, const QString& caption, const QString& relId,
+                    const QString& mailId, int state, ServerStep step) {
+    QObject::connect(
+        menu->addAction(caption), &QAction::triggered,
+        [stores = &stores, relId, mailId, state, step] { changeState(*stores, relId, mailId, state, step); });
 }
 
 const char kOpening[] =
@@ -93,28 +96,29 @@ const char kSubjectLine[] =
 const char kClosing[] = "</div></div>";
 
 // "name<address>;" with every value escaped: an address or a name is text of the sender's.
-QString listEntry(const QString& address) {
-    return escapeHtml(EmailListMenu::displayName(address)) + QStringLiteral("&lt;") + escapeHtml(address) +
-           QStringLiteral("&gt;;&nbsp;&nbsp;");
+QString listEntry(UserStoreSource& stores, const QString& address) {
+    return escapeHtml(EmailListMenu::displayName(stores, address)) + QStringLiteral("&lt;") +
+           escapeHtml(address) + QStringLiteral("&gt;;&nbsp;&nbsp;");
 }
 
 } // namespace
 
-EmailListMenu::EmailListMenu(PicturesShown picturesShown, MailWindowOps* windows)
-    : m_picturesShown(std::move(picturesShown)), m_windows(windows) {}
+EmailListMenu::EmailListMenu(UserStoreSource& stores, PicturesShown picturesShown, MailWindowOps* windows)
+    : m_stores(stores), m_picturesShown(std::move(picturesShown)), m_windows(windows) {}
 
-void EmailListMenu::changeStateAfterServer(const QString& mailId, int state, ServerStep step) {
-    startServerStep(mailId, step, [mailId, state](bool ok) {
+void EmailListMenu::changeStateAfterServer(UserStoreSource& stores, const QString& mailId, int state,
+                                           ServerStep step) {
+    startServerStep(mailId, step, [stores = &stores, mailId, state](bool ok) {
         if (!ok)
             return;
-        DBManager::instance()->inboxDb()->setMailsDeleteState(mailId, state);
+        stores->inboxDb()->setMailsDeleteState(mailId, state);
         reloadMailViews();
     });
 }
 
-InboxMailInfo EmailListMenu::loadMail(const QString& mailId) {
+InboxMailInfo EmailListMenu::loadMail(const QString& mailId) const {
     InboxMailInfo mail;
-    DBManager::instance()->inboxDb()->getMailById(mailId, mail);
+    m_stores.inboxDb()->getMailById(mailId, mail);
     return mail;
 }
 
@@ -154,7 +158,7 @@ void EmailListMenu::addDeleteMenu(const QString& relId, const QString& mailId, Q
 
 void EmailListMenu::addBoxMenu(const BoxMenu& box, const QString& relId, const QString& mailId, QMenu* menu) {
     const InboxMailInfo mail = loadMail(mailId);
-    addStateAction(menu, QString::fromUtf8(box.deleteCaption), relId, mailId, box.deleteState,
+    addStateAction(m_stores, menu, QString::fromUtf8(box.deleteCaption), relId, mailId, box.deleteState,
                    box.deleteStep);
     menu->addSeparator();
     if (box.answer == BoxAnswer::EditSent)
@@ -175,24 +179,26 @@ void EmailListMenu::addBoxMenu(const BoxMenu& box, const QString& relId, const Q
 }
 
 void EmailListMenu::addDraftsMenu(const QString& draftId, QMenu* menu) {
-    QObject::connect(menu->addAction(QStringLiteral("删除")), &QAction::triggered, [draftId] {
-        DBManager::instance()->mailDraftDb()->deleteDraft(draftId);
-        reloadMailViews();
-    });
-    QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered, [draftId] {
-        MailDraft draft;
-        DBManager::instance()->mailDraftDb()->getDraftById(draft, draftId);
-        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
-            ctrl->openDraftMailWid(draft);
-    });
+    QObject::connect(menu->addAction(QStringLiteral("删除")), &QAction::triggered,
+                     [stores = &m_stores, draftId] {
+                         stores->mailDraftDb()->deleteDraft(draftId);
+                         reloadMailViews();
+                     });
+    QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered,
+                     [stores = &m_stores, draftId] {
+                         MailDraft draft;
+                         stores->mailDraftDb()->getDraftById(draft, draftId);
+                         if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+                             ctrl->openDraftMailWid(draft);
+                     });
 }
 
 void EmailListMenu::addSpamAction(const QString& relId, const QString& mailId, QMenu* menu) {
-    addStateAction(menu, QStringLiteral("标记为垃圾邮件"), relId, mailId, 1, ServerStep::Dustbin);
+    addStateAction(m_stores, menu, QStringLiteral("标记为垃圾邮件"), relId, mailId, 1, ServerStep::Dustbin);
 }
 
 void EmailListMenu::addRecoverAction(const QString& relId, const QString& mailId, QMenu* menu) {
-    addStateAction(menu, QStringLiteral("恢复"), relId, mailId, 0, ServerStep::Recover);
+    addStateAction(m_stores, menu, QStringLiteral("恢复"), relId, mailId, 0, ServerStep::Recover);
 }
 
 void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
@@ -221,34 +227,37 @@ void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu) {
 }
 
 void EmailListMenu::addReplyAction(const InboxMailInfo& mail, QMenu* menu) {
-    QObject::connect(menu->addAction(QStringLiteral("回复")), &QAction::triggered, [mail] {
-        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
-            ctrl->openReplyMailWid(replyCopy(mail));
-    });
+    QObject::connect(menu->addAction(QStringLiteral("回复")), &QAction::triggered,
+                     [stores = &m_stores, mail] {
+                         if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+                             ctrl->openReplyMailWid(replyCopy(*stores, mail));
+                     });
 }
 
 void EmailListMenu::addReplyAllAction(const InboxMailInfo& mail, QMenu* menu) {
-    QObject::connect(menu->addAction(QStringLiteral("全部回复")), &QAction::triggered, [mail] {
-        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
-            ctrl->openReplyMailWid(replyAllCopy(mail));
-    });
+    QObject::connect(menu->addAction(QStringLiteral("全部回复")), &QAction::triggered,
+                     [stores = &m_stores, mail] {
+                         if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+                             ctrl->openReplyMailWid(replyAllCopy(*stores, mail));
+                     });
 }
 
 void EmailListMenu::addForwardAction(const InboxMailInfo& mail, QMenu* menu) {
-    QObject::connect(menu->addAction(QStringLiteral("转发")), &QAction::triggered, [mail] {
-        if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
-            ctrl->openForwardMailWid(quotedCopy(mail));
-    });
+    QObject::connect(menu->addAction(QStringLiteral("转发")), &QAction::triggered,
+                     [stores = &m_stores, mail] {
+                         if (EmailCtrlModel* ctrl = EmailCtrlModel::instance())
+                             ctrl->openForwardMailWid(quotedCopy(*stores, mail));
+                     });
 }
 
-InboxMailInfo EmailListMenu::quotedCopy(const InboxMailInfo& mail) {
+InboxMailInfo EmailListMenu::quotedCopy(UserStoreSource& stores, const InboxMailInfo& mail) {
     InboxMailInfo copy = mail;
-    copy.content = makeQuotedContent(mail);
+    copy.content = makeQuotedContent(stores, mail);
     return copy;
 }
 
-InboxMailInfo EmailListMenu::replyCopy(const InboxMailInfo& mail) {
-    InboxMailInfo copy = quotedCopy(mail);
+InboxMailInfo EmailListMenu::replyCopy(UserStoreSource& stores, const InboxMailInfo& mail) {
+    InboxMailInfo copy = quotedCopy(stores, mail);
     InboxContactInfo to;
     for (const InboxContactInfo& c : mail.contacts)
         if (c.type == QLatin1String("FROM"))
@@ -258,8 +267,8 @@ InboxMailInfo EmailListMenu::replyCopy(const InboxMailInfo& mail) {
     return copy;
 }
 
-InboxMailInfo EmailListMenu::replyAllCopy(const InboxMailInfo& mail) {
-    InboxMailInfo copy = quotedCopy(mail);
+InboxMailInfo EmailListMenu::replyAllCopy(UserStoreSource& stores, const InboxMailInfo& mail) {
+    InboxMailInfo copy = quotedCopy(stores, mail);
     const QString own = getUserEmail();
     QList<InboxContactInfo> kept;
     for (InboxContactInfo c : copy.contacts) {
@@ -275,26 +284,26 @@ InboxMailInfo EmailListMenu::replyAllCopy(const InboxMailInfo& mail) {
     return copy;
 }
 
-QString EmailListMenu::displayName(const QString& address) {
+QString EmailListMenu::displayName(UserStoreSource& stores, const QString& address) {
     if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
         const Im_UserListManager* hub = Im_UserListManager::instance();
         if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr)
             return user->name();
     }
     if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty()) {
-        const InBoxContactInfo c = DBManager::instance()->inboxContactDb()->getContactByAddress(address);
+        const InBoxContactInfo c = stores.inboxContactDb()->getContactByAddress(address);
         if (!c.uuid.isEmpty())
             return c.nickName;
     }
     return address.section(QLatin1Char('@'), 0, 0);
 }
 
-QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail) {
+QString EmailListMenu::makeQuotedContent(UserStoreSource& stores, const InboxMailInfo& mail) {
     QString out = QString::fromUtf8(kOpening);
     for (const InboxContactInfo& c : mail.contacts) {
         if (c.type != QLatin1String("FROM"))
             continue;
-        out += escapeHtml(c.contact) + QStringLiteral("\">") + escapeHtml(displayName(c.contact)) +
+        out += escapeHtml(c.contact) + QStringLiteral("\">") + escapeHtml(displayName(stores, c.contact)) +
                QStringLiteral("&lt;") + escapeHtml(c.contact) + QStringLiteral("&gt;");
         break;
     }
@@ -303,11 +312,11 @@ QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail) {
     out += QString::fromUtf8(kToLine);
     for (const InboxContactInfo& c : mail.contacts)
         if (c.type == QLatin1String("TO"))
-            out += listEntry(c.contact);
+            out += listEntry(stores, c.contact);
     out += QString::fromUtf8(kCopyLine);
     for (const InboxContactInfo& c : mail.contacts)
         if (c.type == QLatin1String("COPY"))
-            out += listEntry(c.contact);
+            out += listEntry(stores, c.contact);
     out += QString::fromUtf8(kSubjectLine) + escapeHtml(mail.title) + QString::fromUtf8(kClosing);
     // The list has as a rule cut this body already.
     if (MailBodyCuts* cuts = MailBodyCuts::instance())

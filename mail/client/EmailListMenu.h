@@ -13,13 +13,16 @@
 
 class MailWindowOps;
 class QMenu;
+class UserStoreSource;
 
 class EmailListMenu {
 public:
     // Whether the user chose "显示图片" for a mail; without it no mail's pictures are shown.
     using PicturesShown = std::function<bool(const QString& mailId)>;
-    // `windows` (may be null) opens the new task of "转为任务" and outlives the menu's actions.
-    explicit EmailListMenu(PicturesShown picturesShown = PicturesShown(), MailWindowOps* windows = nullptr);
+    // The entries work on the mail stores of `stores`; `windows` (may be null) opens the new task
+    // of "转为任务". Both outlive the menu's actions.
+    explicit EmailListMenu(UserStoreSource& stores, PicturesShown picturesShown = PicturesShown(),
+                           MailWindowOps* windows = nullptr);
 
     void addMenuByTab(const QVariantMap& item, QMenu* menu);
     void addReceiveMenu(const QString& relId, const QString& mailId, QMenu* menu);
@@ -36,17 +39,20 @@ public:
     void addReplyAllAction(const InboxMailInfo& mail, QMenu* menu);
     void addForwardAction(const InboxMailInfo& mail, QMenu* menu);
 
-    // The quoted header of the mail followed by its content (cut to the mail allow-list).
-    static QString makeQuotedContent(const InboxMailInfo& mail);
-    static QString displayName(const QString& address);
-    static InboxMailInfo replyCopy(const InboxMailInfo& mail);
-    static InboxMailInfo replyAllCopy(const InboxMailInfo& mail);
+    // The quoted header of the mail followed by its content (cut to the mail allow-list). External
+    // senders are named from the contact store of `stores`.
+    static QString makeQuotedContent(UserStoreSource& stores, const InboxMailInfo& mail);
+    static QString displayName(UserStoreSource& stores, const QString& address);
+    static InboxMailInfo replyCopy(UserStoreSource& stores, const InboxMailInfo& mail);
+    static InboxMailInfo replyAllCopy(UserStoreSource& stores, const InboxMailInfo& mail);
 
     // What the server is told after a local state change.
     enum class ServerStep { Delete, CompleteDelete, Dustbin, Recover };
     // The reading pane's change of a mail's delete state: the server is told first and the
-    // store follows when the server took it, so that the next synchronisation agrees.
-    static void changeStateAfterServer(const QString& mailId, int state, ServerStep step);
+    // store of `stores` (which outlive the request) follows when the server took it, so that the
+    // next synchronisation agrees.
+    static void changeStateAfterServer(UserStoreSource& stores, const QString& mailId, int state,
+                                       ServerStep step);
 
 private:
     // The menu of a mail in one of the four mail boxes, in this order: the box's delete entry,
@@ -63,10 +69,11 @@ private:
     };
     void addBoxMenu(const BoxMenu& box, const QString& relId, const QString& mailId, QMenu* menu);
 
-    static InboxMailInfo loadMail(const QString& mailId);
+    InboxMailInfo loadMail(const QString& mailId) const;
     // The mail with its content behind the quoted header.
-    static InboxMailInfo quotedCopy(const InboxMailInfo& mail);
+    static InboxMailInfo quotedCopy(UserStoreSource& stores, const InboxMailInfo& mail);
 
+    UserStoreSource& m_stores;
     PicturesShown m_picturesShown;
     MailWindowOps* m_windows = nullptr;
 };

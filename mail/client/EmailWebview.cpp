@@ -33,7 +33,7 @@
 #include "mail/client/MailWindowOps.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "transfer/ActFileDownload.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/AttachmentPaths.h"
@@ -60,8 +60,9 @@ ImageSource imageSourceKind(const QUrl& url) {
 
 } // namespace
 
-EmailWebview::EmailWebview(const WebViewDeps& deps, MailWindowOps* windows, QWidget* parent)
-    : BaseWebView(deps, parent), m_windows(windows) {
+EmailWebview::EmailWebview(const WebViewDeps& deps, UserStoreSource& stores, MailWindowOps* windows,
+                           QWidget* parent)
+    : BaseWebView(deps, parent), m_stores(stores), m_windows(windows) {
     m_access = new MailPageNetworkAccess(this);
     page()->setNetworkAccessManager(m_access);
     m_shelf = new MailBodyShelf(page()->mainFrame(), this);
@@ -187,13 +188,13 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         break;
     case 9: {
         MailDraft draft;
-        DBManager::instance()->mailDraftDb()->getDraftById(draft, text(p, "uuid"));
+        m_stores.mailDraftDb()->getDraftById(draft, text(p, "uuid"));
         if (ctrl)
             ctrl->openDraftMailWid(draft);
         break;
     }
     case 10:
-        DBManager::instance()->mailDraftDb()->deleteDraft(text(p, "uuid"));
+        m_stores.mailDraftDb()->deleteDraft(text(p, "uuid"));
         emit sigMailSync();
         break;
     case 11: {
@@ -219,7 +220,7 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
         break;
     }
     case 12: {
-        if (DBManager::instance()->inboxDb()->setAllRead() && hub)
+        if (m_stores.inboxDb()->setAllRead() && hub)
             emit hub->sigInBoxSyncEnd();
         auto* action = new ActInboxSetmailReaded;
         action->setAutoDelete(true);
@@ -255,13 +256,13 @@ void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString&
     if (mailId.isEmpty())
         return;
     if (type == QLatin1String("make_rub_email"))
-        EmailListMenu::changeStateAfterServer(mailId, 1, Step::Dustbin);
+        EmailListMenu::changeStateAfterServer(m_stores, mailId, 1, Step::Dustbin);
     else if (type == QLatin1String("delete_email"))
-        EmailListMenu::changeStateAfterServer(mailId, 2, Step::Delete);
+        EmailListMenu::changeStateAfterServer(m_stores, mailId, 2, Step::Delete);
     else if (type == QLatin1String("absolute_delete_email"))
-        EmailListMenu::changeStateAfterServer(mailId, 3, Step::CompleteDelete);
+        EmailListMenu::changeStateAfterServer(m_stores, mailId, 3, Step::CompleteDelete);
     else
-        EmailListMenu::changeStateAfterServer(mailId, 0, Step::Recover);
+        EmailListMenu::changeStateAfterServer(m_stores, mailId, 0, Step::Recover);
 }
 
 void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu) {
@@ -269,7 +270,8 @@ void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu) {
     if (type == QLatin1String("rightClickEmailList")) {
         QPointer<MailPageNetworkAccess> access(m_access);
         EmailListMenu listMenu(
-            [access](const QString& mailId) { return access && access->picturesAllowed(mailId); }, m_windows);
+            m_stores, [access](const QString& mailId) { return access && access->picturesAllowed(mailId); },
+            m_windows);
         listMenu.addMenuByTab(item, menu);
     } else if (type == QLatin1String("rightClickImg")) {
         const QString src = text(item, "currentSrc");

@@ -18,13 +18,15 @@ class MailBodyShelf;
 class MailPageNetworkAccess;
 class MailWindowOps;
 class QMenu;
+class UserStoreSource;
 
 class EmailWebview : public BaseWebView {
     Q_OBJECT
 public:
-    // "转为任务" opens its windows through `windows` (none: skipped), which outlives the view.
-    explicit EmailWebview(const WebViewDeps& deps, MailWindowOps* windows = nullptr,
-                          QWidget* parent = nullptr);
+    // The page's requests work on the mail stores of `stores`; "转为任务" opens its windows
+    // through `windows` (none: skipped). Both outlive the view.
+    EmailWebview(const WebViewDeps& deps, UserStoreSource& stores, MailWindowOps* windows = nullptr,
+                 QWidget* parent = nullptr);
     ~EmailWebview() override;
 
     MailPageNetworkAccess* mailAccess() const { return m_access; }
@@ -33,7 +35,7 @@ public:
     QStringList mailApiNames() const { return m_apiNameMap.keys(); }
 
     void addRightMenuItems(const QVariantMap& item, QMenu* menu);
-    static void applyOptimizedOperation(const QString& mailId, const QString& type);
+    void applyOptimizedOperation(const QString& mailId, const QString& type);
     void saveImageAs(const QString& src);
     void copyImage(const QString& src);
 
@@ -56,6 +58,7 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    UserStoreSource& stores() const { return m_stores; }
 
 private:
     void initApiNameMap();
@@ -65,6 +68,7 @@ private:
     // The body a page request names: its shelf key ("body") or the text it carries ("content").
     MailCut pageBody(const QVariantMap& p) const;
 
+    UserStoreSource& m_stores;
     QMap<QString, int> m_apiNameMap;
     MailPageNetworkAccess* m_access = nullptr;
     MailBodyShelf* m_shelf = nullptr;

@@ -4,7 +4,7 @@
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QStringList>
@@ -42,7 +42,7 @@ void runMailBoxCommand(int command) {
         break;
     case 4:
         if (userConfirmsEmptying(QStringLiteral("清空草稿箱"), QStringLiteral("草稿箱"),
-                                 DBManager::instance()->mailDraftDb()->getDraftCount()))
+                                 ctrl->stores().mailDraftDb()->getDraftCount()))
             ctrl->slotClearDraftList();
         break;
     case 5:
@@ -50,7 +50,7 @@ void runMailBoxCommand(int command) {
         break;
     case 6: {
         QStringList ids;
-        DBManager::instance()->inboxDb()->getMailIds(ids, MailBoxDelete);
+        ctrl->stores().inboxDb()->getMailIds(ids, MailBoxDelete);
         if (userConfirmsEmptying(QStringLiteral("清空已删除"), QStringLiteral("已删除"), ids.size()))
             ctrl->clearDeletedBox();
         break;

@@ -8,6 +8,7 @@
 #include "storage/QuotedIds.h"
 #include "storage/SqlBatchStatement.h"
 #include "storage/StoreConnection.h"
+#include "storage/UserStoreSource.h"
 
 #include <QSqlQuery>
 
@@ -132,10 +133,10 @@ bool DbInBoxContact::getContactById(InBoxContactInfo& contact, const QString& uu
     return true;
 }
 
-QString DbInBoxContact::signedInNickName(const QString& address) {
+QString DbInBoxContact::signedInNickName(UserStoreSource& stores, const QString& address) {
     if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
         return QString();
-    DbInBoxContact* store = DBManager::instance()->inboxContactDb();
+    DbInBoxContact* store = stores.inboxContactDb();
     return store ? store->getContactByAddress(address).nickName : QString();
 }
 

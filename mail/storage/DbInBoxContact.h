@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class UserStoreSource;
+
 class DbInBoxContact : public MailRebuiltStore {
     Q_OBJECT
 public:
@@ -41,10 +43,10 @@ public:
     // The live contact of this exact address with the highest version, when that is not 0:
     // uuid, address, name and pinyin filled (not the tel); an empty uuid when there is none.
     InBoxContactInfo getContactByAddress(const QString& address);
-    // The name of the live contact of this address in the signed-in user's store; empty when
+    // The name of the live contact of this address in the contact store of `stores`; empty when
     // there is none, and before sign-in: with no user folder yet a lookup must not make the
     // process's store, or it would keep an empty path for the whole run.
-    static QString signedInNickName(const QString& address);
+    static QString signedInNickName(UserStoreSource& stores, const QString& address);
     // Appends the live contacts, by the pinyin of their names.
     bool getAllContacts(QList<InBoxContactInfo>& contacts);
 

@@ -88,7 +88,7 @@ void readMailReplies(const QByteArray& bytes) {
 
     const InboxMailInfo mail = ActInboxGetDetailById::parseReply(bytes);
     const QJsonObject text =
-        QJsonDocument::fromJson(ActInboxGetDetailById::mailToJson(mail, nullptr).toUtf8()).object();
+        QJsonDocument::fromJson(ActInboxGetDetailById::mailToJson(mail, nullptr, nullptr).toUtf8()).object();
     mustHold(text.value(QStringLiteral("contacts")).toArray().size() == mail.contacts.size());
     mustHold(text.value(QStringLiteral("files")).toArray().size() == mail.files.size());
 
@@ -124,7 +124,7 @@ void readAsMailBody(const QByteArray& bytes) {
     const InboxMailInfo read = ActInboxGetDetailById::parseReply(reply);
     mustHold(read.content == body);
     const QJsonObject text =
-        QJsonDocument::fromJson(ActInboxGetDetailById::mailToJson(read, nullptr).toUtf8()).object();
+        QJsonDocument::fromJson(ActInboxGetDetailById::mailToJson(read, nullptr, nullptr).toUtf8()).object();
     mustHold(text.value(QStringLiteral("content")).toString() == body);
 }
 

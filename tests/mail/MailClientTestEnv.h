@@ -99,10 +99,10 @@ public:
 
 class MailClientWorld {
 public:
-    // The mail windows' web views are given `webViews`, and the mail sync `stores`; both outlive
-    // the world.
+    // The mail windows' web views are given `webViews`, and the mail sync and windows `stores`;
+    // both outlive the world.
     MailClientWorld(UserStoreSource& stores, const WebViewDeps& webViews)
-        : mailSync(stores), mailWindows(webViews, nullptr, &mailSync) {}
+        : stores(stores), mailSync(stores), mailWindows(webViews, stores, nullptr, &mailSync) {}
 
     // Colleagues in 研发 besides 我, 张伟 and 王芳.
     QList<PersonInfo> colleagues;
@@ -183,6 +183,8 @@ public:
                           HttpTestReply::json(R"({"result":0,"msg":"ok","list":[],"mails":[]})"));
     }
 
+    // What the code under test is handed as the user's stores.
+    UserStoreSource& stores;
     QTemporaryDir dir;
     int generation = 0;
     HttpTestServer server;

@@ -83,7 +83,7 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial) {
     world.contacts->getContactByAddress(QStringLiteral("nobody@quorvane.com"));
     QList<MailDraft> drafts;
     world.drafts->getDraftPage(drafts, 1, 1, 0);
-    EmailBoxForm form{WebViewDeps{}};
+    EmailBoxForm form{WebViewDeps{}, world.stores};
     form.resize(1000, 700);
     form.show();
     if (!QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 10000))

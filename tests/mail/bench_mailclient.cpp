@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> first, scroll;
     for (int r = 0; r < runs; ++r) {
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, world.stores};
         form.resize(1200, 760);
         form.show();
         if (!demoWaitFor([&] { return form.webView()->isLoaded(); }, 10000))

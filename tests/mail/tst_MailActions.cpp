@@ -280,7 +280,7 @@ private slots:
         const QString path = kApi + "inbox/m/1?x/detail.json";
         m_server.script(path, reply.isEmpty() ? mailReply("down") : HttpTestReply::json(reply.toUtf8()));
         QSignalSpy expired(&m_hub, &Qv_PublicSignal::sigTokenExpired);
-        ActInboxGetDetailById a(nullptr);
+        ActInboxGetDetailById a(m_stores, nullptr);
         QSignalSpy got(&a, &ActInboxGetDetailById::sigGetHttpResult);
         QVERIFY(a.getDetail("m/1?x"));
         QVERIFY(got.wait(5000));
@@ -313,7 +313,7 @@ private slots:
                       mailAddress("nobody@quorvane.com", "COPY"), mailAddress("away@other.com", "BCC")};
         QVERIFY(m_inbox->syncInBox(mailPage({m})));
 
-        auto* a = new ActInboxGetDetailById(&directory);
+        auto* a = new ActInboxGetDetailById(m_stores, &directory);
         a->setAutoDelete(true);
         QSignalSpy got(a, &ActInboxGetDetailById::sigGetHttpResult);
         QSignalSpy gone(a, &QObject::destroyed);
@@ -329,7 +329,7 @@ private slots:
                                       "nobody@quorvane.com=/", "away@other.com=e2/外人"}));
         QVERIFY(gone.wait(5000));
         QCOMPARE(m_server.requestCount(), 0);
-        QVERIFY(!ActInboxGetDetailById(&directory).getDetail(QString()));
+        QVERIFY(!ActInboxGetDetailById(m_stores, &directory).getDetail(QString()));
     }
 
     void contactChanges_data() {
@@ -361,17 +361,17 @@ private slots:
         std::unique_ptr<ActBase> a;
         std::unique_ptr<QSignalSpy> got;
         if (action == "add") {
-            auto* add = new ActInBoxContactAdd;
+            auto* add = new ActInBoxContactAdd(m_stores);
             QVERIFY(add->setReq("o'neil@ext.com", "0571 & 1", QStringLiteral("欧尼尔")));
             got = std::make_unique<QSignalSpy>(add, &ActInBoxContactAdd::sigGetHttpResult);
             a.reset(add);
         } else if (action == "update") {
-            auto* update = new ActInBoxContactUpDate;
+            auto* update = new ActInBoxContactUpDate(m_stores);
             QVERIFY(update->setReq("e/1", "o'neil@ext.com", "0571 & 1", QStringLiteral("欧尼尔")));
             got = std::make_unique<QSignalSpy>(update, &ActInBoxContactUpDate::sigGetHttpResult);
             a.reset(update);
         } else {
-            auto* del = new ActInBoxContactDelete;
+            auto* del = new ActInBoxContactDelete(m_stores);
             QVERIFY(del->setReq("e/1"));
             got = std::make_unique<QSignalSpy>(del, &ActInBoxContactDelete::sigGetHttpResult);
             a.reset(del);
@@ -433,11 +433,11 @@ private slots:
     void dotIdsReachNoOtherEndpoint() {
         QFETCH(QString, id);
         QFETCH(bool, sent);
-        ActInboxGetDetailById detail(nullptr);
+        ActInboxGetDetailById detail(m_stores, nullptr);
         QCOMPARE(detail.getDetail(id), sent);
-        ActInBoxContactUpDate update;
+        ActInBoxContactUpDate update(m_stores);
         QCOMPARE(update.setReq(id, "a@x.com", "1", "n"), sent);
-        ActInBoxContactDelete del;
+        ActInBoxContactDelete del(m_stores);
         QCOMPARE(del.setReq(id), sent);
         if (sent)
             QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().size(), 1, 3000);
@@ -450,12 +450,12 @@ private slots:
     }
 
     void contactRequestsNeedTheirKeys() {
-        ActInBoxContactAdd add;
+        ActInBoxContactAdd add(m_stores);
         QVERIFY(!add.setReq(QString(), "1", "n"));
-        ActInBoxContactUpDate update;
+        ActInBoxContactUpDate update(m_stores);
         QVERIFY(!update.setReq(QString(), "a@x.com", "1", "n"));
         QVERIFY(!update.setReq("u", QString(), "1", "n"));
-        ActInBoxContactDelete del;
+        ActInBoxContactDelete del(m_stores);
         QVERIFY(!del.setReq(QString()));
         QSignalSpy added(&add, &ActInBoxContactAdd::sigGetHttpResult);
         add.start();
@@ -491,7 +491,7 @@ private slots:
                         reply.isEmpty() ? mailReply("down") : HttpTestReply::json(reply.toUtf8()));
         QSignalSpy expired(&m_hub, &Qv_PublicSignal::sigTokenExpired);
         MailContactListSeen seen;
-        auto* a = new ActInBoxGetContactList;
+        auto* a = new ActInBoxGetContactList(m_stores);
         a->setAutoDelete(true);
         a->setCallback(&MailContactListSeen::take, &seen);
         a->start();
@@ -526,7 +526,7 @@ private slots:
         m_server.script(kApi + "inbox/mail/sync.json",
                         reply.isEmpty() ? mailReply("down") : HttpTestReply::json(reply.toUtf8()));
         SyncSeen seen;
-        auto* a = new ActInboxSync;
+        auto* a = new ActInboxSync(m_stores);
         a->setAutoDelete(true);
         a->setCallback(&SyncSeen::take, &seen);
         a->start();
@@ -552,7 +552,7 @@ private slots:
         m_server.script(kApi + "inbox/mail/sync.json", stalled);
         m_server.script(kApi + "inbox/send_service.json", stalled);
         SyncSeen seen;
-        auto* sync = new ActInboxSync;
+        auto* sync = new ActInboxSync(m_stores);
         sync->setAutoDelete(true);
         sync->setCallback(&SyncSeen::take, &seen);
         sync->start();
@@ -654,16 +654,16 @@ private slots:
         del.setReq({"m1"}, false, [&status](bool, const QString&, const QStringList&) { ++status.calls; });
         ActInBoxMoveToDustbin move;
         move.setReq("m1", &MailStatusSeen::take, &dustbin);
-        ActInBoxGetContactList contacts;
+        ActInBoxGetContactList contacts(m_stores);
         contacts.setCallback(&MailContactListSeen::take, &list);
-        ActInboxSync page;
+        ActInboxSync page(m_stores);
         page.setCallback(&SyncSeen::take, &sync);
-        ActInBoxContactAdd add;
+        ActInBoxContactAdd add(m_stores);
         add.setReq("a@x.com", "", "");
         QSignalSpy added(&add, &ActInBoxContactAdd::sigGetHttpResult);
         ActEmailSendMail send;
         QSignalSpy sent(&send, &ActEmailSendMail::sigGetHttpResult);
-        ActInboxGetDetailById detail(nullptr);
+        ActInboxGetDetailById detail(m_stores, nullptr);
         QSignalSpy detailed(&detail, &ActInboxGetDetailById::sigGetHttpResult);
         const QList<ActBase*> all{&del, &move, &contacts, &page, &add, &send, &detail};
         for (ActBase* a : all)

@@ -71,12 +71,12 @@ private slots:
     }
 
     void windowsOfBothKinds() {
-        EmailContactsWin manage(nullptr, EmailContactsManageWin);
+        EmailContactsWin manage(m_stores, nullptr, EmailContactsManageWin);
         QCOMPARE(manage.windowTitle(), QStringLiteral("通讯录"));
         QVERIFY(manage.findChild<QPushButton*>("submitButton")->isHidden());
         QVERIFY(manage.findChild<QPushButton*>("addContactButton"));
         QVERIFY(!manage.orgTree()->isColumnHidden(3));
-        EmailContactsWin find(nullptr, EmailContactsFindWin);
+        EmailContactsWin find(m_stores, nullptr, EmailContactsFindWin);
         QCOMPARE(find.windowTitle(), QStringLiteral("选择相关人员"));
         QVERIFY(!find.findChild<QPushButton*>("submitButton")->isHidden());
         QVERIFY(!find.findChild<QPushButton*>("addContactButton"));
@@ -105,7 +105,7 @@ private slots:
     }
 
     void subtreeChecksAndSubmitOrder() {
-        EmailContactsWin win(nullptr, EmailContactsFindWin);
+        EmailContactsWin win(m_stores, nullptr, EmailContactsFindWin);
         EmailContactShow* tree = win.orgTree();
         const QStandardItemModel* m = tree->contactModel();
         tree->on_treeView_clicked(rowNamed(m, QStringLiteral("研发")));
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QStringList, submitted);
         QFETCH(QString, told);
         BoxAnswerer boxes;
-        EmailContactsWin win(nullptr, EmailContactsFindWin);
+        EmailContactsWin win(m_stores, nullptr, EmailContactsFindWin);
         QList<QStringList> got;
         connect(&win, &EmailContactsWin::sigMailBoxListForContact, this,
                 [&got](QStringList& l) { got << l; });
@@ -165,7 +165,7 @@ private slots:
     }
 
     void findBoxChoiceChecksFirstRow() {
-        EmailContactsWin win(nullptr, EmailContactsFindWin);
+        EmailContactsWin win(m_stores, nullptr, EmailContactsFindWin);
         win.on_setSelectAttn("", "", "u2");
         QCOMPARE(checkOf(win.orgTree()->contactModel(), QStringLiteral("王芳")), Qt::Checked);
         QCOMPARE(win.findChild<QStackedWidget*>("stackedWidget")->currentWidget(), win.orgTree());
@@ -177,7 +177,7 @@ private slots:
     }
 
     void externalRows() {
-        EmailExternalContactListWidget list(nullptr, false);
+        EmailExternalContactListWidget list(m_stores, nullptr, false);
         QCOMPARE(list.count(), 2);
         QStringList names;
         for (int i = 0; i < list.count(); ++i)
@@ -229,7 +229,7 @@ private slots:
     void nameField() {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
-        EmailAddContact dialog(nullptr, true);
+        EmailAddContact dialog(m_stores, nullptr, true);
         QLineEdit* edit = dialog.findChild<QLineEdit*>("nameEdit");
         QString text = name;
         int pos = 0;
@@ -242,9 +242,9 @@ private slots:
             {HttpTestReply::json("{\"result\":3,\"msg\":\"重复\"}"),
              HttpTestReply::json(
                  "{\"result\":0,\"msg\":\"ok\",\"contact\":{\"uuid\":\"x9\",\"version\":5}}")});
-        EmailExternalContactListWidget open(nullptr, false);
+        EmailExternalContactListWidget open(m_stores, nullptr, false);
         BoxAnswerer boxes;
-        QPointer<EmailAddContact> dialog = new EmailAddContact(nullptr, true);
+        QPointer<EmailAddContact> dialog = new EmailAddContact(m_stores, nullptr, true);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setNameText(QStringLiteral("新人"));
         dialog->setMailBoxText("new@out.com");
@@ -269,7 +269,7 @@ private slots:
                               HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
         m_world.server.script(kApi + "inbox/user/del_contact/x3",
                               HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
-        EmailExternalContactListWidget list(nullptr, true);
+        EmailExternalContactListWidget list(m_stores, nullptr, true);
         QCOMPARE(list.count(), 1);
         BoxAnswerer boxes(QStringLiteral("确定"));
         list.slotClickDeleteItem("x3");
@@ -289,7 +289,7 @@ private slots:
     }
 
     void editShowsWhatWasEntered() {
-        EmailExternalContactListWidget list(nullptr, false);
+        EmailExternalContactListWidget list(m_stores, nullptr, false);
         int row = list.rowWidget(0)->contactId() == "x1" ? 0 : 1;
         list.slotClickEditItem("x1", QStringLiteral("客户"), "k@out.com", "");
         QPointer<EmailAddContact> editor = list.editorOf("x1");

@@ -243,7 +243,7 @@ private slots:
                    << mailAddress("me@quorvane.com", "TO") << mailAddress("c@x.com", "COPY");
         if (!bcc.isEmpty())
             m.contacts << mailAddress(bcc, "BCC");
-        const QJsonObject o = EmailBoxForm::mailJson(m, box);
+        const QJsonObject o = EmailBoxForm::mailJson(m_stores, m, box);
         QCOMPARE(contactAddresses(o), expected);
         QCOMPARE(o.value("is_toeveryone").toBool(), everyoneFlag);
     }
@@ -257,7 +257,7 @@ private slots:
         m.isSent = true;
         m.contacts << mailAddress("zhangwei@quorvane.com", "FROM") << mailAddress("ghost@quorvane.com", "TO")
                    << mailAddress("k@out.com", "TO") << mailAddress("nobody@out.com", "COPY");
-        const QJsonArray c = EmailBoxForm::mailJson(m, 1).value("contacts").toArray();
+        const QJsonArray c = EmailBoxForm::mailJson(m_stores, m, 1).value("contacts").toArray();
         QCOMPARE(c.size(), 4);
         QCOMPARE(c.at(0).toObject().value("nick_name").toString(), QStringLiteral("张伟"));
         QCOMPARE(c.at(0).toObject().value("uuid").toString(),
@@ -273,10 +273,10 @@ private slots:
         page.unreadCount = 4;
         page.mails << received("m1", 1, false);
         page.mails.last().content = QStringLiteral("<p onclick=\"x()\">hi<script>bad()</script></p>");
-        EmailBoxForm::mailListJson(0, 1, page); // the body's cut starts
+        EmailBoxForm::mailListJson(m_stores, 0, 1, page); // the body's cut starts
         QVERIFY(waitForCuts());
         const QJsonObject r =
-            QJsonDocument::fromJson(EmailBoxForm::mailListJson(0, 1, page).toUtf8()).object();
+            QJsonDocument::fromJson(EmailBoxForm::mailListJson(m_stores, 0, 1, page).toUtf8()).object();
         QCOMPARE(r.value("type").toString(), QStringLiteral("scroll"));
         QCOMPARE(r.value("table").toString(), QStringLiteral("receive"));
         QCOMPARE(r.value("unreadnum").toInt(), 4);
@@ -287,12 +287,12 @@ private slots:
                  page.mails.first().receiveDate.toMSecsSinceEpoch());
         for (int box : {1, 2, 4}) {
             const QJsonObject o =
-                QJsonDocument::fromJson(EmailBoxForm::mailListJson(box, 2, page).toUtf8()).object();
+                QJsonDocument::fromJson(EmailBoxForm::mailListJson(m_stores, box, 2, page).toUtf8()).object();
             QVERIFY(!o.contains("unreadnum"));
             QCOMPARE(o.value("type").toString(), QStringLiteral("load"));
         }
         const QJsonObject drafts =
-            QJsonDocument::fromJson(EmailBoxForm::draftListJson(0, {}).toUtf8()).object();
+            QJsonDocument::fromJson(EmailBoxForm::draftListJson(m_stores, 0, {}).toUtf8()).object();
         QCOMPARE(drafts.value("table").toString(), QString());
         QVERIFY(!drafts.contains("unreadnum"));
         QCOMPARE(EmailBoxForm::loadKindName(7), QString());
@@ -310,9 +310,9 @@ private slots:
         big.id = "f1";
         d.bigFiles << big;
         d.content = "<p>x</p>";
-        EmailBoxForm::draftJson(d); // the body's cut starts
+        EmailBoxForm::draftJson(m_stores, d); // the body's cut starts
         QVERIFY(waitForCuts());
-        const QJsonObject o = EmailBoxForm::draftJson(d);
+        const QJsonObject o = EmailBoxForm::draftJson(m_stores, d);
         QVERIFY(!o.contains("cutting"));
         QVERIFY(!o.contains("emailStatus"));
         QCOMPARE(o.value("is_toeveryone").toInt(), 1);
@@ -324,7 +324,8 @@ private slots:
         QCOMPARE(users.at(1).toObject().value("id").toString(), QStringLiteral("plain"));
         QVERIFY(o.value("content").toString().startsWith("<p>x</p><div class=\"quorim\">"));
         d.type = 1;
-        QCOMPARE(EmailBoxForm::draftJson(d).value("emailStatus").toString(), QStringLiteral("sending"));
+        QCOMPARE(EmailBoxForm::draftJson(m_stores, d).value("emailStatus").toString(),
+                 QStringLiteral("sending"));
         MailDraft failed = d;
         failed.type = 2;
         QCOMPARE(EmailBoxForm::draftStatusJson({d, failed, failed}),
@@ -373,7 +374,7 @@ private slots:
     void firstLoadShowsReceivedAndCountsUnread() {
         storeMails({received("r1", 1, false), received("r2", 2), received("r3", 3, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         const QList<PageCall> calls = pageCalls(form.webView());
         QCOMPARE(listFunctionsOf(calls),
@@ -390,7 +391,7 @@ private slots:
 
     void tabSwitchUsesCacheAndScroll() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         pageCalls(form.webView());
         form.webView()->page()->mainFrame()->evaluateJavaScript("fakeScroll = 37;");
@@ -417,7 +418,7 @@ private slots:
     void focusReadsOnce() {
         storeMails({received("r1", 1, false), received("r2", 2, false)});
         QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         pageCalls(form.webView());
         unread.clear();
@@ -452,7 +453,7 @@ private slots:
         for (int i = 0; i < stored; ++i)
             mails << received(QStringLiteral("r%1").arg(i), i);
         storeMails(mails);
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         for (int i = 0; i < scrolls; ++i)
             form.slotMailScrollOccur(form.mailCache(MailBoxReceive).mails.size());
@@ -469,7 +470,7 @@ private slots:
     // ---- the bridge ----
 
     void bridgeSignals() {
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         QSignalSpy tab(&view, &EmailWebview::sigEmailSwitchTab);
         QSignalSpy scroll(&view, &EmailWebview::sigEmailScrollOccur);
         QSignalSpy focus(&view, &EmailWebview::sigUpdateMailListFocus);
@@ -498,7 +499,7 @@ private slots:
         d.id = "d1";
         d.title = "draft";
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         QSignalSpy sync(&view, &EmailWebview::sigMailSync);
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(notifyText("delete_email_draft", QJsonObject{{"uuid", "d1"}})));
@@ -538,7 +539,7 @@ private slots:
         InboxMailInfo r1 = received("r1", 1);
         r1.deleteState = startState;
         storeMails({r1});
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QVERIFY(view.notify(
             notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
@@ -585,7 +586,7 @@ private slots:
         QFETCH(QString, params);
         QFETCH(QString, subject);
         QFETCH(QStringList, to);
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         QVERIFY(view.notify(notifyText(name, QJsonDocument::fromJson(params.toUtf8()).object())));
         // A reply's body is cut on the worker first.
         QTRY_COMPARE_WITH_TIMEOUT(composeWindows().size(), 1, 5000);
@@ -602,7 +603,7 @@ private slots:
         d.id = "d7";
         d.title = QStringLiteral("存着的");
         QVERIFY(m_world.drafts->saveDraft(d));
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "nope"}})));
         QCOMPARE(composeWindows().size(), 0);
         QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "d7"}})));
@@ -612,7 +613,7 @@ private slots:
     }
 
     void singleWindows() {
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         EmailCtrlModel* ctrl = EmailCtrlModel::instance();
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
         QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
@@ -749,7 +750,7 @@ private slots:
         }
         QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
         const QJsonArray first =
-            QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
+            QJsonDocument::fromJson(EmailBoxForm::mailListJson(m_stores, MailBoxReceive, 0, page).toUtf8())
                 .object()
                 .value("list")
                 .toArray();
@@ -758,11 +759,11 @@ private slots:
             QCOMPARE(m.toObject().value("content").toString(), QString());
             QVERIFY(m.toObject().value("cutting").toBool());
         }
-        EmailBoxForm::mailListJson(MailBoxReceive, 0, page); // asked again while cutting: cut once
+        EmailBoxForm::mailListJson(m_stores, MailBoxReceive, 0, page); // asked again while cutting: cut once
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 20, 20000);
         QCOMPARE(MailBodyCuts::instance()->pending(), 0);
         const QJsonArray again =
-            QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
+            QJsonDocument::fromJson(EmailBoxForm::mailListJson(m_stores, MailBoxReceive, 0, page).toUtf8())
                 .object()
                 .value("list")
                 .toArray();
@@ -773,10 +774,11 @@ private slots:
         }
         QCOMPARE(ready.size(), 20);
         page.mails[0].content = QStringLiteral("<b>新</b><script>x()</script>");
-        QVERIFY(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("cutting").toBool());
+        QVERIFY(EmailBoxForm::mailJson(m_stores, page.mails.at(0), MailBoxReceive).value("cutting").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 21, 5000);
-        QCOMPARE(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("content").toString(),
-                 QStringLiteral("<b>新</b>"));
+        QCOMPARE(
+            EmailBoxForm::mailJson(m_stores, page.mails.at(0), MailBoxReceive).value("content").toString(),
+            QStringLiteral("<b>新</b>"));
     }
 
     // A cut made on the worker reaches the shown box's row on the page; a box not shown waits
@@ -789,7 +791,7 @@ private slots:
         other.isSent = true;
         storeMails({shown, other});
         QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         QList<PageCall> calls = pageCalls(form.webView());
         QVERIFY(calls.first().object().value("list").toArray().at(0).toObject().value("cutting").toBool());
@@ -824,7 +826,7 @@ private slots:
         InboxMailInfo m = received("kept1", 1);
         m.content = QStringLiteral("<p>留<b>存</b></p><script>x()</script>").repeated(2000);
         storeMails({m});
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         QVERIFY(form.mailCache(MailBoxReceive).mails.first().content.isNull());
         emit m_world.signalHub->sigInBoxSyncEnd(); // read again while it may still be cut
@@ -851,7 +853,7 @@ private slots:
         InboxMailInfo same = received("same1", 2);
         same.content = QStringLiteral("<p>原样</p><script>x()</script>");
         storeMails({changed, same});
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         QVERIFY(waitForCuts());
         QCoreApplication::processEvents();
@@ -879,7 +881,7 @@ private slots:
     // it: the box shows the mails stored last, not the rows the first reload had read.
     void reloadAskedDuringAReloadShowsTheNewestBox() {
         storeMails({received("r1", 1)});
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         bool asked = false;
         const QMetaObject::Connection during = connect(
@@ -1024,7 +1026,7 @@ private slots:
         m.content = body;
         storeMails({m});
         TaskWindows tasks;
-        EmailBoxForm form{WebViewDeps{}, &tasks.ops};
+        EmailBoxForm form{WebViewDeps{}, m_stores, &tasks.ops};
         form.initInbox();
         QVERIFY(waitForCuts());
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
@@ -1039,7 +1041,7 @@ private slots:
             notifyText("transfer_task", QJsonObject{{"uuid", "hand1"}, {"title", "周报"}, {"body", key}})));
         QTRY_COMPARE_WITH_TIMEOUT(tasks.made.size(), 1, 10000);
         QVERIFY(tasks.made.first()->description.endsWith(cut));
-        QVERIFY(EmailListMenu::replyCopy(m).content.endsWith(cut));
+        QVERIFY(EmailListMenu::replyCopy(m_stores, m).content.endsWith(cut));
     }
 
     // A long cut body reaches the page through its "mailbodies" object, never inside script
@@ -1065,7 +1067,7 @@ private slots:
         storeMails({m});
         if (cutFirst)
             cutBodiesNow({m});
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         QVERIFY(waitForCuts());
         if (!cutFirst)
@@ -1109,7 +1111,7 @@ private slots:
         InboxMailInfo m = received("long2", 1);
         m.content = QString(1 << 20, QLatin1Char('<'));
         storeMails({m});
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         form.initInbox();
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
         QVERIFY(waitForCuts());
@@ -1141,7 +1143,7 @@ private slots:
             hostileShape("cells out of tables", 512 * 1024) + QStringLiteral("<script>x()</script>");
         const QString cut = cutToMailHtml(body);
         TaskWindows tasks;
-        EmailWebview view{WebViewDeps{}, &tasks.ops};
+        EmailWebview view{WebViewDeps{}, m_stores, &tasks.ops};
         const bool toTask = name == QLatin1String("transfer_task");
         const auto windows = [&] { return toTask ? tasks.made.size() : composeWindows().size(); };
         BusyWorker busy(MailBodyCuts::instance()->worker());
@@ -1169,7 +1171,7 @@ private slots:
     }
     void hostileMailLeavesTheGuiThreadFree() {
         QFETCH(QString, body);
-        EmailBoxForm form{WebViewDeps{}};
+        EmailBoxForm form{WebViewDeps{}, m_stores};
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
         InboxMailInfo m = received(QStringLiteral("hostile"), 1, false);
         m.content = body;
@@ -1254,7 +1256,8 @@ private slots:
         QFETCH(QString, tab);
         QFETCH(QStringList, entries);
         QMenu menu;
-        EmailListMenu().addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+        EmailListMenu(m_stores).addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}},
+                                             &menu);
         QCOMPARE(menuTexts(&menu), entries);
     }
 
@@ -1286,7 +1289,8 @@ private slots:
         storeMails({m});
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         QMenu menu;
-        EmailListMenu().addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+        EmailListMenu(m_stores).addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}},
+                                             &menu);
         actionNamed(&menu, entry)->trigger();
         InboxMailInfo after;
         QVERIFY(m_world.inbox->getMailById("m1", after));
@@ -1306,7 +1310,7 @@ private slots:
         d.id = "d1";
         QVERIFY(m_world.drafts->saveDraft(d));
         QMenu menu;
-        EmailListMenu().addMenuByTab({{"curTab", "drafts"}, {"uuid", "d1"}}, &menu);
+        EmailListMenu(m_stores).addMenuByTab({{"curTab", "drafts"}, {"uuid", "d1"}}, &menu);
         actionNamed(&menu, "删除")->trigger();
         QCOMPARE(m_world.drafts->getDraftCount(), 0);
         QTest::qWait(50);
@@ -1335,16 +1339,16 @@ private slots:
             m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view{WebViewDeps{}, &tasks.ops}; // its cut comes while it lives
+        EmailWebview view{WebViewDeps{}, m_stores, &tasks.ops}; // its cut comes while it lives
         if (way == QLatin1String("page")) {
             cutBodiesNow({m});
-            const QJsonObject row = EmailBoxForm::mailJson(m, 0);
+            const QJsonObject row = EmailBoxForm::mailJson(m_stores, m, 0);
             QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"title", row.value("title")},
                                                                         {"content", row.value("content")},
                                                                         {"files", row.value("files")}})));
         } else {
             QMenu menu;
-            EmailListMenu(EmailListMenu::PicturesShown(), &tasks.ops)
+            EmailListMenu(m_stores, EmailListMenu::PicturesShown(), &tasks.ops)
                 .addMenuByTab({{"curTab", way}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
             actionNamed(&menu, QStringLiteral("转为任务"))->trigger();
         }
@@ -1383,7 +1387,7 @@ private slots:
             QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
         storeMails({m});
         TaskWindows tasks;
-        EmailWebview view{WebViewDeps{}, &tasks.ops};
+        EmailWebview view{WebViewDeps{}, m_stores, &tasks.ops};
         view.setMenuRunning(false);
         if (shown)
             QVERIFY(view.notify(notifyText("show_mail_images", QJsonObject{{"uuid", "m1"}})));
@@ -1466,7 +1470,8 @@ private slots:
         m.isSent = tab == QLatin1String("send");
         storeMails({m});
         QMenu menu;
-        EmailListMenu().addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+        EmailListMenu(m_stores).addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}},
+                                             &menu);
         actionNamed(&menu, entry)->trigger();
         const QList<CreateNewMailWid*> open = composeWindows();
         QCOMPARE(open.size(), 1);
@@ -1496,11 +1501,11 @@ private slots:
         d.users << MailDraftUser{"u2", "wangfang@quorvane.com", 1} << MailDraftUser{"", "k@out.com", 2};
         QVERIFY(m_world.drafts->saveDraft(d));
         QMenu unknown;
-        EmailListMenu().addMenuByTab({{"curTab", "drafts"}, {"uuid", "gone"}}, &unknown);
+        EmailListMenu(m_stores).addMenuByTab({{"curTab", "drafts"}, {"uuid", "gone"}}, &unknown);
         actionNamed(&unknown, QStringLiteral("编辑"))->trigger();
         QCOMPARE(composeWindows().size(), 0);
         QMenu menu;
-        EmailListMenu().addMenuByTab({{"curTab", "drafts"}, {"uuid", "d1"}}, &menu);
+        EmailListMenu(m_stores).addMenuByTab({{"curTab", "drafts"}, {"uuid", "d1"}}, &menu);
         actionNamed(&menu, QStringLiteral("编辑"))->trigger();
         const QList<CreateNewMailWid*> open = composeWindows();
         QCOMPARE(open.size(), 1);
@@ -1540,7 +1545,7 @@ private slots:
             "<a class=\"qv_email\" qv_email_addr=\"\"></div><div style=\" padding:4px 0px;\"><span "
             "style=\"color:#383838;\">主题："
             "</span>周报</div></div><p>正文</p>");
-        QCOMPARE(EmailListMenu::makeQuotedContent(m), expected);
+        QCOMPARE(EmailListMenu::makeQuotedContent(m_stores, m), expected);
     }
 
     void quotedHeaderEscapesValues() {
@@ -1550,7 +1555,7 @@ private slots:
         m.title = QStringLiteral("</div><img src=x onerror=y>");
         m.content = QStringLiteral("<p onclick=\"z()\">a</p><script>w()</script>");
         m.contacts << mailAddress("evil@out.com\"><b>", "FROM") << mailAddress("evil@out.com", "TO");
-        const QString q = EmailListMenu::makeQuotedContent(m);
+        const QString q = EmailListMenu::makeQuotedContent(m_stores, m);
         QVERIFY(!q.contains("<script"));
         QVERIFY(!q.contains("<img"));
         QVERIFY(!q.contains("onclick"));
@@ -1564,24 +1569,24 @@ private slots:
                    << mailAddress("b@x.com", "TO") << mailAddress("me@quorvane.com", "COPY")
                    << mailAddress("c@x.com", "COPY") << mailAddress("d@x.com", "BCC")
                    << mailAddress("last@x.com", "FROM") << mailAddress("low@x.com", "to");
-        const InboxMailInfo reply = EmailListMenu::replyCopy(m);
+        const InboxMailInfo reply = EmailListMenu::replyCopy(m_stores, m);
         QCOMPARE(reply.contacts.size(), 1);
         QCOMPARE(reply.contacts.first().contact, QStringLiteral("last@x.com"));
         QCOMPARE(reply.contacts.first().type, QStringLiteral("TO"));
         QStringList all;
-        for (const InboxContactInfo& c : EmailListMenu::replyAllCopy(m).contacts)
+        for (const InboxContactInfo& c : EmailListMenu::replyAllCopy(m_stores, m).contacts)
             all << c.type + " " + c.contact;
         QCOMPARE(all, (QStringList{"TO first@x.com", "TO b@x.com", "COPY c@x.com", "TO last@x.com",
                                    "to low@x.com"}));
         InboxMailInfo none;
-        QCOMPARE(EmailListMenu::replyCopy(none).contacts.first().contact, QString());
+        QCOMPARE(EmailListMenu::replyCopy(m_stores, none).contacts.first().contact, QString());
     }
 
     // ---- the detail window ----
 
     void detailTabsAndTitles() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win(WebViewDeps{}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, m_stores, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         win.addEmailTab("r1", QStringLiteral("第一"));
         QCOMPARE(win.windowTitle(), QStringLiteral("第一"));
@@ -1600,7 +1605,7 @@ private slots:
 
     void detailPageCallOrder() {
         storeMails({received("r1", 1)});
-        EMailDetailSubPage win(WebViewDeps{}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, m_stores, nullptr);
         win.addEmailTab("r1", "t");
         EMailDetailPageItem* page = win.pageOf("r1");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1687,7 +1692,7 @@ private slots:
         InboxMailInfo big = received("big", 1);
         big.content = QStringLiteral("<p>x</p>").repeated(kLargeBodyChars / 8) + "<script>bad()</script>";
         storeMails({big});
-        EMailDetailSubPage win(WebViewDeps{}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, m_stores, nullptr);
         win.addEmailTab("big", "t");
         EMailDetailPageItem* page = win.pageOf("big");
         QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
@@ -1726,7 +1731,7 @@ private slots:
             settings.setValue("isCloseAllOnCloseTask", closeAll);
         }
         BoxAnswerer boxes(answer);
-        EMailDetailSubPage win(WebViewDeps{}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, m_stores, nullptr);
         QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
         for (const char* id : {"r1", "r2", "r3"})
             win.addEmailTab(id, id);
@@ -1739,7 +1744,7 @@ private slots:
 
     void closeWinClosesOnlyItsTab() {
         storeMails({received("r1", 1), received("r2", 2)});
-        EMailDetailSubPage win(WebViewDeps{}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{}, m_stores, nullptr);
         win.addEmailTab("r1", "a");
         win.addEmailTab("r2", "b");
         QVERIFY(win.pageOf("r1")->notify(notifyText("close_win", QJsonObject{})));
@@ -1797,7 +1802,7 @@ private slots:
         QFETCH(QString, src);
         QFETCH(QString, message);
         BoxAnswerer boxes;
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         view.copyImage(src);
         QCOMPARE(boxes.seen().size(), 1);
         QVERIFY2(boxes.seen().first().contains(message), qPrintable(boxes.seen().first()));
@@ -1830,7 +1835,7 @@ private slots:
         m_world.server.script("/p.png", reply);
         QApplication::clipboard()->clear();
         BoxAnswerer boxes;
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         view.copyImage(QStringLiteral("http://%1/p.png").arg(m_world.server.hostAndPort()));
         if (copied) {
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 5000);
@@ -1843,7 +1848,7 @@ private slots:
     }
 
     void menuOfAnImageAndASelection() {
-        EmailWebview view{WebViewDeps{}};
+        EmailWebview view{WebViewDeps{}, m_stores};
         view.setMenuRunning(false);
         QVERIFY(view.notify(
             notifyText("right_menu_general",

@@ -93,7 +93,7 @@ class tst_MailCompose : public QObject {
 
     // A window whose editor page has loaded.
     CreateNewMailWid* window() {
-        auto* w = new CreateNewMailWid(WebViewDeps{&m_dispatchers}, nullptr);
+        auto* w = new CreateNewMailWid(WebViewDeps{&m_dispatchers}, m_stores, nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         if (!QTest::qWaitFor([w] { return w->editor()->isLoaded(); }, 10000))

@@ -159,7 +159,7 @@ void tst_MailDemoEndToEnd::mailTravelsBetweenColleagues() {
 
         // Her external contacts, and the mail of one of them named by its contact.
         MailContactListSeen contacts;
-        auto* list = new ActInBoxGetContactList;
+        auto* list = new ActInBoxGetContactList(m_stores);
         list->setAutoDelete(true);
         list->setCallback(&MailContactListSeen::take, &contacts);
         list->start();
@@ -180,7 +180,7 @@ void tst_MailDemoEndToEnd::mailTravelsBetweenColleagues() {
             }
         }
         QVERIFY(!fromOutside.isEmpty());
-        ActInboxGetDetailById detail(nullptr);
+        ActInboxGetDetailById detail(m_stores, nullptr);
         QSignalSpy detailed(&detail, &ActInboxGetDetailById::sigGetHttpResult);
         QVERIFY(detail.getDetail(fromOutside));
         QCOMPARE(detailed.count(), 1);

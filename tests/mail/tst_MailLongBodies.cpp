@@ -53,8 +53,8 @@ class tst_MailLongBodies : public QObject {
     }
 
     // The box page shown and loaded, its list not asked for yet; null when it did not load.
-    static std::unique_ptr<EmailBoxForm> loadedBox() {
-        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{});
+    std::unique_ptr<EmailBoxForm> loadedBox() {
+        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{}, m_stores);
         form->resize(1000, 700);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()) ||
@@ -292,7 +292,7 @@ private slots:
     void arrivalLeavesTheShownPaneAlone() {
         const InboxMailInfo m = storeOnly(QStringLiteral("long2"), QString(200 * 1024, QLatin1Char('{')));
         QVERIFY(!m.id.isEmpty());
-        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{});
+        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{}, m_stores);
         form->resize(1000, 700);
         form->show();
         QVERIFY(QTest::qWaitFor([&] { return form->webView()->isLoaded(); }, 10000));

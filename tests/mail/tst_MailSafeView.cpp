@@ -194,7 +194,7 @@ class tst_MailSafeView : public QObject {
     std::unique_ptr<EmailBoxForm> showLongMail(const InboxMailInfo& m) {
         if (!m_world.inbox->syncInBox(mailPage({m})))
             return nullptr;
-        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{&m_dispatchers});
+        auto form = std::make_unique<EmailBoxForm>(WebViewDeps{&m_dispatchers}, m_stores);
         form->resize(1000, 700);
         form->show();
         form->initInbox();
@@ -221,7 +221,7 @@ private slots:
 
     void paneRefusesEverythingUntilAsked() {
         QVERIFY(m_world.inbox->syncInBox(mailPage({hostileMail(base())})));
-        EmailBoxForm form{WebViewDeps{&m_dispatchers}};
+        EmailBoxForm form{WebViewDeps{&m_dispatchers}, m_stores};
         form.resize(1000, 700);
         form.show();
         QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
@@ -267,7 +267,7 @@ private slots:
         QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
         // The first load asks for the contacts and then synchronises: that ends within the test.
         QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
-        EmailBoxForm form{WebViewDeps{&m_dispatchers}};
+        EmailBoxForm form{WebViewDeps{&m_dispatchers}, m_stores};
         form.resize(1000, 700);
         form.show();
         form.initInbox();
@@ -396,7 +396,7 @@ private slots:
         b.isRead = false;
         QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
         QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
-        EmailBoxForm form{WebViewDeps{&m_dispatchers}};
+        EmailBoxForm form{WebViewDeps{&m_dispatchers}, m_stores};
         form.show();
         form.initInbox();
         QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
@@ -412,7 +412,7 @@ private slots:
 
     void frameGuardAloneHoldsARawBody() {
         // A body the allow-list never saw, straight into the page's frame.
-        EmailBoxForm form{WebViewDeps{&m_dispatchers}};
+        EmailBoxForm form{WebViewDeps{&m_dispatchers}, m_stores};
         form.show();
         QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
         QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
@@ -452,7 +452,7 @@ private slots:
     void quotedMailFetchesNothingWhileWritten() {
         MailClientWorld::signIn();
         m_world.server.clear();
-        auto* w = new CreateNewMailWid(WebViewDeps{&m_dispatchers}, nullptr);
+        auto* w = new CreateNewMailWid(WebViewDeps{&m_dispatchers}, m_stores, nullptr);
         std::unique_ptr<CreateNewMailWid> owner(w);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
@@ -476,7 +476,7 @@ private slots:
         QVERIFY(m_world.inbox->syncInBox(mailPage({mail})));
         m_world.server.clear();
         m_world.answerMailRequests();
-        EMailDetailSubPage win(WebViewDeps{&m_dispatchers}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{&m_dispatchers}, m_stores, nullptr);
         win.show();
         win.addEmailTab("h1", "hostile");
         EMailDetailPageItem* page = win.pageOf("h1");

@@ -75,7 +75,7 @@ private slots:
     void cleanupTestCase() { m_world.stop(); }
 
     void boxesAndPane() {
-        EmailBoxForm form{WebViewDeps{&m_dispatchers}};
+        EmailBoxForm form{WebViewDeps{&m_dispatchers}, m_stores};
         form.resize(1200, 760);
         form.initInbox();
         form.show();
@@ -97,7 +97,7 @@ private slots:
     }
 
     void detailTabs() {
-        EMailDetailSubPage win(WebViewDeps{&m_dispatchers}, nullptr);
+        EMailDetailSubPage win(WebViewDeps{&m_dispatchers}, m_stores, nullptr);
         win.resize(1000, 700);
         win.addEmailTab("s2", QStringLiteral("会议纪要：产品评审"));
         win.addEmailTab("s1", QStringLiteral("本周工作周报"));
@@ -113,20 +113,20 @@ private slots:
             if (!QTest::qWaitFor([w] { return w->editor()->isLoaded(); }, 10000))
                 qWarning("editor page did not load");
         };
-        CreateNewMailWid fresh{WebViewDeps{&m_dispatchers}};
+        CreateNewMailWid fresh{WebViewDeps{&m_dispatchers}, m_stores};
         open(&fresh);
         fresh.initNewMail({"wangfang@quorvane.com"});
         QVERIFY(shot(&fresh, "compose-new.png"));
 
-        CreateNewMailWid reply{WebViewDeps{&m_dispatchers}};
+        CreateNewMailWid reply{WebViewDeps{&m_dispatchers}, m_stores};
         open(&reply);
         InboxMailInfo m;
         m_world.inbox->getMailById("s1", m);
-        reply.initFromMail(1, EmailListMenu::replyCopy(m));
+        reply.initFromMail(1, EmailListMenu::replyCopy(m_stores, m));
         QTest::qWait(500);
         QVERIFY(shot(&reply, "compose-reply.png"));
 
-        CreateNewMailWid separate{WebViewDeps{&m_dispatchers}};
+        CreateNewMailWid separate{WebViewDeps{&m_dispatchers}, m_stores};
         open(&separate);
         separate.initNewMail({"wangfang@quorvane.com", "zhangwei@quorvane.com"});
         separate.findChild<QLineEdit*>("m_pThemeEdit")->setText(QStringLiteral("节日安排"));
@@ -147,16 +147,16 @@ private slots:
     }
 
     void addressBooks() {
-        EmailContactsWin manage(nullptr, EmailContactsManageWin);
+        EmailContactsWin manage(m_stores, nullptr, EmailContactsManageWin);
         QVERIFY(shot(&manage, "address-book-manage.png"));
         manage.on_internalContactButton_clicked();
         manage.orgTree()->expandAll();
         QVERIFY(shot(&manage, "address-book-organisation.png"));
-        EmailContactsWin find(nullptr, EmailContactsFindWin);
+        EmailContactsWin find(m_stores, nullptr, EmailContactsFindWin);
         find.on_internalContactButton_clicked();
         find.on_setSelectAttn("", "", "u2");
         QVERIFY(shot(&find, "address-book-find.png"));
-        EmailAddContact editor(nullptr, true);
+        EmailAddContact editor(m_stores, nullptr, true);
         editor.setNameText(QStringLiteral("客户"));
         editor.setMailBoxText("k@out.com");
         QVERIFY(shot(&editor, "contact-editor.png"));

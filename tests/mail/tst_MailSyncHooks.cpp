@@ -67,7 +67,7 @@ private slots:
 
     void beforeSignInNoStoreIsMade() {
         clearSession();
-        QVERIFY(DbInBoxContact::signedInNickName("x@ext.com").isEmpty());
+        QVERIFY(DbInBoxContact::signedInNickName(m_stores, "x@ext.com").isEmpty());
         QVERIFY(mailContactsOfStore().isEmpty());
         InBoxContactInfo contact;
         QVERIFY(!mailContactOfStore("e1", contact));
@@ -151,8 +151,8 @@ private slots:
         DbInBoxContact store(m_dir.filePath("contacts.db"), "pw");
         ScopedMailStore<DbInBoxContact> scope(&store);
         QVERIFY(store.syncContacts({externalContact("e1", QStringLiteral("老王"), "wang@ext.com", 2)}));
-        QCOMPARE(DbInBoxContact::signedInNickName("wang@ext.com"), QStringLiteral("老王"));
-        QVERIFY(DbInBoxContact::signedInNickName("li@ext.com").isEmpty());
+        QCOMPARE(DbInBoxContact::signedInNickName(m_stores, "wang@ext.com"), QStringLiteral("老王"));
+        QVERIFY(DbInBoxContact::signedInNickName(m_stores, "li@ext.com").isEmpty());
 
         QVERIFY(store.syncContacts({externalContact("e2", QStringLiteral("Anna"), "anna@ext.com", 3),
                                     externalContact("e3", QStringLiteral("删"), "del@ext.com", 4, 1)}));

@@ -682,7 +682,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     // The services the root gives its chat manager's window keep no state: the program's own kind.
     QVERIFY(dynamic_cast<WorkplaceChatWindowOps*>(MsgChatManager::instance()->windowOps()));
     // Not signed in here: the mail windows a session would bring, without its mail sync.
-    const EmailCtrlModel mailWindows(m_workplace->webViews(),
+    const EmailCtrlModel mailWindows(m_workplace->webViews(), *DBManager::instance(),
                                      &Im_UserListManager::instance()->directoryLookup(), nullptr);
     WorkplaceChatPageOps pageOps(*DBManager::instance());
     WorkplaceChatWindowOps windowOps;
