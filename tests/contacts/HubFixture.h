@@ -80,7 +80,8 @@ public:
     CacheRelease* beforeTrim = nullptr;
 
     Im_UserListManager* make() {
-        hub = std::make_unique<Im_UserListManager>(&ops, names, *DBManager::instance(), &requests, beforeTrim);
+        hub =
+            std::make_unique<Im_UserListManager>(&ops, names, *DBManager::instance(), &requests, beforeTrim);
         return hub.get();
     }
 

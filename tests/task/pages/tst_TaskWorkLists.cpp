@@ -346,13 +346,12 @@ private slots:
         int made = 0;
         QList<int> diagrams;
         QList<QPointer<QWidget>> windows;
-        makers.setMaker(StandaloneWindowKind::NewTask,
-                        [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
-                            ++made; // the manager disposes of it
-                            return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(),
-                                                       WebViewDeps{&m_dispatchers}, m_env->stores(), nullptr,
-                                                       nullptr);
-                        });
+        makers.setMaker(
+            StandaloneWindowKind::NewTask, [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
+                ++made; // the manager disposes of it
+                return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(),
+                                           WebViewDeps{&m_dispatchers}, m_env->stores(), nullptr, nullptr);
+            });
         makers.setMaker(StandaloneWindowKind::TaskTargets,
                         [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
                             diagrams << r.number;
@@ -411,13 +410,12 @@ private slots:
         connect(&form, &TaskWorkForm::taskTargetsAsked, &manager, &AlonePageManager::showQuorTargetWidget);
         QList<int> diagrams;
         QPointer<QuorTargetWidget> opened;
-        manager.windows().setMaker(StandaloneWindowKind::TaskTargets,
-                                   [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
-                                       diagrams << r.number;
-                                       opened =
-                                           new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), m_env->stores());
-                                       return opened.data();
-                                   });
+        manager.windows().setMaker(
+            StandaloneWindowKind::TaskTargets, [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
+                diagrams << r.number;
+                opened = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), m_env->stores());
+                return opened.data();
+            });
         bridge->slotTemplateSelected(TARGET_PROJECT_PLAN);
         QCOMPARE(diagrams, QList<int>{TARGET_PROJECT_PLAN});
         QTRY_VERIFY(guard.isNull()); // closed, and deleted with it
