@@ -3,6 +3,7 @@
 // selector, and pictures of both panel forms and of an open module menu are kept under
 // build/screenshots/pages/.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -93,7 +94,13 @@ private slots:
         // The document centre's log entry follows the document-manager authority.
         QTRY_COMPARE(ItemMenuWidget::instance()->getMenu(CheckDocuCenter)->actions().size(), 2);
 
-        QTest::qWait(300);
+        // The last layout pass after the authorities and pictures arrived: longer on a loaded
+        // machine. A text that stays cut still fails below.
+        QElapsedTimer settling;
+        settling.start();
+        do
+            QTest::qWait(100);
+        while (!lookcheck::windowProblems(panel).isEmpty() && settling.elapsed() < 5000);
         QVERIFY(panel->grab().save(shotDir() + QStringLiteral("operate-panel.png")));
         QVERIFY(lookcheck::looksFinished(panel, QStringLiteral("operate panel")));
         // 新建任务 stands clear of the title strip above the panel.

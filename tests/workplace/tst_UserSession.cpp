@@ -290,8 +290,15 @@ void tst_UserSession::sessionsPutTheirStoresInTheManagerTheyAreHanded() {
 }
 
 void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
-    QTest::qWait(50); // what earlier tests left to end has ended
-    const int before = threadCount();
+    // What earlier tests left to end has ended once the count holds still (longer on a loaded
+    // machine).
+    int before = threadCount();
+    for (int settled = 0; settled < 3 && before > 0;) {
+        QTest::qWait(50);
+        const int now = threadCount();
+        settled = now == before ? settled + 1 : 0;
+        before = now;
+    }
     QVERIFY(before > 0);
     QPointer<SyncManager> tasks;
     QPointer<SyncInBoxManager> mail;
@@ -309,7 +316,8 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     QVERIFY(!mail);
     QVERIFY(!DBManager::instance()->taskDraftDb());
     // Threads the managers' requests started are gone once their deferred deletions ran.
-    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), before, 5000);
+    // (A thread of an earlier test may still end meanwhile: none may be left over.)
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= before, 5000);
 }
 
 void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
