@@ -11,13 +11,14 @@ class IconDownloads;
 class MsgImageDownloadQueue;
 class SessionSyncs;
 class StandaloneWindowRegistry;
+class UserStoreSource;
 
 // `history` (may be null), `directory` (where their names are read), `pictures` and `menuOps`
 // (their transcripts' menu steps, may be null) are given to the history windows, `webViews` to
 // the windows' web views, `icons` (may be null) to the profile and the person cards, which queue
-// uncached head icons in it, `syncs` to the task windows that start the task sync; all outlive the
-// registry.
+// uncached head icons in it, `syncs` to the task windows that start the task sync, `stores` to the
+// history windows; all outlive the registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                                    ChatMenuOps* menuOps, const SessionSyncs& syncs,
+                                    ChatMenuOps* menuOps, const SessionSyncs& syncs, UserStoreSource& stores,
                                     HistoryOps* history = nullptr, IconDownloads* icons = nullptr);

@@ -20,6 +20,7 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "session/UserSession.h"
+#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "tools/DialogPrompts.h"
@@ -91,6 +92,7 @@ Workplace::Workplace(PictureDownloads* pictures, ProgramStarter* programs)
       m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get(), m_chatRecordLookup)),
       m_signIn(m_ownSignIn.get()), m_programs(programs), m_taskPages(m_people) {
+    m_chatRecordLookup.readFrom(m_signIn->stores());
     build();
 }
 
@@ -108,9 +110,10 @@ void Workplace::build() {
     m_webApps = std::make_unique<WebAppModule>(webViews());
     m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
-    m_conversationOps = std::make_unique<WorkplaceConversationOps>();
+    m_conversationOps = std::make_unique<WorkplaceConversationOps>(m_signIn->stores());
     m_eventManager = std::make_unique<EventHandlingManager>(m_conversationOps.get());
-    m_pageServices = std::make_unique<WorkplacePageServices>(*static_cast<SessionSyncs*>(this));
+    m_pageServices =
+        std::make_unique<WorkplacePageServices>(*static_cast<SessionSyncs*>(this), m_signIn->stores());
     m_alonePages =
         std::make_unique<AlonePageManager>(m_pageServices.get(), [views = webViews()]() -> QWebView* {
             return new WorkWebView(views, nullptr);
@@ -118,16 +121,17 @@ void Workplace::build() {
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>();
     // The chat window, the history windows and their transcripts are made with the same context.
-    const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get()};
+    const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_signIn->stores(),
+                                    m_chatMenuOps.get()};
     m_historyHost = std::make_unique<HistoryWindowHost>(chatViews, m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
-                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this), m_historyOps.get(),
-                                   m_signIn->downloader());
+                                   m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this), m_signIn->stores(),
+                                   m_historyOps.get(), m_signIn->downloader());
     QObject::connect(m_signIn->publicSignal(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
                      &AlonePageManager::openGuidePlat);
     m_authorities = std::make_unique<AuthorityManager>();
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get());
-    m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
+    m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->stores(), m_signIn->msgManager());
     m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->downloader());
     m_contactsHub = std::make_unique<Im_UserListManager>(m_contactsHubOps.get(), m_directory,
                                                          m_hubRequests.get(), &m_webMemory);
@@ -157,8 +161,8 @@ void Workplace::build() {
     // Group answers and pushes are taken off the engine's queues from the start.
     m_groupLayer = std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), &m_orgGroups);
     m_pushOps = std::make_unique<WorkplacePushOps>(*static_cast<SessionSyncs*>(this));
-    m_pushManager =
-        std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get(), &m_directory);
+    m_pushManager = std::make_unique<pushMsgManager>(m_signIn->stores(), nullptr, m_signIn->msgManager(),
+                                                     m_pushOps.get(), &m_directory);
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
     QObject::connect(m_alonePages.get(), &AlonePageManager::sigrefreshPostPage, m_pushManager.get(),
                      &pushMsgManager::sigRefreshPostList);

@@ -8,7 +8,7 @@
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/store/DBChatRecord.h"
 #include "posts/ActGetProjectDetail.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "sync/SessionSyncs.h"
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
@@ -157,7 +157,7 @@ WorkplacePageServices::fetchProjectDetail(const QString& projectId,
 }
 
 bool WorkplacePageServices::deleteLocalChatRecords(int sessionType, const QString& chatObjId) {
-    DBChatRecord* db = DBManager::instance()->chatRecordDb();
+    DBChatRecord* db = m_stores.chatRecordDb();
     return db && db->deleteChatRecords(sessionType, chatObjId);
 }
 

@@ -7,12 +7,14 @@
 #include "pages/PageServices.h"
 
 class SessionSyncs;
+class UserStoreSource;
 
 class WorkplacePageServices : public PageServices {
 public:
-    // The task sync is the one `syncs` answers at the time (none outside a session); it outlives
-    // the services.
-    explicit WorkplacePageServices(const SessionSyncs& syncs) : m_syncs(syncs) {}
+    // The task sync is the one `syncs` answers at the time (none outside a session); the chat
+    // records are deleted from `stores`. Both outlive the services.
+    WorkplacePageServices(const SessionSyncs& syncs, UserStoreSource& stores)
+        : m_syncs(syncs), m_stores(stores) {}
     StandaloneWindow* makeTaskGroupWindow(const GroupDetailInfo& group,
                                           const QList<GroupMemberInfo>& members) override;
     void openTaskResource(const QString& url) override;
@@ -30,4 +32,5 @@ public:
 
 private:
     const SessionSyncs& m_syncs;
+    UserStoreSource& m_stores;
 };

@@ -386,7 +386,7 @@ private slots:
         HttpPictureDownloads http;
         MsgImageDownloadQueue pictures(http);
         registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr,
-                                       m_syncs);
+                                       m_syncs, m_stores);
         // The program's own steps of the message menu.
         WorkplaceChatMenuOps menuOps;
         ChatSync sync;
@@ -404,7 +404,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view({WebViewDeps{}, names, pictures, &menuOps});
+        MsgContentWebView view({WebViewDeps{}, names, pictures, m_stores, &menuOps});
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

@@ -160,7 +160,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate() {
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
     registerStandaloneWindowMakers(pages.windows(), WebViewDeps{&m_dispatchers}, names, pictures, nullptr,
-                                   wiring.syncs);
+                                   wiring.syncs, m_stores);
     QPointer<QuorTargetWidget> made;
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat)

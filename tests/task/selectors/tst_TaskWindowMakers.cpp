@@ -8,6 +8,7 @@
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/FakeSessionSyncs.h"
 #include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/TestStores.h"
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 #include "workplace/StandaloneWindowMakers.h"
@@ -16,6 +17,7 @@ Q_DECLARE_METATYPE(StandaloneWindowKind)
 
 class tst_TaskWindowMakers : public QObject {
     Q_OBJECT
+    TestStores m_stores;
 private slots:
     void eachTaskKindMakesItsWindow_data() {
         QTest::addColumn<StandaloneWindowKind>("kind");
@@ -39,7 +41,8 @@ private slots:
         StandaloneWindowRegistry makers;
         FakeDirectoryLookup names;
         FakePictureDownloads pictures;
-        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue, nullptr, syncs);
+        registerStandaloneWindowMakers(makers, WebViewDeps{}, names, pictures.queue, nullptr, syncs,
+                                       m_stores);
         // A page that finds no server or template says so in a box; nobody is there to close it.
         ModalBoxAnswerer boxes(QString(), nullptr);
         StandaloneWindowRequest request;
