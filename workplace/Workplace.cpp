@@ -92,11 +92,15 @@ Workplace::Workplace(PictureDownloads* pictures, ProgramStarter* programs)
       m_ownLoginPages(std::make_unique<LoginWebPages>(webViews())),
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get(), m_chatRecordLookup)),
       m_signIn(m_ownSignIn.get()), m_programs(programs), m_taskPages(m_people) {
+    m_viewStores = &m_signIn->stores();
     m_chatRecordLookup.readFrom(m_signIn->stores());
     build();
 }
 
-Workplace::Workplace(WorkplaceSignIn& signIn) : m_signIn(&signIn), m_taskPages(m_people) { build(); }
+Workplace::Workplace(WorkplaceSignIn& signIn)
+    : m_viewStores(&signIn.stores()), m_signIn(&signIn), m_taskPages(m_people) {
+    build();
+}
 
 bool Workplace::isQuitting() const { return m_mainWindow && m_mainWindow->isQuitting(); }
 
