@@ -18,7 +18,7 @@
 #include "im/actions/ActImSyncOaBetweenVer.h"
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "zul/ZulMsgManager.h"
 
 namespace {
@@ -49,14 +49,10 @@ int kindOfSession(int sessionType) {
     }
 }
 
-DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
-DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
-
-// The ids and temporary ids of `list` that the store holds, read at once. A record the chat view
-// was handed once, by an earlier sync of this or a previous login, is not handed again.
-QSet<QString> storedKeys(int kind, const QList<ActRecordInfo>& list) {
+// The ids and temporary ids of `list` that `store` (null: none) holds, read at once. A record the
+// chat view was handed once, by an earlier sync of this or a previous login, is not handed again.
+QSet<QString> storedKeys(DBChatRecord* store, int kind, const QList<ActRecordInfo>& list) {
     QSet<QString> keys;
-    DBChatRecord* store = records();
     if (!store || list.isEmpty())
         return keys;
     QStringList ids;
@@ -90,7 +86,8 @@ ImSyncMngr* ImSyncMngr::instance() {
     return g_manager;
 }
 
-ImSyncMngr::ImSyncMngr(ZulMsgManager* engine) : m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+ImSyncMngr::ImSyncMngr(UserStoreSource& stores, ZulMsgManager* engine)
+    : m_stores(stores), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
     {
         QMutexLocker l(&g_createMutex);
         if (!g_manager)
@@ -178,7 +175,7 @@ void ImSyncMngr::syncInit() {
     dropAction(m_priAllMsgAct);
     m_priAllMsgAct = new ActIMSyncPrivateAllMsg;
     dropAction(m_oaAllMsgAct);
-    m_oaAllMsgAct = new ActImSyncOAAllMsg;
+    m_oaAllMsgAct = new ActImSyncOAAllMsg(m_stores);
 
     {
         QMutexLocker l(&m_listMutex);
@@ -207,7 +204,7 @@ void ImSyncMngr::syncContact() {
     ActIMSyncContactReq req;
     req.version = -1;
     QList<ChatContactKey> unread;
-    if (DBChatContact* store = contacts()) {
+    if (DBChatContact* store = m_stores.chatContactDb()) {
         qint64 v = 0;
         if (store->getMaxVersion(v))
             req.version = v;
@@ -217,7 +214,7 @@ void ImSyncMngr::syncContact() {
     // new or empty (deleted, or set aside as damaged) holds none of it, so every conversation is
     // asked for again and its history filled anew.
     if (req.version > 0) {
-        DBChatRecord* chats = records();
+        DBChatRecord* chats = m_stores.chatRecordDb();
         if (chats && chats->holdsNoRecords())
             req.version = 0;
     }
@@ -247,7 +244,7 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp) {
         latest[kindOfSession(info.groupType)].append(info.lastRecord);
     QSet<QString> stored[4];
     for (int kind = 1; kind <= 3; ++kind)
-        stored[kind] = storedKeys(kind, latest[kind]);
+        stored[kind] = storedKeys(m_stores.chatRecordDb(), kind, latest[kind]);
     for (const IMSyncContactInfo& info : rsp.listContactInfo) {
         const ActContactInfo contact = info; // the conversation part
         const int kind = kindOfSession(contact.groupType);
@@ -290,9 +287,9 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp) {
         rows.append(contact);
     }
     if (!rsp.listContactInfo.isEmpty()) {
-        if (DBChatContact* store = contacts())
+        if (DBChatContact* store = m_stores.chatContactDb())
             store->UpdateContactListForSync(rows);
-        if (DBChatRecord* store = records()) {
+        if (DBChatRecord* store = m_stores.chatRecordDb()) {
             for (int kind = 1; kind <= 3; ++kind)
                 store->updateLastRecordForSync(lastOf[kind], kind);
         }
@@ -303,9 +300,9 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp) {
         const int kind = kindOfSession(read.sessionType);
         bool ok = false;
         const qint64 version = read.readedVersion.toLongLong(&ok);
-        if (DBChatRecord* store = records())
+        if (DBChatRecord* store = m_stores.chatRecordDb())
             store->setReadedBeforeVersion(kind, read.contactId, ok ? version : 0);
-        if (DBChatContact* store = contacts())
+        if (DBChatContact* store = m_stores.chatContactDb())
             store->setMsgNum(read.contactId, read.sessionType, read.unreadNum);
     }
     m_contactSynced = true;
@@ -323,7 +320,7 @@ void ImSyncMngr::slotSyncContactEnd() {
     if (m_oaMsgPending.exchange(false))
         queueSlot(&ImSyncMngr::syncOAMsg);
     QList<ActContactInfo> all;
-    if (DBChatContact* store = contacts())
+    if (DBChatContact* store = m_stores.chatContactDb())
         store->getContacts(all);
     {
         QMutexLocker l(&m_listMutex);
@@ -393,10 +390,10 @@ void ImSyncMngr::on_recvMsgNotify(QString msgId, qlonglong msgVer, int sessionTy
 
 void ImSyncMngr::on_recvIMMsgReadedNotify(QString id, UserChatWidgetType chatType, qlonglong version,
                                           int size) {
-    if (DBChatContact* store = contacts())
+    if (DBChatContact* store = m_stores.chatContactDb())
         store->decreaseMsgNum(id, chatType, size);
     // The whole 64-bit version: its low half alone would mark the wrong records or none.
-    if (DBChatRecord* store = records())
+    if (DBChatRecord* store = m_stores.chatRecordDb())
         store->setReadedBeforeVersion(kindOfSession(chatType), id, version);
     emit Qv_PublicSignal::instance()->sigUnreadMsgNumUpdate(chatType, id);
 }
@@ -411,7 +408,7 @@ void ImSyncMngr::syncPrivateMsg() {
     ActIMSyncAllMsgReq req;
     req.uuid = apiUserId();
     req.version = 0;
-    if (DBChatRecord* store = records())
+    if (DBChatRecord* store = m_stores.chatRecordDb())
         store->getMaxVersion(KindPrivate, req.version);
     req.devType = 1;
     m_priAllMsgAct->setParam(req, &ImSyncMngr::actGetPrivateMsgCb, this);
@@ -428,7 +425,7 @@ void ImSyncMngr::syncGroupMsg() {
     ActIMSyncAllMsgReq req;
     req.uuid = apiUserId();
     req.version = 0;
-    if (DBChatRecord* store = records())
+    if (DBChatRecord* store = m_stores.chatRecordDb())
         store->getMaxVersion(KindGroup, req.version);
     req.devType = 1;
     m_grpAllMsgAct->setParam(req);
@@ -455,7 +452,7 @@ void ImSyncMngr::actGetPrivateMsgCb(const ActIMSyncPrivateAllMsgRsp& rsp, void* 
 void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch, int kind) {
     if (success && !batch.isEmpty()) {
         QList<ActRecordInfo> newRecords = batch;
-        if (DBChatRecord* store = records()) {
+        if (DBChatRecord* store = m_stores.chatRecordDb()) {
             QList<ActRecordInfo> stored;
             if (store->updateRecordForSync(batch, kind, stored))
                 newRecords = stored;
@@ -479,7 +476,7 @@ void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch
                 ++it->msgNum;
         }
         if (!rows.isEmpty()) {
-            if (DBChatContact* store = contacts())
+            if (DBChatContact* store = m_stores.chatContactDb())
                 store->UpdateContactForSync(rows.values());
         }
         emit sigRecvMsg(newRecords, MSG_ORIGIN_SYNC);
@@ -564,12 +561,12 @@ void ImSyncMngr::processUnread(bool success, const QList<ActRecordInfo>& batch, 
     // Only what the chat view has not been handed: records new to the store, and the latest
     // one the conversation sync stored without showing.
     QList<ActRecordInfo> fresh;
-    const QSet<QString> stored = storedKeys(kind, batch);
+    const QSet<QString> stored = storedKeys(m_stores.chatRecordDb(), kind, batch);
     for (const ActRecordInfo& r : batch) {
         if (r.id == unshown || !isStored(stored, r))
             fresh.append(r);
     }
-    if (DBChatRecord* store = records())
+    if (DBChatRecord* store = m_stores.chatRecordDb())
         store->updateUnreadRecordForSync(batch, nextVersion, kind);
     if (!fresh.isEmpty())
         emit sigRecvMsg(fresh, MSG_ORIGIN_SYNC);
@@ -604,7 +601,7 @@ void ImSyncMngr::syncEarlyRecords() {
     qint64 maxVersion = 0;
     qint64 rightVersion = 0;
     qint64 leftVersion = 0;
-    DBChatRecord* store = records();
+    DBChatRecord* store = m_stores.chatRecordDb();
     const bool read =
         store && store->getMaxVersion(kind, maxVersion) &&
         store->getLastGapVersion(kind, contact.id, bound >= 0 ? qMin(bound, maxVersion) : maxVersion,
@@ -666,7 +663,7 @@ void ImSyncMngr::processEarly(bool success, const QList<ActRecordInfo>& page, qi
         }
     }
     if (!page.isEmpty()) {
-        if (DBChatRecord* store = records())
+        if (DBChatRecord* store = m_stores.chatRecordDb())
             store->updateEarlyRecord(page, nextVersion, rightVersion, kind);
         const qint64 now = m_clock();
         QList<ActRecordInfo> recent;

@@ -31,6 +31,7 @@ class ActIMSyncPrivateBetweenVer;
 class ActImSyncContactInfo;
 class ActImSyncOAAllMsg;
 class ActImSyncOaBetweenVer;
+class UserStoreSource;
 class ZulMsgManager;
 
 Q_DECLARE_METATYPE(IMSyncContactInfo)
@@ -44,8 +45,9 @@ public:
 
     // The first manager made and still alive (the workplace's), or null.
     static ImSyncMngr* instance();
-    // Listens to `engine` (may be null: then no notice arrives).
-    explicit ImSyncMngr(ZulMsgManager* engine);
+    // Stores what it brings in `stores` and listens to `engine` (may be null: then no notice
+    // arrives); `stores` outlives it.
+    ImSyncMngr(UserStoreSource& stores, ZulMsgManager* engine);
     ~ImSyncMngr() override;
 
     void syncInit();
@@ -94,6 +96,7 @@ private:
     void queueSlot(void (ImSyncMngr::*step)());
     static ActIMSyncBetweenVerReq unreadRequest(const ActContactInfo& contact, qint64 msgVersion);
 
+    UserStoreSource& m_stores;
     std::atomic_bool m_contactSynced{false};
     std::atomic_bool m_grpMsgPending{false};
     std::atomic_bool m_priMsgPending{false};

@@ -25,7 +25,8 @@
 #include "web/WebPageBridge.h"
 
 WorkWebView::WorkWebView(const WebViewDeps& deps, QWidget* parent)
-    : QWebView(parent), m_attachments(deps.attachments), m_pictures(deps.pictures), m_memory(deps.memory) {
+    : QWebView(parent), m_attachments(deps.attachments), m_pictures(deps.pictures), m_memory(deps.memory),
+      m_stores(deps.stores) {
     // Its pages are opened with the session token in their address.
     m_guard = new GuardedWebPage(this);
     setPage(m_guard);

@@ -112,11 +112,13 @@ private:
     void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);
     void hideLoadingWhenIdle();
 
-    // Of its maker's needs it keeps the attachment opener of its upload lists, the picture jobs
-    // and the engine's memory release.
+    // Of its maker's needs it keeps the attachment opener of its upload lists, the picture jobs,
+    // the engine's memory release and the stores of the unsubmitted comments' drafts (null: none
+    // are kept).
     AttachmentOpener* m_attachments;
     WebPictureJobs* m_pictures;
     CacheRelease* m_memory;
+    UserStoreSource* m_stores;
     PageRequestDispatcher* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     GuardedWebPage* m_guard = nullptr;

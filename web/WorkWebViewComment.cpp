@@ -13,7 +13,7 @@
 
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTaskDraft.h"
 #include "transfer/AttachWindow.h"
 #include "ui/frame/MessageBoxes.h"
@@ -26,10 +26,7 @@ QString newUuidText() { return QUuid::createUuid().toString(); }
 
 QString base64Utf8(const QString& text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
 
-DBTaskDraft* draftStore() {
-    DBManager* db = DBManager::instance();
-    return db ? db->taskDraftDb() : nullptr;
-}
+DBTaskDraft* draftStore(UserStoreSource* stores) { return stores ? stores->taskDraftDb() : nullptr; }
 
 const char kRemindKey[] = "unSubmitCommentNeedRemindAgain";
 } // namespace
@@ -235,7 +232,7 @@ void WorkWebView::slotCloseAttachUploadWidget() {
         draft.taskId = comment.value(QStringLiteral("taskid")).toString();
         draft.comment = comment.value(QStringLiteral("html")).toString();
         draft.files = files;
-        if (DBTaskDraft* store = draftStore())
+        if (DBTaskDraft* store = draftStore(m_stores))
             store->saveDraft(draft);
         if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
             emit hub->sigPageNeedSetUnSubmitAttachComment(draft.taskId);
@@ -266,13 +263,13 @@ void WorkWebView::saveUnsubmittedComment() {
         a.path = o.value(QStringLiteral("path")).toString();
         draft.files.append(a);
     }
-    if (DBTaskDraft* store = draftStore())
+    if (DBTaskDraft* store = draftStore(m_stores))
         store->saveDraft(draft);
 }
 
 void WorkWebView::restoreUnsubmittedComment(const QString& taskId) {
     TaskCommentDraft draft;
-    if (DBTaskDraft* store = draftStore())
+    if (DBTaskDraft* store = draftStore(m_stores))
         store->loadDraft(taskId, draft);
     callJsFunction(QStringLiteral("insertHtml"), draft.comment);
     callJsFunctionWithArray(QStringLiteral("appendFiles"), filesToJson(draft.files));
@@ -286,7 +283,7 @@ void WorkWebView::clearSubmittedComment(const QString& taskId) {
 }
 
 void WorkWebView::deleteSavedComment(const QString& taskId) {
-    if (DBTaskDraft* store = draftStore())
+    if (DBTaskDraft* store = draftStore(m_stores))
         store->deleteDraft(taskId);
 }
 

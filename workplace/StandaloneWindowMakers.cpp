@@ -36,8 +36,10 @@ template <typename Window> StandaloneWindow* plain(Request) { return new Window(
 
 // The history's "chat" button opens the conversation through the contacts hub.
 StandaloneWindow* chatHistory(HistoryOps* ops, const WebViewDeps& webViews, DirectoryLookup& directory,
-                              MsgImageDownloadQueue& pictures, ChatMenuOps* menuOps) {
-    auto* w = new Message_manager(ops, ChatViewContext{webViews, directory, pictures, menuOps}, nullptr);
+                              MsgImageDownloadQueue& pictures, UserStoreSource& stores,
+                              ChatMenuOps* menuOps) {
+    auto* w =
+        new Message_manager(ops, ChatViewContext{webViews, directory, pictures, stores, menuOps}, nullptr);
     QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(type, id);
@@ -94,9 +96,10 @@ void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const We
                       [webViews](Request) -> StandaloneWindow* { return new SeparationMgrWidget(webViews); });
     registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
     registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
-    registry.setMaker(Kind::ChatHistory, [history, webViews, &directory, &pictures, menuOps](Request) {
-        return chatHistory(history, webViews, directory, pictures, menuOps);
-    });
+    registry.setMaker(Kind::ChatHistory,
+                      [history, webViews, &directory, &pictures, &stores, menuOps](Request) {
+                          return chatHistory(history, webViews, directory, pictures, stores, menuOps);
+                      });
     registry.setMaker(Kind::NewTask, [webViews, &stores, &syncs](Request) -> StandaloneWindow* {
         return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), webViews, stores, &syncs,
                                    nullptr);

@@ -18,7 +18,8 @@ class UserStoreSource;
 // `history` (may be null), `directory` (where their names are read), `pictures` and `menuOps`
 // (their transcripts' menu steps, may be null) are given to the history windows, `webViews` to
 // the windows' web views, `syncs` to the task windows that start the task sync, `stores` to the
-// task windows that read and write the task store; all outlive the registry.
+// task windows that read and write the task store and to the history windows; all outlive the
+// registry.
 void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry, const WebViewDeps& webViews,
                                     DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
                                     ChatMenuOps* menuOps, const SessionSyncs& syncs, UserStoreSource& stores,

@@ -93,11 +93,14 @@ Workplace::Workplace(PictureDownloads* pictures, ProgramStarter* programs)
       m_ownSignIn(std::make_unique<WorkplaceSignIn>(m_ownLoginPages.get(), m_chatRecordLookup)),
       m_signIn(m_ownSignIn.get()), m_programs(programs), m_orgGroups(m_signIn->stores()),
       m_directory(m_signIn->stores()), m_taskPages(m_people) {
+    m_viewStores = &m_signIn->stores();
+    m_chatRecordLookup.readFrom(m_signIn->stores());
     build();
 }
 
 Workplace::Workplace(WorkplaceSignIn& signIn)
-    : m_signIn(&signIn), m_orgGroups(signIn.stores()), m_directory(signIn.stores()), m_taskPages(m_people) {
+    : m_viewStores(&signIn.stores()), m_signIn(&signIn), m_orgGroups(signIn.stores()),
+      m_directory(signIn.stores()), m_taskPages(m_people) {
     build();
 }
 
@@ -113,7 +116,7 @@ void Workplace::build() {
     m_webApps = std::make_unique<WebAppModule>(webViews());
     m_discussSignals = std::make_unique<Dg_InnerSignal>();
 
-    m_conversationOps = std::make_unique<WorkplaceConversationOps>();
+    m_conversationOps = std::make_unique<WorkplaceConversationOps>(m_signIn->stores());
     m_eventManager = std::make_unique<EventHandlingManager>(m_conversationOps.get());
     m_pageServices =
         std::make_unique<WorkplacePageServices>(*static_cast<SessionSyncs*>(this), m_signIn->stores());
@@ -124,7 +127,8 @@ void Workplace::build() {
     m_historyOps = std::make_unique<WorkplaceHistoryOps>(m_alonePages.get());
     m_chatMenuOps = std::make_unique<WorkplaceChatMenuOps>(m_signIn->stores());
     // The chat window, the history windows and their transcripts are made with the same context.
-    const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_chatMenuOps.get()};
+    const ChatViewContext chatViews{webViews(), m_directory, m_pictureQueue, m_signIn->stores(),
+                                    m_chatMenuOps.get()};
     m_historyHost = std::make_unique<HistoryWindowHost>(chatViews, m_historyOps.get());
     registerStandaloneWindowMakers(m_alonePages->windows(), webViews(), m_directory, m_pictureQueue,
                                    m_chatMenuOps.get(), *static_cast<SessionSyncs*>(this), m_signIn->stores(),
@@ -136,7 +140,7 @@ void Workplace::build() {
     m_authorities = std::make_unique<AuthorityManager>(m_signIn->stores());
     m_contactsHubOps = std::make_unique<WorkplaceContactsHubOps>(m_alonePages.get(), m_authorities.get(),
                                                                  m_signIn->stores());
-    m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->msgManager());
+    m_chatSync = std::make_unique<ImSyncMngr>(m_signIn->stores(), m_signIn->msgManager());
     m_hubRequests = std::make_unique<ServerHubRequests>(m_signIn->stores(), m_signIn->downloader());
     m_contactsHub = std::make_unique<Im_UserListManager>(
         m_contactsHubOps.get(), m_directory, m_signIn->stores(), m_hubRequests.get(), &m_webMemory);
@@ -167,8 +171,8 @@ void Workplace::build() {
     // Group answers and pushes are taken off the engine's queues from the start.
     m_groupLayer = std::make_unique<ZulInterfaceLayer>(m_signIn->msgManager(), &m_orgGroups);
     m_pushOps = std::make_unique<WorkplacePushOps>(*static_cast<SessionSyncs*>(this));
-    m_pushManager =
-        std::make_unique<pushMsgManager>(nullptr, m_signIn->msgManager(), m_pushOps.get(), &m_directory);
+    m_pushManager = std::make_unique<pushMsgManager>(m_signIn->stores(), nullptr, m_signIn->msgManager(),
+                                                     m_pushOps.get(), &m_directory);
     // A post the standalone windows' editors changed refreshes the application pages as a pushed one does.
     QObject::connect(m_alonePages.get(), &AlonePageManager::sigrefreshPostPage, m_pushManager.get(),
                      &pushMsgManager::sigRefreshPostList);

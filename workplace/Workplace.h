@@ -47,6 +47,7 @@ class ProgramStarter;
 class ServerHubRequests;
 class TaskSearchRelay;
 class UserSession;
+class UserStoreSource;
 class WebAppModule;
 class WorkplaceChatMenuOps;
 class WorkplaceChatNoticeOps;
@@ -79,7 +80,7 @@ public:
     // What every web view made under the workplace is given.
     WebViewDeps webViews() {
         return {&m_dispatchers, &m_webServices, &m_webServices, &m_webServices,
-                &m_webServices, &m_webServices, &m_webMemory};
+                &m_webServices, &m_webServices, &m_webMemory,   m_viewStores};
     }
 
 private:
@@ -111,6 +112,9 @@ private:
     // bridge. Made first, as the login pages of a workplace's own sign-in are given them too.
     WorkplaceWebViewServices m_webServices{m_pictureQueue};
     WorkHtmlJSMaker m_dispatchers;
+    // The sign-in's stores, which the web views are given once it is in place (the login pages
+    // of a workplace's own sign-in are made before it, without them).
+    UserStoreSource* m_viewStores = nullptr;
     // The hub's reader of the newest chat records, given to the workplace's own sign-in (the
     // program's sign-in has the program's); it outlives that sign-in.
     ChatRecordHubLookup m_chatRecordLookup;

@@ -37,8 +37,9 @@ bool WorkplaceChatPageOps::isCurrentWhisperWith(const QString& chatObjId, int ch
     return m && m->isCurrentWhisperWith(chatObjId, chatType);
 }
 
-ChatPageMemberList* WorkplaceChatPageOps::createMemberList(const MsgGroupChatInfo& info) {
-    return new MsgMemberListWidget(info);
+ChatPageMemberList* WorkplaceChatPageOps::createMemberList(const MsgGroupChatInfo& info,
+                                                           UserStoreSource& stores) {
+    return new MsgMemberListWidget(info, stores);
 }
 
 ChatServicePanel* WorkplaceChatPageOps::createCustomerServicePanel(QWidget* parent) {

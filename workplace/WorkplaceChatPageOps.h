@@ -12,7 +12,7 @@ public:
     explicit WorkplaceChatPageOps(UserStoreSource& stores) : m_stores(stores) {}
 
     bool isCurrentWhisperWith(const QString& chatObjId, int chatType) const override;
-    ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info) override;
+    ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info, UserStoreSource& stores) override;
     ChatServicePanel* createCustomerServicePanel(QWidget* parent) override;
     void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done) override;
     bool startScreenshot(std::function<void(bool isok)> done) override;

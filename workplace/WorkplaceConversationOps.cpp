@@ -3,7 +3,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/store/DBChatContact.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 int WorkplaceConversationOps::closeChatItem(const QString& id, UserChatWidgetType type) {
     // Without a chat manager nothing is open to keep.
@@ -12,7 +12,7 @@ int WorkplaceConversationOps::closeChatItem(const QString& id, UserChatWidgetTyp
 }
 
 bool WorkplaceConversationOps::deleteChatContact(const QString& id, UserChatWidgetType type) {
-    DBChatContact* store = DBManager::instance()->chatContactDb();
+    DBChatContact* store = m_stores.chatContactDb();
     return store && store->deleteContact(id, int(type));
 }
 

@@ -1,5 +1,6 @@
 #include "workplace/WorkplaceProgram.h"
 
+#include "storage/DBManager.h"
 #include "workplace/WorkplaceSignIn.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ WorkplaceProgram::WorkplaceProgram() {
     if (!m_loader.checkModuleFile())
         return;
     m_signIn = std::make_unique<WorkplaceSignIn>(&m_loader, m_chatRecords);
+    m_chatRecords.readFrom(m_signIn->stores());
     m_loader.follow(*m_signIn);
 }
 

@@ -5,7 +5,7 @@
 #include "app/SessionValues.h"
 #include "im/actions/ActImSyncOaBetweenVer.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@ namespace {
 void logLine(const char* text) { qvLog(LogName::Info)->print(3, "%s", text); }
 } // namespace
 
-ActGetChatRecord::ActGetChatRecord() {
+ActGetChatRecord::ActGetChatRecord(UserStoreSource& stores) : m_stores(stores) {
     connect(&m_groupAction, &ActIMSyncGroupBetweenVer::sigGetHttpResult, this,
             &ActGetChatRecord::slotGetGroupRecord);
 }
@@ -39,7 +39,7 @@ void ActGetChatRecord::GetDataFromLocal() {
     QList<MsgSendInfo> list;
     const int kind = chatTypeCategory(m_sessionType);
     if (kind >= 1 && kind <= 3) {
-        if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
+        if (DBChatRecord* store = m_stores.chatRecordDb())
             store->getRecordsBeforeVersion(kind, m_chatObjectId, m_anchorMsgId, m_version, m_count, list);
     }
     if (!list.isEmpty()) {
@@ -101,7 +101,7 @@ void ActGetChatRecord::onServerPage(bool success, const QString& msg, const QLis
         qvLog(LogName::Info)->print(3, "[Action] ActGetChatRecord %s success", name);
         // Stored first, so the next request for this history is served locally.
         if (!records.isEmpty()) {
-            if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
+            if (DBChatRecord* store = m_stores.chatRecordDb())
                 store->updateEarlyRecord(records, nextVersion, m_version, kind);
         }
         rsp.success = true;

@@ -9,12 +9,15 @@
 #include "im/actions/ActIMSyncPrivateBetweenVer.h"
 #include "im/actions/ImActionRecords.h"
 
+class UserStoreSource;
+
 class ActGetChatRecord : public QObject {
     Q_OBJECT
 public:
     using ResultFn = void (*)(const ActGetChatRecordRsp& rsp, void* userData);
 
-    ActGetChatRecord();
+    // Pages are read from and stored in `stores`, which outlives the loader.
+    explicit ActGetChatRecord(UserStoreSource& stores);
     // A local page is delivered before this returns.
     void startAsync(const ActGetChatRecordReq& req, ResultFn fn, void* userData);
 
@@ -30,6 +33,7 @@ private:
                       qint64 nextVersion, int kind, const char* name);
     void deliver(const ActGetChatRecordRsp& rsp);
 
+    UserStoreSource& m_stores;
     QString m_chatObjectId;
     QString m_anchorMsgId;
     qint64 m_version = 0;

@@ -7,7 +7,7 @@
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QJsonArray>
 
@@ -65,7 +65,7 @@ void ActIMGetUnreadNum::handleResult() {
     } else {
         parseReply(rsp);
         if (rsp.success && !rsp.listUnreadNum.isEmpty()) {
-            if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
+            if (DBChatRecord* store = m_stores.chatRecordDb())
                 store->updateUnreadNums(m_chatObjectId, rsp.listUnreadNum);
         }
         qvLog(LogName::Info)

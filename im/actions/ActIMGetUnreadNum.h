@@ -5,10 +5,13 @@
 #include "api/ActBase.h"
 #include "im/actions/ImActionRecords.h"
 
+class UserStoreSource;
+
 class ActIMGetUnreadNum : public ActBase {
     Q_OBJECT
 public:
-    ActIMGetUnreadNum() = default;
+    // A successful answer is written into `stores`, which outlives the action.
+    explicit ActIMGetUnreadNum(UserStoreSource& stores) : m_stores(stores) {}
     void setParam(const QString& chatObjectId, int sessionType);
 
 signals:
@@ -21,6 +24,7 @@ protected:
 private:
     void parseReply(ActIMGetUnreadNumRsp& rsp) const;
 
+    UserStoreSource& m_stores;
     QString m_chatObjectId;
     int m_sessionType = 10001;
 };

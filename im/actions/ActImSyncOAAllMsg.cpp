@@ -3,15 +3,18 @@
 #include "api/ApiUrls.h"
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
-ActImSyncOAAllMsg::ActImSyncOAAllMsg() : ActImSyncOaBase("ActImSyncOAAllMsg") { setTimeout(300000); }
+ActImSyncOAAllMsg::ActImSyncOAAllMsg(UserStoreSource& stores)
+    : ActImSyncOaBase("ActImSyncOAAllMsg"), m_stores(stores) {
+    setTimeout(300000);
+}
 
 void ActImSyncOAAllMsg::setCallback(const Callback& callback) { m_callback = callback; }
 
 bool ActImSyncOAAllMsg::startAsync() {
     qint64 version = 0;
-    if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
+    if (DBChatRecord* store = m_stores.chatRecordDb())
         store->getMaxVersion(3, version);
     postOaForm(apiUrls().commSyncAll, {{QStringLiteral("uuid"), getUserId()},
                                        {QStringLiteral("version"), QString::number(version)}});

@@ -7,12 +7,15 @@
 
 #include <functional>
 
+class UserStoreSource;
+
 class ActImSyncOAAllMsg : public ActImSyncOaBase {
     Q_OBJECT
 public:
     using Callback = std::function<void(const ActImSyncOAAllMsgRsp&)>;
 
-    ActImSyncOAAllMsg();
+    // The highest application message is read from `stores`, which outlives the action.
+    explicit ActImSyncOAAllMsg(UserStoreSource& stores);
     // The function in place when the reply arrives is the one called.
     void setCallback(const Callback& callback);
 
@@ -21,5 +24,6 @@ protected:
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     Callback m_callback;
 };

@@ -1,10 +1,11 @@
 #include "im/chatmgr/ChatManagerTransferOps.h"
 
 #include "app/CommonTypes.h"
-#include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatwin/ChatCarrierTabs.h"
 #include "im/chatwin/ChatCarrierTransfers.h"
+#include "im/store/DBChatContact.h"
+#include "storage/UserStoreSource.h"
 
 #include <QDateTime>
 
@@ -53,7 +54,10 @@ void ChatManagerTransferOps::setTransferPanelVisible(bool visible) {
 }
 
 void ChatManagerTransferOps::openOfferConversation(const QString& userId) {
-    if (DBChatContact* db = chatmgrstore::contacts()) {
+    MsgChatManager* chats = MsgChatManager::instance();
+    if (!chats)
+        return;
+    if (DBChatContact* db = chats->stores().chatContactDb()) {
         ActContactInfo c;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (db->getContact(userId, USER_CHAT_WIDGET, c)) {
@@ -68,8 +72,6 @@ void ChatManagerTransferOps::openOfferConversation(const QString& userId) {
         }
         db->UpdateContact(c);
     }
-    if (MsgChatManager* chats = MsgChatManager::instance()) {
-        bool wasOpen = false;
-        chats->showChatWinForRecvChatMsg(USER_CHAT_WIDGET, userId, wasOpen);
-    }
+    bool wasOpen = false;
+    chats->showChatWinForRecvChatMsg(USER_CHAT_WIDGET, userId, wasOpen);
 }

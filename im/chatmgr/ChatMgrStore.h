@@ -1,34 +1,30 @@
 #pragma once
-// The chat manager's short ways into the signed-in user's chat stores.
+// The chat manager's short ways into the signed-in user's chat stores. The stores are asked on
+// every call, since a sign-in of another user closes them and opens that user's.
 
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace chatmgrstore {
 
-// The signed-in session's stores. No pointer is kept here, since a sign-in of another user
-// closes the stores and opens that user's.
-inline DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
-
-inline DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
-
 // The table's highest stored version; 0 without a store or a stored maximum.
-inline qint64 maxVersion(int recordKind) {
+inline qint64 maxVersion(UserStoreSource& stores, int recordKind) {
     qint64 v = 0;
-    if (DBChatRecord* db = records())
+    if (DBChatRecord* db = stores.chatRecordDb())
         db->getMaxVersion(recordKind, v);
     return v;
 }
 
-inline void updateContact(const QString& id, qint64 time, qint64 version, int unread, int kind) {
+inline void updateContact(UserStoreSource& stores, const QString& id, qint64 time, qint64 version, int unread,
+                          int kind) {
     ActContactInfo c;
     c.id = id;
     c.time = time;
     c.version = version;
     c.msgNum = unread;
     c.groupType = kind;
-    if (DBChatContact* db = contacts())
+    if (DBChatContact* db = stores.chatContactDb())
         db->UpdateContact(c);
 }
 

@@ -112,6 +112,8 @@ public:
     ChatDirectory& directory() const { return *m_directory; }
     // Where its messages' names are read; its window and pages read the same.
     DirectoryLookup& directoryLookup() const { return m_directoryLookup; }
+    // The stores it and its window read and write.
+    UserStoreSource& stores() const { return m_window.stores; }
 
     // The one chat window, null when none is open.
     const ChatCarrier* carrierForm() const;

@@ -53,7 +53,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
     const int kind = ack == AckKind::Private ? USER_CHAT_WIDGET
                      : ack == AckKind::Group ? GROUP_CHAT_WIDGET
                                              : DEPT_CHAT_WIDGET;
-    DBChatRecord* db = chatmgrstore::records();
+    DBChatRecord* db = m_window.stores.chatRecordDb();
     MsgSendInfo record;
     if (!db || !db->getRecordById(table, msgid, record)) {
         chatmgrlog::info()->print(3, "sendmsg error:record not find:msgid=%s", qPrintable(msgid));
@@ -77,7 +77,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
     if (ack != AckKind::Dept) {
         // Sorted last, where the user sees it again.
         record.recordTime = QDateTime::currentMSecsSinceEpoch();
-        record.version = chatmgrstore::maxVersion(table);
+        record.version = chatmgrstore::maxVersion(m_window.stores, table);
         db->updateRecord(table, record);
     }
     bool known = false;
@@ -105,7 +105,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
     }
     if (ack == AckKind::Dept) {
         msg.time = QDateTime::currentDateTime();
-        msg.version = chatmgrstore::maxVersion(2);
+        msg.version = chatmgrstore::maxVersion(m_window.stores, 2);
     }
     giveUpMessage(msg, kind, tr("该消息可能并未送达，您可以"));
 }
@@ -114,7 +114,8 @@ void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString&
     msg.isSendFailed = true;
     msg.isSending = false;
     msg.failText = failText;
-    chatmgrstore::updateContact(msg.chatObjId, msg.time.toMSecsSinceEpoch(), msg.version, 1, kind);
+    chatmgrstore::updateContact(m_window.stores, msg.chatObjId, msg.time.toMSecsSinceEpoch(), msg.version, 1,
+                                kind);
     if (!carrierForm()) {
         // The stored record stays unsent; the conversation shows it failed when it next opens.
         if (Qv_PublicSignal* hub = m_sources.hub)
@@ -148,12 +149,12 @@ void MsgChatManager::sendByKind(int kind, const QString& chatId, int msgType, co
 // --- Image upload failures ---
 
 void MsgChatManager::slotUserMsgSendFail(QString msgid) {
-    DBChatRecord* db = chatmgrstore::records();
+    DBChatRecord* db = m_window.stores.chatRecordDb();
     MsgSendInfo record;
     if (!db || !db->getRecordById(1, msgid, record) || !carrierForm())
         return;
     record.recordTime = QDateTime::currentMSecsSinceEpoch();
-    record.version = chatmgrstore::maxVersion(1);
+    record.version = chatmgrstore::maxVersion(m_window.stores, 1);
     db->updateRecord(1, record);
     if (!m_directory->findUser(record.chatObjectId, nullptr))
         return;
@@ -163,12 +164,12 @@ void MsgChatManager::slotUserMsgSendFail(QString msgid) {
 }
 
 void MsgChatManager::slotGroupMsgSendFail(QString msgid) {
-    DBChatRecord* db = chatmgrstore::records();
+    DBChatRecord* db = m_window.stores.chatRecordDb();
     MsgSendInfo record;
     if (!db || !db->getRecordById(2, msgid, record) || !carrierForm())
         return;
     record.recordTime = QDateTime::currentMSecsSinceEpoch();
-    record.version = chatmgrstore::maxVersion(2);
+    record.version = chatmgrstore::maxVersion(m_window.stores, 2);
     db->updateRecord(2, record);
     int kind = 0;
     if (m_directory->findGroup(record.chatObjectId, nullptr))
@@ -190,7 +191,7 @@ void MsgChatManager::forwardMsg(const QString& msgId, int sourceKind, int target
         closeBox(tr("提示"), tr("您现在离线,无法发送消息,请上线后再次尝试。"));
         return;
     }
-    DBChatRecord* db = chatmgrstore::records();
+    DBChatRecord* db = m_window.stores.chatRecordDb();
     MsgSendInfo stored;
     if (!db || !db->getRecordById(chatTypeCategory(sourceKind), msgId, stored)) {
         closeBox(tr("提示"), tr("消息转发失败：获取消息内容失败"));
@@ -219,11 +220,11 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
     record.isReaded = true;
     record.isSendSucc = false;
     record.isSerial = true;
-    record.version = chatmgrstore::maxVersion(table);
+    record.version = chatmgrstore::maxVersion(m_window.stores, table);
 
     MsgInformation msg;
     const bool drawable = recordToMsgInformation(m_directoryLookup, record, UserChatWidgetType(kind), msg);
-    chatmgrstore::updateContact(targetId, record.recordTime, record.version, 0, kind);
+    chatmgrstore::updateContact(m_window.stores, targetId, record.recordTime, record.version, 0, kind);
     MsgSendInfo row;
     row.id = record.id;
     row.tempId = record.tempId;
@@ -238,7 +239,7 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
     row.isSerial = true;
     row.isReaded = true;
     row.version = record.version;
-    if (DBChatRecord* db = chatmgrstore::records())
+    if (DBChatRecord* db = m_window.stores.chatRecordDb())
         db->insertRecord(table, row);
     bool wasOpen = false;
     showChatWinForRecvChatMsg(kind, targetId, wasOpen);

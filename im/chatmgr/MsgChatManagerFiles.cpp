@@ -19,7 +19,8 @@
 
 namespace {
 
-MsgSendInfo noticeRecord(const QString& uid, int kind, const QString& body, int type, bool sent) {
+MsgSendInfo noticeRecord(UserStoreSource& stores, const QString& uid, int kind, const QString& body, int type,
+                         bool sent) {
     MsgSendInfo r;
     r.id = createUuidString();
     r.tempId = r.id;
@@ -33,7 +34,7 @@ MsgSendInfo noticeRecord(const QString& uid, int kind, const QString& body, int 
     r.isSerial = true;
     r.isReaded = false;
     r.recordTime = QDateTime::currentMSecsSinceEpoch();
-    r.version = chatmgrstore::maxVersion(chatTypeCategory(kind));
+    r.version = chatmgrstore::maxVersion(stores, chatTypeCategory(kind));
     return r;
 }
 
@@ -69,7 +70,7 @@ void MsgChatManager::slotFileOnlineTransfer(int stat, QString uid, QString filep
         return;
     if (stat == 0 || stat == 1)
         allowOpening(filepath);
-    storeAndShowFileNotice(noticeRecord(uid, USER_CHAT_WIDGET, text, type, true));
+    storeAndShowFileNotice(noticeRecord(m_window.stores, uid, USER_CHAT_WIDGET, text, type, true));
 }
 
 void MsgChatManager::slotFileOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size,
@@ -80,7 +81,7 @@ void MsgChatManager::slotFileOfflineTransfer(int stat, QString uid, QString file
     if (stat == 0) {
         const QString body =
             FileNoticeText::offlineFileBody(fileId, QFileInfo(filepath).fileName(), url, qint64(size));
-        const MsgSendInfo record = noticeRecord(uid, kind, body, MSG_TRANSFER, false);
+        const MsgSendInfo record = noticeRecord(m_window.stores, uid, kind, body, MSG_TRANSFER, false);
         storeAndShowFileNotice(record);
         sendByKind(kind, uid, MSG_TRANSFER, record.id, body);
         return;
@@ -91,15 +92,16 @@ void MsgChatManager::slotFileOfflineTransfer(int stat, QString uid, QString file
         return;
     if (stat == 1)
         allowOpening(filepath);
-    storeAndShowFileNotice(noticeRecord(uid, kind, text, type, true));
+    storeAndShowFileNotice(noticeRecord(m_window.stores, uid, kind, text, type, true));
 }
 
 void MsgChatManager::storeAndShowFileNotice(const MsgSendInfo& record) {
     const int kind = record.sessionType;
-    chatmgrstore::updateContact(record.chatObjectId, record.recordTime, record.version, 1, kind);
+    chatmgrstore::updateContact(m_window.stores, record.chatObjectId, record.recordTime, record.version, 1,
+                                kind);
     const int table = chatTypeCategory(kind);
     if (table > 0) {
-        if (DBChatRecord* db = chatmgrstore::records())
+        if (DBChatRecord* db = m_window.stores.chatRecordDb())
             db->insertRecord(table, record);
     }
     MsgInformation msg;
@@ -145,7 +147,7 @@ void MsgChatManager::slotNoShowOnlineTransfer(int stat, QString uid, QString fil
     msg.chatType = USER_CHAT_WIDGET;
     msg.body = text;
     msg.displayHtml = text;
-    msg.version = chatmgrstore::maxVersion(1);
+    msg.version = chatmgrstore::maxVersion(m_window.stores, 1);
     storeLocalNotice(msg);
 }
 
@@ -165,13 +167,13 @@ void MsgChatManager::slotNoShowOfflineTransfer(int stat, QString uid, QString fi
     msg.chatType = UserChatWidgetType(kind);
     msg.body = text;
     msg.displayHtml = text;
-    msg.version = chatmgrstore::maxVersion(chatTypeCategory(kind));
+    msg.version = chatmgrstore::maxVersion(m_window.stores, chatTypeCategory(kind));
     storeLocalNotice(msg);
 }
 
 void MsgChatManager::storeLocalNotice(const MsgInformation& msg) {
     const qint64 time = msg.time.toMSecsSinceEpoch();
-    chatmgrstore::updateContact(msg.chatObjId, time, msg.version, 0, msg.chatType);
+    chatmgrstore::updateContact(m_window.stores, msg.chatObjId, time, msg.version, 0, msg.chatType);
     MsgSendInfo row;
     row.id = msg.msgId;
     row.tempId = msg.tempId;
@@ -188,7 +190,7 @@ void MsgChatManager::storeLocalNotice(const MsgInformation& msg) {
     row.version = msg.version;
     const int table = chatTypeCategory(msg.chatType);
     if (table > 0) {
-        if (DBChatRecord* db = chatmgrstore::records())
+        if (DBChatRecord* db = m_window.stores.chatRecordDb())
             db->insertRecord(table, row);
     }
     if (Qv_PublicSignal* hub = m_sources.hub)

@@ -318,9 +318,10 @@ void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp) {
     msg.headImage = user.headImage;
     msg.body = user.name + tr("给您发送了一个窗口抖动。");
     msg.displayHtml = msg.body.toHtmlEscaped();
-    msg.version = chatmgrstore::maxVersion(1);
+    msg.version = chatmgrstore::maxVersion(m_window.stores, 1);
     msg.time = QDateTime::currentDateTime();
-    chatmgrstore::updateContact(sid, msg.time.toMSecsSinceEpoch(), msg.version, 1, USER_CHAT_WIDGET);
+    chatmgrstore::updateContact(m_window.stores, sid, msg.time.toMSecsSinceEpoch(), msg.version, 1,
+                                USER_CHAT_WIDGET);
     MsgSendInfo row;
     row.id = msg.msgId;
     row.tempId = msg.tempId;
@@ -336,7 +337,7 @@ void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp) {
     row.isSerial = true;
     row.isReaded = false;
     row.version = msg.version;
-    if (DBChatRecord* db = chatmgrstore::records())
+    if (DBChatRecord* db = m_window.stores.chatRecordDb())
         db->insertRecord(1, row);
     bool wasOpen = false;
     showChatWinForRecvChatMsg(USER_CHAT_WIDGET, sid, wasOpen);
@@ -360,7 +361,7 @@ void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id) {
     if (id.isEmpty())
         return;
     int unread = 0;
-    if (DBChatContact* db = chatmgrstore::contacts()) {
+    if (DBChatContact* db = m_window.stores.chatContactDb()) {
         if (!db->getMsgNum(id, type, unread))
             unread = 0;
     }
@@ -371,13 +372,13 @@ void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id) {
                                : kind > DEPT_CHAT_WIDGET ? 0
                                                          : 2;
         qint64 v = 0;
-        DBChatRecord* records = chatmgrstore::records();
+        DBChatRecord* records = m_window.stores.chatRecordDb();
         MsgSendInfo last;
         if (records && records->getLastRecord(recordKind, id, last))
             v = last.version;
         if (ChatSender* engine = chatSender())
             engine->sendMessageReaded(id, kind, QString::number(v));
-        if (DBChatContact* db = chatmgrstore::contacts())
+        if (DBChatContact* db = m_window.stores.chatContactDb())
             db->setMsgNum(id, kind, 0);
         if (records)
             records->setReadedBeforeVersion(recordKind, id, v);

@@ -14,7 +14,7 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgShotImgDownloadItem.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "transfer/ActSaveFileToDocumentCenter.h"
 #include "ui/frame/MainMenuLook.h"
 #include "ui/frame/MessageBoxes.h"
@@ -163,8 +163,9 @@ void showCloseBox(const QString& title, const QString& text) { execCloseBox(null
 } // namespace
 
 MsgContentMenu::MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory,
-                               MsgImageDownloadQueue& pictures, ChatMenuOps* ops)
-    : QObject(view), m_view(view), m_directory(directory), m_pictures(pictures), m_ops(ops) {}
+                               MsgImageDownloadQueue& pictures, UserStoreSource& stores, ChatMenuOps* ops)
+    : QObject(view), m_view(view), m_directory(directory), m_pictures(pictures), m_stores(stores),
+      m_ops(ops) {}
 
 MsgContentMenu::~MsgContentMenu() {
     delete m_menu;
@@ -223,7 +224,7 @@ QAction* MsgContentMenu::addItem(const QString& text, void (MsgContentMenu::*slo
 }
 
 bool MsgContentMenu::readMessage(MsgSendInfo& record) const {
-    DBChatRecord* store = DBManager::instance()->chatRecordDb();
+    DBChatRecord* store = m_stores.chatRecordDb();
     return store && store->getRecordById(chatTypeCategory(m_winType), m_msgId, record);
 }
 
@@ -429,7 +430,7 @@ void MsgContentMenu::slotDeleteMsg() {
 
 void MsgContentMenu::deleteLocally(const QString& chatObjId, const QString& msgId,
                                    UserChatWidgetType winType) {
-    if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
+    if (DBChatRecord* store = m_stores.chatRecordDb())
         store->deleteRecord(chatTypeCategory(winType), msgId);
     emit sigDeleteOneMsg(chatObjId, msgId, winType);
     m_view->removeMsgBlock(msgId);

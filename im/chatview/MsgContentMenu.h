@@ -23,6 +23,7 @@ class MsgImageDownloadQueue;
 class MsgShotImgDownloadItem;
 class QAction;
 class QMenu;
+class UserStoreSource;
 struct ForwardChoice;
 struct MsgInformation;
 struct MsgSendInfo;
@@ -30,10 +31,11 @@ struct MsgSendInfo;
 class MsgContentMenu : public QObject {
     Q_OBJECT
 public:
-    // `directory` (the records' names) outlives the menu. Forwarding, new task, free SMS and
-    // saving are handed to `ops`, which outlives it too (null: they are logged and skipped).
+    // `directory` (the records' names) and `stores` (the records read and deleted) outlive the
+    // menu. Forwarding, new task, free SMS and saving are handed to `ops`, which outlives it too
+    // (null: they are logged and skipped).
     MsgContentMenu(MsgContentWebView* view, DirectoryLookup& directory, MsgImageDownloadQueue& pictures,
-                   ChatMenuOps* ops);
+                   UserStoreSource& stores, ChatMenuOps* ops);
     ~MsgContentMenu() override;
 
     // A recorded click belongs to the menu opened `now` when it was at most 99 ms before.
@@ -98,6 +100,7 @@ private:
     MsgContentWebView* m_view;
     DirectoryLookup& m_directory;
     MsgImageDownloadQueue& m_pictures;
+    UserStoreSource& m_stores;
     ChatMenuOps* m_ops;
     std::function<qint64()> m_clock;
 

@@ -80,14 +80,16 @@ MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* pa
     s->setAttribute(QWebSettings::LocalStorageEnabled, false);
     s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
 
-    m_jsObject = new MsgScriptNotifyManager(context.webViews, context.pictures.downloads(), context.menuOps);
+    m_jsObject = new MsgScriptNotifyManager(context.webViews, context.pictures.downloads(), context.stores,
+                                            context.menuOps);
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this,
             &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
     connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this,
             &MsgContentWebView::showRestOfMessage);
-    m_contentMenu = new MsgContentMenu(this, context.directory, context.pictures, context.menuOps);
+    m_contentMenu =
+        new MsgContentMenu(this, context.directory, context.pictures, context.stores, context.menuOps);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,

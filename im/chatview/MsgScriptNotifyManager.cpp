@@ -10,7 +10,7 @@
 #include "im/chatview/ChatMenuOps.h"
 #include "im/chatview/PictureDownloads.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "web/ServiceAddress.h"
 #include "web/WebOrigin.h"
 #include "web/WebViewWin.h"
@@ -56,8 +56,9 @@ QString safeFileName(const QString& name) {
 } // namespace
 
 MsgScriptNotifyManager::MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures,
-                                               ChatMenuOps* menuOps, QObject* parent)
-    : QObject(parent), m_pictures(pictures), m_menuOps(menuOps), m_self(this), m_webViews(webViews) {}
+                                               UserStoreSource& stores, ChatMenuOps* menuOps, QObject* parent)
+    : QObject(parent), m_pictures(pictures), m_stores(stores), m_menuOps(menuOps), m_self(this),
+      m_webViews(webViews) {}
 
 MsgScriptNotifyManager::~MsgScriptNotifyManager() = default;
 
@@ -198,8 +199,7 @@ void MsgScriptNotifyManager::playVoiceMsg(QString dataStr) {
     const QString chatObjId = text(o, "chatObjId");
     const int winType = number(o, "winType");
     const QString url = text(o, "url");
-    DBManager* stores = DBManager::instance();
-    if (DBChatRecord* store = stores ? stores->chatRecordDb() : nullptr)
+    if (DBChatRecord* store = m_stores.chatRecordDb())
         store->setReadedByIds(winType == USER_CHAT_WIDGET ? 1 : 2, QStringList{msgId});
     if (!isWebAddress(QUrl(url)))
         return;

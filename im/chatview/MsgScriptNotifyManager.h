@@ -15,14 +15,16 @@
 
 class ChatMenuOps;
 class PictureDownloads;
+class UserStoreSource;
 
 class MsgScriptNotifyManager : public QObject {
     Q_OBJECT
 public:
-    // The windows its links open are given `webViews`, which outlive them. Saves, the readers
-    // window and the SMS help are handed to `menuOps`, which outlives the bridge (null: skipped).
-    MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures, ChatMenuOps* menuOps,
-                           QObject* parent = nullptr);
+    // The windows its links open are given `webViews`, which outlive them. A played voice message
+    // is marked read in `stores`. Saves, the readers window and the SMS help are handed to
+    // `menuOps`, which outlives the bridge (null: skipped).
+    MsgScriptNotifyManager(const WebViewDeps& webViews, PictureDownloads& pictures, UserStoreSource& stores,
+                           ChatMenuOps* menuOps, QObject* parent = nullptr);
     ~MsgScriptNotifyManager() override;
 
     // The file notices of the chat manager record the files and folders they offer to open.
@@ -73,6 +75,7 @@ public:
 
 private:
     PictureDownloads& m_pictures;
+    UserStoreSource& m_stores;
     ChatMenuOps* m_menuOps;
     int m_pendingDownloads = 0;
     // Completions of downloads outlive the bridge; they only act while it exists.

@@ -661,7 +661,7 @@ bool MsgCarrierForm::currentChatObj(int& chatType, QString& chatId) const {
 
 MsgUnitDetailInfo* MsgCarrierForm::detailInfo() {
     if (!m_detailInfo) {
-        m_detailInfo = new MsgUnitDetailInfo(m_requests, this);
+        m_detailInfo = new MsgUnitDetailInfo(m_requests, m_pages.stores, this);
         m_objInfoLayout->addWidget(m_detailInfo);
     }
     return m_detailInfo;

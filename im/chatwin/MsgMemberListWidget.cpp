@@ -5,7 +5,7 @@
 #include "im/chatwin/MsgGroupChatStretchWidget.h"
 #include "im/chatwin/MsgMemberListItemWidget.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QEvent>
@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent)
+MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, UserStoreSource& stores,
+                                         QWidget* parent)
     : ChatPageMemberList(parent) {
     setObjectName(QStringLiteral("MsgMemberListWidget"));
     setWindowTitle(QStringLiteral("Form"));
@@ -84,7 +85,7 @@ MsgMemberListWidget::MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* 
         m_exitBtn->setObjectName(QStringLiteral("exitgroupPb"));
         m_exitBtn->setFixedSize(22, 22);
         m_exitBtn->setCursor(Qt::PointingHandCursor);
-        DBOrg* org = DBManager::instance()->orgDb();
+        DBOrg* org = stores.orgDb();
         if (m_chatType == 20001 && org && org->isGroupManager(getUserId(), m_groupId)) {
             m_exitBtn->setToolTip(tr("解散群组"));
             connect(m_exitBtn, &QPushButton::clicked, this, &MsgMemberListWidget::slotDeleteGroupBtnClick);

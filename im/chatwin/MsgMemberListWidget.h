@@ -18,11 +18,13 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class UserStoreSource;
 
 class MsgMemberListWidget : public ChatPageMemberList {
     Q_OBJECT
 public:
-    explicit MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent = nullptr);
+    // The dissolve button is offered to the managers that `stores` names; it outlives the list.
+    MsgMemberListWidget(const MsgGroupChatInfo& info, UserStoreSource& stores, QWidget* parent = nullptr);
     ~MsgMemberListWidget() override;
 
     void fillMembers(const MsgMemberMap& members);

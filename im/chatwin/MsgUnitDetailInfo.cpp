@@ -14,7 +14,7 @@
 #include "im/groupacts/GroupActionRecords.h"
 #include "login/ActUserGet.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/GroupHelpers.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/RoundImageWidget.h"
@@ -59,8 +59,9 @@ QFrame* headFrame(const char* name, const char* layoutName, QVBoxLayout** layout
 }
 } // namespace
 
-MsgUnitDetailInfo::MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent, GroupOpMaker* groupOps)
-    : QWidget(parent), m_requests(requests), m_groupOps(groupOps) {
+MsgUnitDetailInfo::MsgUnitDetailInfo(ChatWinRequests& requests, UserStoreSource& stores, QWidget* parent,
+                                     GroupOpMaker* groupOps)
+    : QWidget(parent), m_requests(requests), m_stores(stores), m_groupOps(groupOps) {
     buildForm();
     setChatWinSheet(this);
     m_dragStrip->installEventFilter(this);
@@ -384,9 +385,9 @@ void MsgUnitDetailInfo::dealUserGetCallback(const ActUserGetRsp& rsp) {
     removePendingUserGet(u.uuid);
 }
 
-QString MsgUnitDetailInfo::departmentsOf(const QString& userId) {
+QString MsgUnitDetailInfo::departmentsOf(const QString& userId) const {
     QStringList names;
-    if (DBOrg* org = DBManager::instance()->orgDb()) {
+    if (DBOrg* org = m_stores.orgDb()) {
         QList<DeptInfo> depts;
         org->getDeptsOfUser(userId, depts);
         for (const DeptInfo& d : qAsConst(depts))

@@ -27,6 +27,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class RoundImageWidget;
+class UserStoreSource;
 struct ActGroupDetailMemRsp;
 struct ActUserGetRsp;
 
@@ -36,10 +37,10 @@ public:
     // Flags of the pages that have been filled.
     enum Flag { FlagPerson = 1, FlagGroup = 2, FlagDept = 4, FlagCompany = 8 };
 
-    // `requests` outlives the page. The dissolve and leave actions come from groupOps; null: the
-    // messaging engine's.
-    explicit MsgUnitDetailInfo(ChatWinRequests& requests, QWidget* parent = nullptr,
-                               GroupOpMaker* groupOps = nullptr);
+    // `requests` and `stores` (where a person's departments are read) outlive the page. The
+    // dissolve and leave actions come from groupOps; null: the messaging engine's.
+    MsgUnitDetailInfo(ChatWinRequests& requests, UserStoreSource& stores, QWidget* parent = nullptr,
+                      GroupOpMaker* groupOps = nullptr);
     ~MsgUnitDetailInfo() override;
 
     void showUnitInfo(const QString& id, ImChatUnitInfoOperType type);
@@ -85,6 +86,7 @@ protected:
 
 private:
     ChatWinRequests& m_requests;
+    UserStoreSource& m_stores;
     GroupOpMaker& groupOps();
     void buildForm();
     QWidget* buildPersonPage();
@@ -101,7 +103,7 @@ private:
     void removePendingUserGet(const QString& id);
     void removePendingGroupGet(const QString& id);
     void fillUnitHead(const QString& image, const QString& name);
-    static QString departmentsOf(const QString& userId);
+    QString departmentsOf(const QString& userId) const;
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_dragStrip = nullptr;

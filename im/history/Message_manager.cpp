@@ -13,7 +13,7 @@
 #include "im/history/Message_show.h"
 #include "im/history/Messager_list.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -46,8 +46,6 @@ QLabel* line(QWidget* parent, const char* name) {
     l->setFixedHeight(1);
     return l;
 }
-
-DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 
 } // namespace
 
@@ -194,7 +192,7 @@ void Message_manager::loadConversation() {
                              : QStringLiteral("  在") + m_name + QStringLiteral("的聊天记录"));
     m_show->clearContent();
     int count = 0;
-    DBChatRecord* db = store();
+    DBChatRecord* db = m_view.stores.chatRecordDb();
     if (!db || !db->getRecordCount(recordKind(), m_chatObjId, count))
         count = 0;
     m_recordCount = count;
@@ -211,7 +209,7 @@ void Message_manager::loadConversation() {
 
 bool Message_manager::fetchPage(int page) {
     m_records.clear();
-    DBChatRecord* db = store();
+    DBChatRecord* db = m_view.stores.chatRecordDb();
     if (!db)
         return false;
     const int first = kPageSize * page - kPageSize;
@@ -368,7 +366,7 @@ bool Message_manager::exportTo(const QString& path) {
     // Chinese names and texts must survive whatever locale the program was started in.
     out.setCodec("UTF-8");
     m_records.clear();
-    DBChatRecord* db = store();
+    DBChatRecord* db = m_view.stores.chatRecordDb();
     if (db)
         db->getRecordsOfChat(recordKind(), m_chatObjId, m_records);
     for (const MsgSendInfo& record : qAsConst(m_records)) {

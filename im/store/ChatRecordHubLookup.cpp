@@ -1,10 +1,11 @@
 #include "im/store/ChatRecordHubLookup.h"
 
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 bool ChatRecordHubLookup::newestRecord(int kind, const QString& chatObjId, LastChatRecord* out) {
-    DBChatRecord* store = DBManager::instance()->chatRecordDb();
+    UserStoreSource* stores = m_stores;
+    DBChatRecord* store = stores ? stores->chatRecordDb() : nullptr;
     MsgSendInfo rec;
     if (!store || !store->getLastRecord(kind, chatObjId, rec))
         return false;

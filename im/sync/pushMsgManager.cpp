@@ -19,7 +19,7 @@
 #include "im/sync/PushNotice.h"
 #include "im/sync/PushOps.h"
 #include "mail/storage/DbInBoxContact.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/store/DBTask.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMessage.h"
@@ -44,9 +44,9 @@ QString ownMailSuffix() {
 
 } // namespace
 
-pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine, PushOps* ops,
+pushMsgManager::pushMsgManager(UserStoreSource& stores, QObject* parent, ZulMsgManager* engine, PushOps* ops,
                                DirectoryLookup* directory)
-    : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()), m_ops(ops),
+    : QObject(parent), m_engine(engine ? engine : ZulMsgManager::instance()), m_stores(stores), m_ops(ops),
       m_directory(directory) {
     if (m_engine) {
         connect(m_engine.data(), &ZulMsgManager::sigNewPushNotify, this, &pushMsgManager::slotNewPushNotify);
@@ -266,7 +266,7 @@ void pushMsgManager::handleTaskPush(const ZulRecord& r) {
         return;
     if (text(r, "operation") == QLatin1String("change_progress_percent") &&
         r.value(QStringLiteral("task_prg_percent")).toUInt() != 100) {
-        DBTask* store = DBManager::instance()->taskDb();
+        DBTask* store = m_stores.taskDb();
         if (!store || !store->isNeedToDisplayNotice(text(r, "task_uuid")))
             return;
     }
@@ -285,7 +285,7 @@ void pushMsgManager::handleCommentPush(const ZulRecord& r) {
     bool allowed = true;
     if (text(r, "res_type") == QLatin1String("TASK")) {
         askTaskSync(true, false);
-        DBTask* store = DBManager::instance()->taskDb();
+        DBTask* store = m_stores.taskDb();
         TaskDetailInfo task;
         if (store && store->getTaskDetailByTaskId(text(r, "res_uuid"), task))
             allowed = task.creatorId == getUserId() || task.managerId == getUserId();
@@ -341,7 +341,7 @@ void pushMsgManager::handleMailPush(const ZulRecord& r) {
     if (subject.isEmpty())
         subject = QStringLiteral("（无主题）");
     QString sender = from;
-    const QString nickName = DbInBoxContact::signedInNickName(*DBManager::instance(), from);
+    const QString nickName = DbInBoxContact::signedInNickName(m_stores, from);
     QString colleague;
     if (!nickName.isEmpty())
         sender = nickName;

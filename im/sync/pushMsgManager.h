@@ -19,6 +19,7 @@
 
 class NoticePopup;
 class PushOps;
+class UserStoreSource;
 class DirectoryLookup;
 struct DirectoryItem;
 class ZulMsgManager;
@@ -28,10 +29,12 @@ struct ZulRecord;
 class pushMsgManager : public QObject {
     Q_OBJECT
 public:
-    // Serves `engine`, by default the one that exists now; `ops` and `directory` (where a new
-    // mail's colleague is named; null: none is) outlive the manager.
-    explicit pushMsgManager(QObject* parent = nullptr, ZulMsgManager* engine = nullptr,
-                            PushOps* ops = nullptr, DirectoryLookup* directory = nullptr);
+    // Serves `engine`, by default the one that exists now; the task pushes' notices are decided
+    // on what `stores` holds. `stores`, `ops` and `directory` (where a new mail's colleague is
+    // named; null: none is) outlive the manager.
+    explicit pushMsgManager(UserStoreSource& stores, QObject* parent = nullptr,
+                            ZulMsgManager* engine = nullptr, PushOps* ops = nullptr,
+                            DirectoryLookup* directory = nullptr);
     ~pushMsgManager() override;
 
     static pushMsgManager* instance();
@@ -94,6 +97,7 @@ private:
     bool findUser(const QString& userId, DirectoryItem* out) const;
 
     QPointer<ZulMsgManager> m_engine;
+    UserStoreSource& m_stores;
     PushOps* m_ops = nullptr;
     DirectoryLookup* m_directory = nullptr;
     bool m_started = false;

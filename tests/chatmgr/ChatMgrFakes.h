@@ -128,16 +128,16 @@ private:
     ModalBoxAnswerer m_boxes;
 };
 
-// The real chat manager on the environment's directory, alerts and engine (or a given one), hearing
-// `sources`; its window is the environment's, and so are its group-detail requests unless it is
-// told to ask the server itself.
+// The real chat manager on the environment's directory, alerts and engine (or a given one) and on
+// `stores`, hearing `sources`; its window is the environment's, and so are its group-detail
+// requests unless it is told to ask the server itself.
 class TestChatManager : public MsgChatManager {
 public:
     enum GroupDetail { HeldGroupDetail, ServerGroupDetail };
 
-    explicit TestChatManager(ChatMgrTestEnv& env, const Sources& sources, ChatSender* engine = nullptr,
-                             GroupDetail groups = HeldGroupDetail)
-        : MsgChatManager(&env.notices, {WebViewDeps{}, env.textLookup(), env.pictures.queue, nullptr},
+    TestChatManager(ChatMgrTestEnv& env, UserStoreSource& stores, const Sources& sources,
+                    ChatSender* engine = nullptr, GroupDetail groups = HeldGroupDetail)
+        : MsgChatManager(&env.notices, {WebViewDeps{}, env.textLookup(), env.pictures.queue, stores, nullptr},
                          nullptr, nullptr, sources, nullptr, &env.directory, engine ? engine : &env.engine),
           m_env(env), m_groups(groups) {}
 

@@ -46,12 +46,12 @@ struct ChatMgrFixture {
         contacts()->clearContacts();
         setSessionSettings({});
         hub.reset(new Qv_PublicSignal);
-        sync.reset(new ImSyncMngr(nullptr));
+        sync.reset(new ImSyncMngr(stores, nullptr));
         env.reset(new ChatMgrTestEnv);
         env->addUser(QStringLiteral("me"), QStringLiteral("Me"));
         env->addUser(QStringLiteral("u1"), QStringLiteral("Zhang"));
         env->addUser(QStringLiteral("u2"), QStringLiteral("Li"));
-        mgr.reset(new TestChatManager(*env, {sync.get(), nullptr, hub.get()}));
+        mgr.reset(new TestChatManager(*env, stores, {sync.get(), nullptr, hub.get()}));
         if (contactsReady)
             mgr->recvOrgTreeInitFinish();
     }

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("HOME", QFile::encodeName(dir.path()));
     QApplication app(argc, argv);
-    const TestStores stores;
+    TestStores stores;
     pointClientAt(dir.path(), QStringLiteral("127.0.0.1:1"));
     registerHubMetaTypes();
     Qv_PublicSignal hub;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     FakeDirectoryLookup names; // the chat text helpers find nobody
     FakeChatPageOps pageOps;
     FakeChatWindowOps windowOps;
-    MsgChatManager mgr(&notices, {WebViewDeps{}, names, pictures, nullptr}, &pageOps, &windowOps,
+    MsgChatManager mgr(&notices, {WebViewDeps{}, names, pictures, stores, nullptr}, &pageOps, &windowOps,
                        MsgChatManager::Sources{nullptr, nullptr, &hub}, nullptr, &directory, &engine);
     mgr.recvOrgTreeInitFinish();
     mgr.recvShowUserChatWinSig(10001, kPeer);
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     MsgContentWebView* routed = views.first();
     QApplication::setActiveWindow(window);
 
-    MsgContentWebView direct({WebViewDeps{}, names, pictures, nullptr});
+    MsgContentWebView direct({WebViewDeps{}, names, pictures, stores, nullptr});
     direct.resize(routed->size());
     direct.show();
     if (!waitLoaded(&direct)) {

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(zhangwei && lina);
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        ImSyncMngr syncManager(&engine);
+        ImSyncMngr syncManager(m_stores, &engine);
         ImSyncMngr* sync = &syncManager;
         connect(&engine, &ZulMsgManager::sigLogin, sync, &ImSyncMngr::on_userLogin);
         sync->syncInit();
@@ -47,7 +47,7 @@ private slots:
         ChatMgrTestEnv env;
         env.addUser(zhangwei->uuid, zhangwei->nickName);
         env.addUser(lina->uuid, lina->nickName);
-        TestChatManager mgr(env, {sync, &engine, &m_hub});
+        TestChatManager mgr(env, m_stores, {sync, &engine, &m_hub});
         mgr.recvOrgTreeInitFinish();
         mgr.recvShowUserChatWinSig(10001, zhangwei->uuid);
         FakeChatCarrier* w = env.window();

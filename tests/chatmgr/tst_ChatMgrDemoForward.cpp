@@ -116,7 +116,8 @@ private slots:
         env.addUser(wangfang->uuid, wangfang->nickName);
         env.addGroup(DemoChatApi::groupId(), DemoChatApi::groupName());
         // The real engine and the manager's own group request instead of the recording fakes.
-        TestChatManager mgr(env, {nullptr, &engine, &m_hub}, &engine, TestChatManager::ServerGroupDetail);
+        TestChatManager mgr(env, m_stores, {nullptr, &engine, &m_hub}, &engine,
+                            TestChatManager::ServerGroupDetail);
         mgr.recvOrgTreeInitFinish();
 
         // The menu forwards through the manager as the program's does; the selector answers with
@@ -136,7 +137,7 @@ private slots:
             }
         } menuOps;
         FakeDirectoryLookup names; // the menu's copies name nobody
-        MsgContentWebView view({WebViewDeps{}, names, m_pictures, &menuOps});
+        MsgContentWebView view({WebViewDeps{}, names, m_pictures, m_stores, &menuOps});
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QAction* forward = messageMenuAction(view, source.id, source.chatObjectId, QStringLiteral("转发"));

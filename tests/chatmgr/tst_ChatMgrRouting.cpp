@@ -2,7 +2,6 @@
 // three paths and what each draws, sounds, pops up and announces, one pop-up per conversation,
 // group records waiting for their group, window shakes and read marks.
 
-#include "im/chatmgr/ChatMgrStore.h"
 #include "tests/chatmgr/ChatMgrTestBase.h"
 #include "tests/support/FakePictureDownloads.h"
 #include "tests/support/TestStores.h"
@@ -67,7 +66,7 @@ private slots:
         QCOMPARE(Im_UserListManager::instance(), &runningContacts);
         QCOMPARE(Downloader::instance(), &runningDownloads);
         f.mgr.reset(new TestChatManager(
-            *f.env, {f.sync.get(), nullptr, f.hub.get(), &givenContacts, &givenDownloads}));
+            *f.env, f.stores, {f.sync.get(), nullptr, f.hub.get(), &givenContacts, &givenDownloads}));
         f.mgr->recvOrgTreeInitFinish();
         const auto stop = qScopeGuard([this] { f.mgr.reset(); });
         if (event == 2)
@@ -96,13 +95,14 @@ private slots:
     // them must follow, not keep the closed ones.
     void storesFollowASignInOfAnotherUser() {
         DBManager* db = DBManager::instance();
+        UserStoreSource& stores = f.mgr->stores();
         for (const char* user : {"first-user", "second-user"}) {
             db->closeUserStores();
             setApiUserId(QString::fromLatin1(user));
-            QVERIFY(chatmgrstore::contacts() && chatmgrstore::records());
-            QCOMPARE(chatmgrstore::contacts()->dbPath(), DBManager::perUserDbPath(DBFile::ChatContact));
-            QCOMPARE(chatmgrstore::records()->dbPath(), DBManager::perUserDbPath(DBFile::ChatRecord));
-            QCOMPARE(chatmgrstore::contacts(), db->chatContactDb());
+            QVERIFY(stores.chatContactDb() && stores.chatRecordDb());
+            QCOMPARE(stores.chatContactDb()->dbPath(), DBManager::perUserDbPath(DBFile::ChatContact));
+            QCOMPARE(stores.chatRecordDb()->dbPath(), DBManager::perUserDbPath(DBFile::ChatRecord));
+            QCOMPARE(stores.chatContactDb(), db->chatContactDb());
         }
         db->closeUserStores();
         setApiUserId(QStringLiteral("me"));

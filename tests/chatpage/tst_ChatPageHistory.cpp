@@ -128,7 +128,8 @@ void tst_ChatPageHistory::queuedAfterStoredHistory() {
     for (int v = 1; v <= 6; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("h%1").arg(v), v, "hist")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("hist"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(historyPeer("hist"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     // The window queues what arrives before the transcript has loaded (stored already).
     page.queueRecord(queued("h5", 5, "hist"));
     MsgInformation failed = queued("h6", 6, "hist");
@@ -146,7 +147,8 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
     for (int v = 1; v <= 3; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("old%1").arg(v), v, "many")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("many"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(historyPeer("many"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QStringList expected;
     for (int i = 0; i < 12; ++i) {
         page.queueRecord(queued(QString("q%1").arg(i), 10 + i, "many"));
@@ -159,7 +161,8 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
 
 void tst_ChatPageHistory::nothingShownNoPrompt() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("empty"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(historyPeer("empty"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(waitForPageLoad(page));
     QVERIFY(listed(page).isEmpty());
     QCOMPARE(page.contentWidget()->webView()->promptType(), 0);
@@ -171,7 +174,7 @@ void tst_ChatPageHistory::officeAppReadsItsOwnKind() {
     MsgOAChatInfo info;
     info.id = "app";
     ChatPageTestHead head;
-    MsgMultiMediaWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgMultiMediaWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QCOMPARE(page.chatType(), APP_CHAT_WIDGET);
     QVERIFY(waitForPageLoad(page));
     QCOMPARE(listed(page), QStringList{"oa1"});
@@ -186,7 +189,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     // What one load asks of the server (nothing is stored, so the server is asked).
     ChatPageTestHead head;
     MsgWhisperWidget single(historyPeer("paging1"), &head, m_ops,
-                            {WebViewDeps{}, m_names, m_pictures, nullptr});
+                            {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(waitForPageLoad(single));
     QTest::qWait(200); // the unread-count request of the load
     int before = m_server.requestCount();
@@ -197,7 +200,7 @@ void tst_ChatPageHistory::oneLoadAtATime() {
     QTRY_COMPARE(boxes.titles.size(), 1);
 
     MsgWhisperWidget page(historyPeer("paging2"), &head, m_ops,
-                          {WebViewDeps{}, m_names, m_pictures, nullptr});
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(waitForPageLoad(page));
     QTest::qWait(200);
     before = m_server.requestCount();
@@ -236,7 +239,7 @@ void tst_ChatPageHistory::oneUnreadCountRequestAtATime() {
     });
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer("numpeer"), &head, m_ops,
-                          {WebViewDeps{}, m_names, m_pictures, nullptr});
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.refreshUnreadNum(); // the chat window shows the page
     QVERIFY(waitForPageLoad(page));
     QTRY_COMPARE(arrivals.size(), 1);
@@ -271,7 +274,7 @@ void tst_ChatPageHistory::moreLinkRules() {
     QFETCH(int, drawn);
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer(QString("rules%1%2%3").arg(success).arg(local).arg(records)), &head,
-                          m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+                          m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(waitForPageLoad(page));
     ActGetChatRecordRsp rsp;
     rsp.success = success;
@@ -305,7 +308,8 @@ void tst_ChatPageHistory::moreLinkRules() {
 
 void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("scroll"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(historyPeer("scroll"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.resize(500, 400);
     page.show();
     QVERIFY(waitForPageLoad(page));
@@ -333,7 +337,8 @@ void tst_ChatPageHistory::scrollKeptAfterOlderMessages() {
 // machine stretches the wall clock, not the work).
 void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(historyPeer("long"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(historyPeer("long"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.resize(600, 500);
     page.show();
     for (int i = 0; i < 40; ++i) {
@@ -366,8 +371,8 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
 void tst_ChatPageHistory::destroyedDuringHistoryLoad() {
     ChatPageBoxWatcher boxes;
     auto* head = new ChatPageTestHead;
-    auto* page =
-        new MsgWhisperWidget(historyPeer("gone"), head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    auto* page = new MsgWhisperWidget(historyPeer("gone"), head, m_ops,
+                                      {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(waitForPageLoad(*page));
     QTest::qWait(200);
     const int before = m_server.requestCount();
@@ -387,7 +392,8 @@ void tst_ChatPageHistory::destroyedDuringGroupDetail() {
     MsgGroupChatInfo info;
     info.id = "grp-gone";
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgGroupChatWidget(info, head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    auto* page =
+        new MsgGroupChatWidget(info, head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     const int before = m_server.requestCount();
     page->slotGroupModifyMember({});
     QVERIFY(page->isDetailRequestRunning());
@@ -424,11 +430,12 @@ void tst_ChatPageHistory::smsPromptArming() {
     if (kind == 2) {
         MsgGroupChatInfo g;
         g.id = "smsgroup";
-        page.reset(new MsgGroupChatWidget(g, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr}));
+        page.reset(
+            new MsgGroupChatWidget(g, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr}));
     } else {
         page.reset(new MsgWhisperWidget(
             historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"), &head, m_ops,
-            {WebViewDeps{}, m_names, m_pictures, nullptr}));
+            {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr}));
     }
     MsgInformation own = queued("ack1", 5, page->chatObjId());
     own.senderId = "me";
@@ -462,7 +469,7 @@ void tst_ChatPageHistory::smsPromptOnTimeout() {
     };
     ChatPageTestHead head;
     MsgWhisperWidget page(historyPeer("timeout"), &head, m_ops,
-                          {WebViewDeps{}, m_names, m_pictures, nullptr});
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(waitForPageLoad(page));
     MsgInformation own = queued("t1", 5, "timeout");
     own.senderId = "me";

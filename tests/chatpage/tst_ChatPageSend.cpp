@@ -126,7 +126,7 @@ void tst_ChatPageSend::bodyLimit() {
     QFETCH(bool, sent);
     ChatPageTestHead head;
     MsgWhisperWidget page(peer("limit" + QString::number(chinese) + "_" + QString::number(extra)), &head,
-                          m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+                          m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     m_page = &page;
     // The descriptor and the "*" count: its length does not depend on the time's digits here.
     const int overhead =
@@ -157,7 +157,8 @@ void tst_ChatPageSend::bodyLimit() {
 
 void tst_ChatPageSend::storedThenDrawnThenSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("order"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(peer("order"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     m_page = &page;
     QSignalSpy top(&page, &MsgChatBaseControl::sigChangeUserLeftListFirst);
     QSignalSpy last(m_hub, &Qv_PublicSignal::sigLastSimpleChatMsg);
@@ -190,7 +191,8 @@ void tst_ChatPageSend::storedThenDrawnThenSent() {
 
 void tst_ChatPageSend::blankIsNotSent() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("blank"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(peer("blank"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.editor()->textEdit()->setPlainText("   \n\n  ");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -200,7 +202,8 @@ void tst_ChatPageSend::blankIsNotSent() {
 void tst_ChatPageSend::offlineSendsNothing() {
     setUserStatus(OFFLINE);
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("offline"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(peer("offline"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.editor()->textEdit()->setPlainText("text");
     page.handleSendMessage();
     QVERIFY(m_sent.isEmpty());
@@ -218,7 +221,8 @@ void tst_ChatPageSend::picturesDelayTheSend() {
     const QString pic = m_dir.filePath("pic.png");
     QVERIFY(img.save(pic));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("pics"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(peer("pics"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     m_page = &page;
     QStringList ids;
     for (int i = 0; i < 2; ++i) {
@@ -262,7 +266,7 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     {
         ChatPageTestHead head;
         MsgWhisperWidget page(peer("uploadfail"), &head, m_ops,
-                              {WebViewDeps{}, m_names, m_pictures, nullptr});
+                              {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         page.editor()->textEdit()->insertImageFile(pic);
         page.handleSendMessage();
         QCOMPARE(m_uploads.size(), 1);
@@ -282,7 +286,8 @@ void tst_ChatPageSend::failedUploadReportsFailure() {
     // An upload that fails before it returns still reports the message failed, not left sending.
     m_ops.upload = nullptr;
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("nouploader"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(peer("nouploader"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.editor()->textEdit()->insertImageFile(pic);
     page.handleSendMessage();
     QTRY_COMPARE(userFail.count(), 2);
@@ -302,7 +307,8 @@ void tst_ChatPageSend::resendTakesNewVersion() {
     QVERIFY(store()->insertRecord(1, rec));
     QVERIFY(store()->setMaxVersion(1, 77));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("resend"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(peer("resend"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     m_page = &page;
     page.slotResendFailMsg("failed-1");
     QCOMPARE(m_sent.size(), 1);

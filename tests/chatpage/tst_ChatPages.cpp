@@ -148,7 +148,8 @@ void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture() {
     for (const char* scheme : {"file", "http", "https"})
         QDesktopServices::setUrlHandler(scheme, &recorder, "open");
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("pic"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(pagePeer("pic"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.handleImageDoubleClicked(name.contains("%1") ? name.arg(path) : name);
     for (const char* scheme : {"file", "http", "https"})
         QDesktopServices::unsetUrlHandler(scheme);
@@ -162,7 +163,8 @@ void tst_ChatPages::escFollowsTheSetting() {
         s.setValue("conversationdialog", true);
     }
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("esc"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(pagePeer("esc"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QSignalSpy close(&page, &MsgChatBaseControl::sigCloseBtnClick);
     page.slotKeyEscShotcutActivated();
     QCOMPARE(close.count(), 1);
@@ -174,17 +176,18 @@ void tst_ChatPages::escFollowsTheSetting() {
         QSettings s(userFilePath(1), QSettings::IniFormat);
         s.setValue("conversationdialog", false);
     }
-    MsgWhisperWidget off(pagePeer("esc2"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget off(pagePeer("esc2"), &head, m_ops,
+                         {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(!off.escClosesChat());
 }
 
 void tst_ChatPages::hubCloseReachesTheNamedPageOnce() {
     ChatPageTestHead head;
-    MsgWhisperWidget a(pagePeer("a"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
-    MsgWhisperWidget b(pagePeer("b"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget a(pagePeer("a"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
+    MsgWhisperWidget b(pagePeer("b"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     MsgGroupChatInfo g;
     g.id = "a"; // same id, other kind
-    MsgGroupChatWidget c(g, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgGroupChatWidget c(g, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QSignalSpy sa(&a, &MsgChatBaseControl::sigCloseBtnClick);
     QSignalSpy sb(&b, &MsgChatBaseControl::sigCloseBtnClick);
     QSignalSpy sc(&c, &MsgChatBaseControl::sigCloseBtnClick);
@@ -196,7 +199,8 @@ void tst_ChatPages::hubCloseReachesTheNamedPageOnce() {
 
 void tst_ChatPages::fontChangesAreStored() {
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("font"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(pagePeer("font"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.fontSizeChanged("14");
     page.handleFontBoldBtnClicked(true);
     page.fontFamliyChanged(QFont("宋体"));
@@ -209,7 +213,8 @@ void tst_ChatPages::fontChangesAreStored() {
     QCOMPARE(s.value("fontbold").toBool(), true);
     QCOMPARE(s.value("fontfamily").toString(), page.fontStyle().family);
     // A page opened later starts from the stored font.
-    MsgWhisperWidget later(pagePeer("font2"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget later(pagePeer("font2"), &head, m_ops,
+                           {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(later.fontStyle().bold);
     QCOMPARE(later.fontStyle().family, page.fontStyle().family);
     // The font panel follows the tool bar's button.
@@ -226,7 +231,8 @@ void tst_ChatPages::screenshotOneCaptureAtATime() {
         return true;
     };
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("shot"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(pagePeer("shot"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.handleScreenshotBtnClicked();
     page.handleScreenshotBtnClicked();
     QCOMPARE(captures.size(), 1);
@@ -254,7 +260,8 @@ void tst_ChatPages::phoneNoticeInterval() {
     QFETCH(int, dialogs);
     const QStringList& opened = m_ops.smsDialogs;
     ChatPageTestHead head;
-    MsgWhisperWidget page(pagePeer("phone"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget page(pagePeer("phone"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.setClock(&m_clock);
     page.handleSendMsgToPhoneClicked();
     m_clock.advance(gapMs);
@@ -294,7 +301,7 @@ void tst_ChatPages::shakeRules() {
     head.state = peerState;
     const QString id = QString("shake%1%2%3").arg(ownOnline).arg(peerState).arg(gapMs);
     MsgWhisperWidget page(pagePeer(id, peerState), &head, m_ops,
-                          {WebViewDeps{}, m_names, m_pictures, nullptr});
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.setClock(&m_clock);
     setUserStatus(ownOnline ? ONLINE : OFFLINE);
     QSignalSpy shaken(&page, &MsgChatBaseControl::sigShakeWidget);
@@ -318,7 +325,7 @@ void tst_ChatPages::peerTipsAndDeparture() {
     ChatPageTestHead head;
     MsgWhisperWidget page(
         pagePeer("tips", 0), &head, m_ops,
-        {WebViewDeps{}, m_names, m_pictures, nullptr}); // unknown to the directory: no crash
+        {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr}); // unknown to the directory: no crash
     QCOMPARE(page.contentWidget()->tipText(),
              QString("对方离线,可能无法立即回复你的信息。对方上线后能看到您的留言。"));
     QVERIFY(page.contentWidget()->isTipShown());
@@ -340,7 +347,8 @@ void tst_ChatPages::peerTipsAndDeparture() {
     QSignalSpy p2p(m_hub, &Qv_PublicSignal::sigSendFiles);
     QSignalSpy offline(m_hub, &Qv_PublicSignal::sigSendOfflineFiles);
     page.handleSendFiles("/tmp/x");
-    MsgWhisperWidget self(pagePeer("me"), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgWhisperWidget self(pagePeer("me"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     self.handleSendFiles("/tmp/y");
     QCOMPARE(p2p.count(), 1);
     QCOMPARE(offline.count(), 1);
@@ -355,7 +363,7 @@ void tst_ChatPages::customerServiceVariant() {
     };
     ChatPageTestHead head;
     MsgWhisperWidget page(pagePeer(CustomerService::customerServiceChatId()), &head, m_ops,
-                          {WebViewDeps{}, m_names, m_pictures, nullptr});
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QCOMPARE(panelParents, QList<QWidget*>{&page});
     QVERIFY(page.customerServicePanel());
     // The panel's end of the session closes the conversation.
@@ -370,7 +378,7 @@ void tst_ChatPages::customerServiceVariant() {
     emit head.sigUserItemClicked("x");
     QCOMPARE(clicked.count(), 0);
     MsgWhisperWidget normal(pagePeer("colleague"), &head, m_ops,
-                            {WebViewDeps{}, m_names, m_pictures, nullptr});
+                            {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QSignalSpy clicked2(&normal, &MsgChatBaseControl::sigUserItemClicked);
     emit head.sigUserItemClicked("colleague");
     QCOMPARE(clicked2.count(), 1);
@@ -388,7 +396,7 @@ void tst_ChatPages::groupLooks() {
     MsgGroupChatInfo info;
     info.id = "looks";
     ChatPageTestHead head;
-    MsgGroupChatWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgGroupChatWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(list);
     QVERIFY(!page.isExitedLook());
     QCOMPARE(shownButtons(page.toolBar()), (QList<int>{1, 2, 4, 6, 8, 9, 11}));
@@ -428,7 +436,7 @@ void tst_ChatPages::groupRelaysAndMembers() {
     MsgGroupChatInfo info;
     info.id = "relay";
     ChatPageTestHead head;
-    MsgGroupChatWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgGroupChatWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QSignalSpy user(&page, &MsgChatBaseControl::sigUserItemClicked);
     emit list->sigMemlistItemDoubleClicked("u7");
     QCOMPARE(user.count(), 1);
@@ -447,7 +455,7 @@ void tst_ChatPages::groupRelaysAndMembers() {
     QCOMPARE(p2p.count(), 0);
     // Without a member list the page still works (an empty side).
     m_ops.memberList = nullptr;
-    MsgGroupChatWidget bare(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgGroupChatWidget bare(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     bare.setGroupMemberState(info, false);
     QVERIFY(bare.isExitedLook());
 }
@@ -475,7 +483,7 @@ void tst_ChatPages::createGroupListsOwnUserOnce() {
     MsgGroupChatInfo info;
     info.id = "disc";
     ChatPageTestHead head;
-    MsgGroupChatWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgGroupChatWidget page(info, &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     page.handleSendEmailBtnClicked();
     QCOMPARE(m_ops.mails, QList<QStringList>{QStringList()});
 }

@@ -10,6 +10,7 @@
 #include "im/chatwin/page/FontSettingWidget.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/TestStores.h"
 
 #include <QWebFrame>
 #include <QWebPage>
@@ -37,6 +38,7 @@ QStringList listed(const MsgContentWidget& w) {
 
 class tst_MsgContentWidget : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
     FakeDirectoryLookup m_names; // the records' senders are nobody known
@@ -85,7 +87,7 @@ void tst_MsgContentWidget::placementOrder() {
     QFETCH(QList<qint64>, versions);
     QFETCH(QList<int>, secs);
     QFETCH(QStringList, order);
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     for (int i = 0; i < versions.size(); ++i)
         QVERIFY(w.placeRecord(rec(QString("r%1").arg(i), versions.at(i), secs.at(i)), 0).insertMode != 0);
     QCOMPARE(listed(w), order);
@@ -143,7 +145,7 @@ void tst_MsgContentWidget::placementAnswers() {
     QFETCH(QString, anchor);
     QFETCH(QString, replaced);
     QFETCH(QStringList, after);
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -208,7 +210,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
     QFETCH(QString, id);
     QFETCH(QString, tempId);
     QFETCH(bool, refused);
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     w.placeRecord(rec("a", 1, 0), 0);
     w.placeRecord(rec("b", 2, 10, "tb"), 0);
     w.placeRecord(rec("c", 3, 20), 0);
@@ -231,7 +233,7 @@ void tst_MsgContentWidget::duplicatesFollowListChanges() {
 }
 
 void tst_MsgContentWidget::drawnInTranscriptOrder() {
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     w.showPeerRecord(rec("m2", 2, 0), 0);
@@ -291,7 +293,7 @@ void tst_MsgContentWidget::spacesOfALongBodyCostLittle() {
 
 // The view keeps the spaces when it builds the block, also of a block drawn lazily.
 void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
     QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
     MsgInformation spaced = rec("s1", 1, 0);
@@ -309,7 +311,7 @@ void tst_MsgContentWidget::spacesKeptInTheDrawnBlock() {
 }
 
 void tst_MsgContentWidget::emptyListAnswers() {
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QCOMPARE(w.firstRecordVersion(), qint64(0));
     QCOMPARE(w.firstRecordId(), QString());
     QVERIFY(!w.hasUnreadOwnMessage());
@@ -323,7 +325,7 @@ void tst_MsgContentWidget::emptyListAnswers() {
 }
 
 void tst_MsgContentWidget::deleteMatchesKind() {
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     w.placeRecord(rec("a", 1, 0), 0);
     w.slotDeleteMsgFromMsgList("peer", "a", GROUP_CHAT_WIDGET);
     QCOMPARE(listed(w), QStringList{"a"});
@@ -332,7 +334,7 @@ void tst_MsgContentWidget::deleteMatchesKind() {
 }
 
 void tst_MsgContentWidget::tipAndFontPanel() {
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(!w.isTipShown());
     w.showTip(true, "t1");
     QVERIFY(w.isTipShown());
@@ -352,7 +354,7 @@ void tst_MsgContentWidget::tipAndFontPanel() {
 }
 
 void tst_MsgContentWidget::layoutSwitch() {
-    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, nullptr});
+    MsgContentWidget w({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(w.bubbleMode()); // no setting stored
     w.slotChatModelChange(CHAT_MODEL_STANDARD);
     QVERIFY(!w.bubbleMode());

@@ -419,7 +419,7 @@ private slots:
         QFETCH(QString, text);
         const MsgSendInfo r = newest(conv, kind);
         QVERIFY(!r.id.isEmpty());
-        MsgContentWebView view({WebViewDeps{}, *m_directory, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, *m_directory, m_pictures, m_stores, nullptr});
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         draw(view, {display(r, conv)}, m_lina);
@@ -439,7 +439,7 @@ private slots:
             if (r.version >= first.version)
                 list << display(r, "zhangwei");
         QVERIFY(list.size() >= int(kinds().size()));
-        MsgContentWebView view({WebViewDeps{}, *m_directory, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, *m_directory, m_pictures, m_stores, nullptr});
         view.resize(560, 900);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -9,6 +9,7 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/TestStores.h"
 
 #include <QDir>
 #include <QImage>
@@ -17,6 +18,7 @@
 
 class TestChatScreenshots : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
 private slots:
@@ -28,7 +30,7 @@ private slots:
         dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
         dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
 
-        MsgContentWebView view({WebViewDeps{}, dir, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, dir, m_pictures, m_stores, nullptr});
         view.resize(560, 760);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

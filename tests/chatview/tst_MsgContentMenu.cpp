@@ -165,7 +165,7 @@ private slots:
 
         m_pictures.onRequest = [this](const FakePictureDownloads::Request& r) { m_fx.downloads << r.done; };
 
-        m_view = new MsgContentWebView({WebViewDeps{}, m_directory, m_pictures.queue, &m_fx.ops});
+        m_view = new MsgContentWebView({WebViewDeps{}, m_directory, m_pictures.queue, m_stores, &m_fx.ops});
         m_view->resize(500, 400);
         QSignalSpy loaded(m_view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(m_view->isLoaded() || loaded.wait(10000));
@@ -513,7 +513,7 @@ private slots:
     // waiting and shows no box; its bridge opens no readers window and no SMS help. The steps of
     // another view are not reached either.
     void withoutOpsNothingGoesAbove() {
-        MsgContentWebView bare({WebViewDeps{}, m_directory, m_pictures.queue, nullptr});
+        MsgContentWebView bare({WebViewDeps{}, m_directory, m_pictures.queue, m_stores, nullptr});
         QSignalSpy loaded(&bare, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(bare.isLoaded() || loaded.wait(10000));
         MsgContentMenu* menu = bare.contentMenu();

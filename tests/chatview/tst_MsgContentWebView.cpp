@@ -15,6 +15,7 @@
 #include "im/chatview/MsgScriptNotifyManager.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/TestStores.h"
 
 #include <QDesktopServices>
 #include <QTcpServer>
@@ -134,6 +135,7 @@ int offsetTop(MsgContentWebView& view, const QString& id) {
 
 class TestMsgContentWebView : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
     UrlRecorder m_rec;
@@ -160,7 +162,7 @@ private slots:
     }
 
     void nothingRunsBeforeLoad() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
         QVERIFY(loaded(view));
         QCOMPARE(view.page()->mainFrame()->evaluateJavaScript("typeof jsobject.loadMoreMsg").toString(),
@@ -169,7 +171,7 @@ private slots:
     }
 
     void insertAndReplaceById() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(block("a"), opt(1));
@@ -194,7 +196,7 @@ private slots:
     }
 
     void fontNormalised() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>",
                                        opt(1));
@@ -202,7 +204,7 @@ private slots:
     }
 
     void prompts() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         view.appendMsgContentToWebView(block("a"), opt(1));
         view.showPrompt(1);
@@ -223,7 +225,7 @@ private slots:
     }
 
     void followsTheBottom() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -245,7 +247,7 @@ private slots:
     }
 
     void pageFunctionsOutliveClearing() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         view.clearContent();
         view.appendMsgContentToWebView(
@@ -262,7 +264,7 @@ private slots:
     }
 
     void resendLinkReachesTheView() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         MsgInformation m;
         m.msgId = "m1";
@@ -289,8 +291,8 @@ private slots:
     }
     void lazyBlocksEndAsDrawnAtOnce() {
         QFETCH(QString, script);
-        MsgContentWebView atOnce({WebViewDeps{}, m_names, m_pictures, nullptr});
-        MsgContentWebView lazy({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView atOnce({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
+        MsgContentWebView lazy({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(atOnce));
         QVERIFY(loaded(lazy));
         lazy.setLazyBatchMs(0);
@@ -318,7 +320,7 @@ private slots:
     }
     void laterHeadReachesDrawnAndWaitingBubbles() {
         QFETCH(bool, lazy);
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
         runScript(view, "[ +o1 +b2 +b3 ]", lazy);
@@ -344,7 +346,7 @@ private slots:
     }
 
     void newestBlockDrawnFirst() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         view.setLazyBatchMs(0);
         runScript(view, "[ +a +b +c +d ]", true);
@@ -359,7 +361,7 @@ private slots:
 
     // Opening: the view stays on the newest message in every turn while older blocks grow above.
     void newestStaysInSightWhileOlderBlocksDraw() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -382,7 +384,7 @@ private slots:
 
     // "More": what the reader looks at stays in place while the older blocks grow above it.
     void readerKeepsPlaceWhileOlderBlocksDraw() {
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -408,7 +410,7 @@ private slots:
     void injectedContentFails() {
         FakeDirectoryLookup dir;
         FakeChatMenuOps windows;
-        MsgContentWebView view({WebViewDeps{}, dir, m_pictures, &windows});
+        MsgContentWebView view({WebViewDeps{}, dir, m_pictures, m_stores, &windows});
         QVERIFY(loaded(view));
         const QStringList bodies{"<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
                                  "<img src=\"x\" onerror=\"window.__pwned=1\">",
@@ -452,7 +454,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
-        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         QVERIFY(loaded(view));
         QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
         view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base +

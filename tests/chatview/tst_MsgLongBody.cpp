@@ -12,6 +12,7 @@
 #include "im/chatview/MsgLongBody.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/WorstTurnMeter.h"
 
 #include <QPainter>
@@ -21,6 +22,7 @@
 
 class TestMsgLongBody : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     HttpPictureDownloads m_http;
     MsgImageDownloadQueue m_pictures{m_http};
     FakeDirectoryLookup m_names; // the peer is nobody known
@@ -28,8 +30,8 @@ class TestMsgLongBody : public QObject {
     // A transcript shown with its page loaded; null when it did not load.
     std::unique_ptr<MsgContentWebView> shownView() {
         setApiUserId(QStringLiteral("me"));
-        auto view =
-            std::make_unique<MsgContentWebView>(ChatViewContext{WebViewDeps{}, m_names, m_pictures, nullptr});
+        auto view = std::make_unique<MsgContentWebView>(
+            ChatViewContext{WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         view->resize(600, 500);
         view->show();
         QSignalSpy loaded(view.get(), &MsgContentWebView::sigMsgContentWebLoaded);

@@ -74,7 +74,7 @@ private slots:
         QVERIFY(!victim.id.isEmpty());
 
         FakeDirectoryLookup names; // the menu's copies name nobody
-        MsgContentWebView view({WebViewDeps{}, names, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, names, m_pictures, m_stores, nullptr});
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         QSignalSpy deleted(&view, &MsgContentWebView::sigDeleteOneMsg);

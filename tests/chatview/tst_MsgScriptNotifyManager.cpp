@@ -25,9 +25,6 @@
 
 class BridgeUrlRecorder : public QObject {
     Q_OBJECT
-    // The stores the code under test reads, held as the program's sign-in holds them.
-    TestStores m_stores;
-
 public:
     QList<QUrl> opened;
 public slots:
@@ -40,6 +37,8 @@ QString env(const QByteArray& json) { return QString::fromLatin1(json.toBase64()
 
 class TestMsgScriptNotifyManager : public QObject {
     Q_OBJECT
+    // The stores the code under test reads, held as the program's sign-in holds them.
+    TestStores m_stores;
     HttpPictureDownloads m_http;
     BridgeUrlRecorder m_rec;
     QString m_ini;
@@ -75,7 +74,7 @@ private slots:
     }
     void envelopes() {
         QFETCH(QString, data);
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, nullptr);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigRightClickedOnMsg);
         bridge.MsgContextMenu(data);
         QTEST(spy.count(), "signals");
@@ -87,7 +86,7 @@ private slots:
     }
 
     void resend() {
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, nullptr);
         QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigResendFailMsg);
         bridge.resendFailMsg(env("{\"msg\":\"t1\"}"));
         bridge.resendFailMsg(env("{}"));
@@ -98,7 +97,7 @@ private slots:
     }
 
     void openOnlyRecordedPaths() {
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, nullptr);
         const QString file = fileRecvDir() + "report.txt";
         bridge.openFileClicked(file);
         bridge.openFolderClicked("/etc");
@@ -138,7 +137,7 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(QString, saved);
         FakeChatMenuOps ops;
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, &ops);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, &ops);
         bridge.linksMouseClicked(url);
         QCOMPARE(m_rec.opened.isEmpty() ? QString() : m_rec.opened.first().toString(), opened);
         QCOMPARE(ops.saves.size(), saved.isEmpty() ? 0 : 1);
@@ -154,7 +153,7 @@ private slots:
 
     void offlineFile() {
         FakeChatMenuOps ops;
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, &ops);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, &ops);
         bridge.downloadOfflineFile(
             env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
                 "\"filesize\":12.7}"));
@@ -168,7 +167,7 @@ private slots:
     // A group message's read count opens its readers window; a broken envelope opens nothing.
     void readersOfAGroupMessage() {
         FakeChatMenuOps ops;
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, &ops);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, &ops);
         bridge.openUnreadUserWin(env("{\"msgId\":\"m1\",\"chatObjId\":\"g1\",\"winType\":20001}"));
         bridge.openUnreadUserWin(QStringLiteral("not base64 json"));
         QCOMPARE(ops.readers, QStringList{"m1|g1|20001"});
@@ -183,7 +182,7 @@ private slots:
         f.write("#!/bin/sh\necho hi\n");
         f.close();
         FakePictureDownloads pictures;
-        MsgScriptNotifyManager bridge(WebViewDeps{}, pictures, nullptr);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, pictures, m_stores, nullptr);
         bridge.imageDoubleClick(localFileUrl(fake));
         bridge.imageDoubleClick("data:image/png;base64,AAAA");
         QVERIFY(m_rec.opened.isEmpty());
@@ -229,7 +228,7 @@ private slots:
             r.isSendSucc = true;
             QVERIFY(store->insertRecord(k, r));
         }
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, nullptr);
         bridge.playVoiceMsg(
             env(QStringLiteral("{\"msgId\":\"%1\",\"chatObjId\":\"c\",\"winType\":%2,\"url\":\"ftp://x\"}")
                     .arg(id)
@@ -260,7 +259,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, withToken);
         setApiToken("SECRET");
-        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, nullptr);
+        MsgScriptNotifyManager bridge(WebViewDeps{}, m_http, m_stores, nullptr);
         bridge.openAppWebWin(env(("{\"url\":\"" + url + "\",\"param\":\"&a=1\",\"type\":0}").toUtf8()));
         bridge.openAppWebWin(env("{\"url\":\"javascript:alert(1)\"}"));
         QList<WebViewWin*> wins;

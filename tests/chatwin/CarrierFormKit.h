@@ -93,7 +93,7 @@ class FakePagesCarrier : public MsgCarrierForm {
 public:
     explicit FakePagesCarrier(CarrierWorld& world)
         : MsgCarrierForm(world.pageOps, world.windowOps, world.requests,
-                         {WebViewDeps{}, world.names, world.pictures.queue, nullptr}),
+                         {WebViewDeps{}, world.names, world.pictures.queue, world.stores(), nullptr}),
           m_world(world) {}
 
 protected:

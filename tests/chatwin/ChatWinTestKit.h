@@ -22,6 +22,9 @@ class ChatWinWorld {
     TestStores m_stores;
 
 public:
+    // The source of the stores, which the widgets made in the world are given.
+    UserStoreSource& stores() { return m_stores; }
+
     ChatWinWorld() {
         pointClientAt(folder.path(), QStringLiteral("127.0.0.1:1"));
         // Opens the own store of "me" and leaves the rest of the session as it was.

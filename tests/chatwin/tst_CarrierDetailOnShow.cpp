@@ -189,7 +189,7 @@ void tst_CarrierDetailOnShow::windowLooksAsWithCopiesOfItsSheet() {
 }
 
 void tst_CarrierDetailOnShow::pageMadeOnItsOwnKeepsItsSheet() {
-    MsgUnitDetailInfo page(m_world->requests);
+    MsgUnitDetailInfo page(m_world->requests, m_world->stores());
     page.resize(600, 500); // on the person's page, with its buttons
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -122,7 +122,7 @@ void tst_ChatWinScreens::headerAndMemberList() {
         m.pinyin = QString(QChar('a' + i));
         group.members.insert(memberSortKey(m), m);
     }
-    MsgMemberListWidget list(group);
+    MsgMemberListWidget list(group, m_world->stores());
     list.resize(141, 300);
     const QImage members = shot(&list, QStringLiteral("member_list"));
     QVERIFY(!members.isNull());

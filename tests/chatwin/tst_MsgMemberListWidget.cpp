@@ -73,7 +73,7 @@ void tst_MsgMemberListWidget::init() {
 void tst_MsgMemberListWidget::cleanup() { m_world.reset(); }
 
 void tst_MsgMemberListWidget::listsRolesThenPresence() {
-    MsgMemberListWidget list(groupOf(fourMembers()));
+    MsgMemberListWidget list(groupOf(fourMembers()), m_world->stores());
     QCOMPARE(list.memberIds(), (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(list.countLabel()->text(), QStringLiteral("成员(2/4)"));
     QCOMPARE(list.width(), 141);
@@ -102,7 +102,7 @@ void tst_MsgMemberListWidget::presenceChanges_data() {
 void tst_MsgMemberListWidget::presenceChanges() {
     QFETCH(QString, uid);
     QFETCH(int, state);
-    MsgMemberListWidget list(groupOf(fourMembers()));
+    MsgMemberListWidget list(groupOf(fourMembers()), m_world->stores());
     list.setMemberOnlineState(state, 1, uid);
     QTEST(list.memberIds(), "order");
     QTEST(list.countLabel()->text(), "count");
@@ -112,7 +112,8 @@ void tst_MsgMemberListWidget::presenceChanges() {
 
 void tst_MsgMemberListWidget::repositionedRowGoesBeforeEqualKeys() {
     // x and y share the key "21same" once x goes offline; the moved row goes first.
-    MsgMemberListWidget list(groupOf({listMember("y", 2, 0, "same"), listMember("x", 2, 1, "same")}));
+    MsgMemberListWidget list(groupOf({listMember("y", 2, 0, "same"), listMember("x", 2, 1, "same")}),
+                             m_world->stores());
     QCOMPARE(list.memberIds(), (QStringList{"x", "y"}));
     list.setMemberOnlineState(0, 0, "x");
     QCOMPARE(list.memberIds(), (QStringList{"x", "y"}));
@@ -127,10 +128,10 @@ void tst_MsgMemberListWidget::repositionedRowGoesBeforeEqualKeys() {
 }
 
 void tst_MsgMemberListWidget::emptyOrHiddenListSaysNoRight() {
-    MsgMemberListWidget empty(groupOf({}));
+    MsgMemberListWidget empty(groupOf({}), m_world->stores());
     QCOMPARE(empty.countLabel()->text(), QStringLiteral("成员(您无权查看)"));
 
-    MsgMemberListWidget list(groupOf(fourMembers()));
+    MsgMemberListWidget list(groupOf(fourMembers()), m_world->stores());
     list.setMembersHidden(true);
     QCOMPARE(list.countLabel()->text(), QStringLiteral("成员(您无权查看)"));
     QCOMPARE(list.listWidget()->count(), 0);
@@ -165,7 +166,7 @@ void tst_MsgMemberListWidget::buttonsByKindAndRight() {
     me.role = manager ? 1 : 2;
     QVERIFY(m_world->orgStore()->saveGroupWithMembers(detail, {me}));
 
-    MsgMemberListWidget list(groupOf(fourMembers(), chatType));
+    MsgMemberListWidget list(groupOf(fourMembers(), chatType), m_world->stores());
     QCOMPARE(list.addMemberButton() != nullptr, addButton);
     QCOMPARE(list.exitButton() ? list.exitButton()->toolTip() : QString(), exitTip);
     if (chatType == 20002)
@@ -187,7 +188,7 @@ void tst_MsgMemberListWidget::confirmationsGateTheSignals_data() {
 void tst_MsgMemberListWidget::confirmationsGateTheSignals() {
     QFETCH(bool, dissolve);
     QFETCH(QString, answer);
-    MsgMemberListWidget list(groupOf(fourMembers()));
+    MsgMemberListWidget list(groupOf(fourMembers()), m_world->stores());
     QSignalSpy exitSpy(&list, &MsgMemberListWidget::sigExitGroup);
     QSignalSpy delSpy(&list, &MsgMemberListWidget::sigDelGroup);
     ModalBoxAnswerer boxes(answer, nullptr); // every modal box
@@ -203,7 +204,7 @@ void tst_MsgMemberListWidget::confirmationsGateTheSignals() {
 }
 
 void tst_MsgMemberListWidget::changesForUnknownUsersChangeNothing() {
-    MsgMemberListWidget list(groupOf(fourMembers()));
+    MsgMemberListWidget list(groupOf(fourMembers()), m_world->stores());
     list.setMemberOnlineState(1, 1, "nobody");
     list.setMemberHeadImage(QStringLiteral(":/x.png"), "nobody");
     MsgChatUserInfo user;
@@ -226,7 +227,7 @@ void tst_MsgMemberListWidget::changesForUnknownUsersChangeNothing() {
 }
 
 void tst_MsgMemberListWidget::handleCollapsesTheColumn() {
-    MsgMemberListWidget list(groupOf(fourMembers()));
+    MsgMemberListWidget list(groupOf(fourMembers()), m_world->stores());
     QSignalSpy stretched(list.stretchHandle(), &MsgGroupChatStretchWidget::sigStretchStartUp);
     QTest::mousePress(list.stretchHandle()->styleFrame(), Qt::LeftButton);
     QCOMPARE(stretched.size(), 1);
@@ -239,7 +240,8 @@ void tst_MsgMemberListWidget::handleCollapsesTheColumn() {
 
 void tst_MsgMemberListWidget::addButtonHandsOverEveryRow() {
     MsgMemberListWidget list(
-        groupOf({listMember("y", 2, 0, "same"), listMember("x", 2, 0, "same"), listMember("a", 0, 1, "a")}));
+        groupOf({listMember("y", 2, 0, "same"), listMember("x", 2, 0, "same"), listMember("a", 0, 1, "a")}),
+        m_world->stores());
     QSignalSpy modify(&list, &MsgMemberListWidget::sigGroupModifyMember);
     list.slotAddMemberItemClick();
     QCOMPARE(modify.size(), 1);

@@ -94,7 +94,7 @@ void tst_MsgUnitDetailInfo::init() {
 void tst_MsgUnitDetailInfo::cleanup() { m_world.reset(); }
 
 void tst_MsgUnitDetailInfo::oneProfileRequestPerId() {
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
     QCOMPARE(requests().userRequests, QStringList{"zhang"});
@@ -111,7 +111,7 @@ void tst_MsgUnitDetailInfo::oneProfileRequestPerId() {
 }
 
 void tst_MsgUnitDetailInfo::failedFetchesLeaveNoPendingEntry() {
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
     requests().userGets["zhang"](profile("zhang", 2));
     page.showUnitInfo("li", IM_UNIT_PERSON);
@@ -130,7 +130,7 @@ void tst_MsgUnitDetailInfo::failedFetchesLeaveNoPendingEntry() {
 }
 
 void tst_MsgUnitDetailInfo::profileFillsThePersonPage() {
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("wang", IM_UNIT_PERSON);
     requests().userGets["wang"](profile("wang", 2, "zhang"));
     QCOMPARE(page.userId(), QStringLiteral("wang"));
@@ -163,7 +163,7 @@ void tst_MsgUnitDetailInfo::sexIndication_data() {
 
 void tst_MsgUnitDetailInfo::sexIndication() {
     QFETCH(int, sex);
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("li", IM_UNIT_PERSON);
     requests().userGets["li"](profile("li", 0));
     page.showUnitInfo("zhang", IM_UNIT_PERSON);
@@ -174,7 +174,7 @@ void tst_MsgUnitDetailInfo::sexIndication() {
 
 void tst_MsgUnitDetailInfo::groupMembersShowLastOnTop() {
     m_world->contacts()->findUserItem("wang")->setStatus(1);
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     requests().groupGets["g1"](groupReply("g1", "zhang", {"zhang", "li", "wang"}));
     QStringList names;
@@ -202,7 +202,7 @@ void tst_MsgUnitDetailInfo::ownerButtons_data() {
 void tst_MsgUnitDetailInfo::ownerButtons() {
     QFETCH(QString, creator);
     QFETCH(bool, owner);
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     requests().groupGets["g1"](groupReply("g1", creator, {"me"}));
     QCOMPARE(!page.button("mudi_manageStaffPb")->isHidden(), owner);
@@ -212,7 +212,7 @@ void tst_MsgUnitDetailInfo::ownerButtons() {
 }
 
 void tst_MsgUnitDetailInfo::organisationTabShowsTheLastPick() {
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showNullPage(QStringLiteral("空"));
     page.switchPage(IM_UNIT_LAST_ORG_PICK);
     QCOMPARE(page.stack()->currentIndex(), 3);
@@ -234,7 +234,7 @@ void tst_MsgUnitDetailInfo::organisationTabShowsTheLastPick() {
 }
 
 void tst_MsgUnitDetailInfo::noGroupKeepsOtherPages() {
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     page.showUnitInfo("li", IM_UNIT_PERSON);
     page.showNoGroup();
@@ -248,7 +248,7 @@ void tst_MsgUnitDetailInfo::noGroupKeepsOtherPages() {
 
 void tst_MsgUnitDetailInfo::departmentCounts() {
     m_world->contacts()->changeUserOnline("zhang", 1, 1, false);
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("nope", IM_UNIT_DEPT);
     QCOMPARE(page.stack()->currentIndex(), 1);
     QVERIFY(!page.testAnyFlag({MsgUnitDetailInfo::FlagDept}));
@@ -262,7 +262,7 @@ void tst_MsgUnitDetailInfo::departmentCounts() {
 
 void tst_MsgUnitDetailInfo::departmentChatOnlyInOwnDepartment() {
     QSignalSpy chats(m_world->contacts(), &Im_UserListManager::sigChatTo);
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("d2", IM_UNIT_DEPT);
     ModalBoxAnswerer boxes(QStringLiteral("确定"), nullptr); // every modal box
     page.slotDepartChat();
@@ -292,7 +292,7 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst_data() {
 void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
     QFETCH(bool, dissolve);
     QFETCH(QString, answer);
-    MsgUnitDetailInfo page(requests(), nullptr, &m_groupOps);
+    MsgUnitDetailInfo page(requests(), m_world->stores(), nullptr, &m_groupOps);
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     requests().groupGets["g1"](groupReply("g1", "me", {"me"}));
     ModalBoxAnswerer boxes(answer, nullptr); // every modal box
@@ -309,7 +309,7 @@ void tst_MsgUnitDetailInfo::dissolvingAndLeavingAskFirst() {
 }
 
 void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack() {
-    auto* page = new MsgUnitDetailInfo(requests());
+    auto* page = new MsgUnitDetailInfo(requests(), m_world->stores());
     page->showUnitInfo("g1", IM_UNIT_GROUP);
     page->showUnitInfo("li", IM_UNIT_PERSON);
     delete page;
@@ -319,7 +319,7 @@ void tst_MsgUnitDetailInfo::destroyedPageIsNotCalledBack() {
 }
 
 void tst_MsgUnitDetailInfo::finishedManageReloadsTheGroup() {
-    MsgUnitDetailInfo page(requests());
+    MsgUnitDetailInfo page(requests(), m_world->stores());
     page.showUnitInfo("g1", IM_UNIT_GROUP);
     requests().groupGets["g1"](groupReply("g1", "me", {"me"}));
     page.slotDealManageGroup(false, QStringLiteral("g1"));
@@ -335,7 +335,7 @@ void tst_MsgUnitDetailInfo::realProfileRequestAsksTheStoreThenTheServer() {
     server.script(QStringLiteral("/qtask/proxy/user/detail/ghost.json"),
                   HttpTestReply::json(R"({"result":0,"user":{"uuid":"ghost","nick_name":"新人"}})"));
     ServerChatWinRequests real(nullptr);
-    MsgUnitDetailInfo page(real);
+    MsgUnitDetailInfo page(real, m_world->stores());
     page.showUnitInfo("wang", IM_UNIT_PERSON);
     QCOMPARE(page.pendingUserGets(), 0);
     QCOMPARE(page.label("mudi_namelabel")->text(), QStringLiteral("王强"));

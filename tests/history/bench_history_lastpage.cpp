@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     qputenv("HOME", QFile::encodeName(dir.path()));
     QApplication app(argc, argv);
-    const TestStores stores;
+    TestStores stores;
     pointClientAt(dir.path(), QStringLiteral("127.0.0.1:1"));
     setApiUserId(QStringLiteral("me"));
     setUserId(QStringLiteral("me"));
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     HttpPictureDownloads http;
     MsgImageDownloadQueue pictures(http);
-    Message_manager window(nullptr, {WebViewDeps{}, directory, pictures, nullptr});
+    Message_manager window(nullptr, {WebViewDeps{}, directory, pictures, stores, nullptr});
     QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
     window.show();
     if (!window.page()->view()->isLoaded() && !loaded.wait(10000)) {

@@ -112,7 +112,7 @@ private slots:
         QVERIFY(store->insertRecord(
             1, demoRecord(31, "lina", QStringLiteral("文件“评审方案.docx”接收成功。"), 100)));
 
-        Message_manager window(nullptr, {WebViewDeps{}, m_directory, m_pictures, nullptr});
+        Message_manager window(nullptr, {WebViewDeps{}, m_directory, m_pictures, m_stores, nullptr});
         QSignalSpy loaded(&window, &Message_manager::sigMsgContentWebLoaded);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -152,7 +152,7 @@ private slots:
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         const MsgSendInfo own = demoRecord(40, "lina", QStringLiteral("明天上午十点，三楼会议室。"));
         QVERIFY(store->insertRecord(1, own));
-        MsgContentWebView view({WebViewDeps{}, m_directory, m_pictures, nullptr});
+        MsgContentWebView view({WebViewDeps{}, m_directory, m_pictures, m_stores, nullptr});
         view.resize(480, 320);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -39,7 +39,7 @@ private slots:
         FakeHistoryOps ops;
         FakePictureDownloads pictures;
         auto host = std::make_unique<HistoryWindowHost>(
-            ChatViewContext{WebViewDeps{}, hub.names, pictures.queue}, &ops);
+            ChatViewContext{WebViewDeps{}, hub.names, pictures.queue, m_stores}, &ops);
         QCOMPARE(HistoryWindowHost::instance(), host.get());
 
         host->showMessageManager("zw", USER_CHAT_WIDGET);

@@ -89,7 +89,8 @@ private slots:
         m_directory.groups.insert("g1", DirectoryItem{"g1", QStringLiteral("项目组"), QString()});
         fill("p20", 20);
         fill("p21", 21);
-        m_window = new AnsweredHistoryWindow(&m_ops, {WebViewDeps{}, m_directory, m_pictures, nullptr});
+        m_window =
+            new AnsweredHistoryWindow(&m_ops, {WebViewDeps{}, m_directory, m_pictures, m_stores, nullptr});
         QSignalSpy loaded(m_window, &Message_manager::sigMsgContentWebLoaded);
         m_window->show();
         QVERIFY(m_window->page()->view()->isLoaded() || loaded.wait(10000));

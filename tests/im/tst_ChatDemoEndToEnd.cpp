@@ -115,7 +115,7 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled() {
 
     // Only the newest record is stored, above a gap: the page below comes from the server.
     Pages first;
-    ActGetChatRecord loader;
+    ActGetChatRecord loader(m_stores);
     loader.startAsync({zhangwei->uuid, fromZhangwei.id, fromZhangwei.version, 10, 10001}, &Pages::take,
                       &first);
     QTRY_COMPARE_WITH_TIMEOUT(first.got.size(), 1, 5000);
@@ -128,7 +128,7 @@ void tst_ChatDemoEndToEnd::messageTravelsAndHistoryIsFilled() {
     }
     // Stored, and joined to the record above it: the same request is now answered locally.
     Pages second;
-    ActGetChatRecord again;
+    ActGetChatRecord again(m_stores);
     again.startAsync({zhangwei->uuid, fromZhangwei.id, fromZhangwei.version, 10, 10001}, &Pages::take,
                      &second);
     QCOMPARE(second.got.size(), 1);

@@ -72,7 +72,7 @@ void tst_ChatHistoryLoader::localPageFirst() {
     DBChatRecord* store = DBManager::instance()->chatRecordDb();
     for (int v = 1; v <= 5; ++v)
         QVERIFY(store->insertRecord(1, row(QString("l%1").arg(v), v, "local", true)));
-    ActGetChatRecord loader;
+    ActGetChatRecord loader(m_stores);
     Result result;
     loader.startAsync({"local", "l5", 5, 3, 10001}, &onResult, &result);
     QCOMPARE(result.got.size(), 1); // before startAsync returned
@@ -118,7 +118,7 @@ void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery() {
     m_server.script(
         path, HttpTestReply::json("{\"success\":true,\"next_version\":\"10\",\"result\":" + records + "}"));
 
-    ActGetChatRecord loader;
+    ActGetChatRecord loader(m_stores);
     Result result;
     result.kind = kind;
     loader.startAsync({chat, chat + "-anchor", 40, 10, sessionType}, &onResult, &result);
@@ -136,7 +136,7 @@ void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery() {
     QCOMPARE(req.formValue("limit"), QString("10"));
 
     // The page joined the stored history and closed the gap: the next request is served locally.
-    ActGetChatRecord again;
+    ActGetChatRecord again(m_stores);
     Result local;
     again.startAsync({chat, chat + "-anchor", 40, 10, sessionType}, &onResult, &local);
     if (sessionType == 40001) {
@@ -155,7 +155,7 @@ void tst_ChatHistoryLoader::serverPageStoredBeforeDelivery() {
 void tst_ChatHistoryLoader::serverFailure() {
     m_server.script("/qmsg/comm/get_lower_ver_msg",
                     HttpTestReply::json("{\"success\":false,\"result\":\"x\"}"));
-    ActGetChatRecord loader;
+    ActGetChatRecord loader(m_stores);
     Result result;
     loader.startAsync({"nothing-here", QString(), 0, 10, 30001}, &onResult, &result);
     QTRY_COMPARE(result.got.size(), 1);

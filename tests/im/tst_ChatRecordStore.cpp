@@ -701,6 +701,9 @@ void tst_ChatRecordStore::hubReadsTheNewestRecord() {
     newest.body = "the newest";
     QVERIFY(shared->insertRecord(2, older));
     QVERIFY(shared->insertRecord(2, newest));
+    // Made before the stores' manager, it reads nothing until it is told of it.
+    QVERIFY(!lookup.newestRecord(2, "grp", nullptr));
+    lookup.readFrom(m_stores);
     QSignalSpy spy(&hub, &Qv_PublicSignal::sigLastSimpleChatMsg);
     announceLastChatMessage(2, "grp", GROUP_CHAT_WIDGET);
     announceLastChatMessage(2, "nothing", GROUP_CHAT_WIDGET);

@@ -136,7 +136,7 @@ void tst_ImReadDeleteActions::unreadNumKinds() {
     QFETCH(QString, sstp);
     m_server.script("/qmsg/read/get_num", HttpTestReply::json("{\"success\":true,\"result\":[]}"));
     m_server.script("/qmsg/read/get_user", HttpTestReply::json("{\"success\":true,\"result\":[]}"));
-    ActIMGetUnreadNum num;
+    ActIMGetUnreadNum num(m_stores);
     QSignalSpy numSpy(&num, &ActIMGetUnreadNum::sigGetHttpResult);
     num.setParam("c", sessionType);
     num.start();
@@ -175,7 +175,7 @@ void tst_ImReadDeleteActions::unreadNumsParsedAndStored() {
         HttpTestReply::json("{\"success\":true,\"result\":[{\"from\":\"6000000002\",\"to\":\"6000000001\","
                             "\"num\":4},{\"from\":6000000009,\"to\":6000000009,\"num\":1},"
                             "{\"from\":\"6000000009\",\"to\":\"6000000009\",\"num\":\"2\"}]}"));
-    ActIMGetUnreadNum a;
+    ActIMGetUnreadNum a(m_stores);
     QSignalSpy spy(&a, &ActIMGetUnreadNum::sigGetHttpResult);
     a.setParam("grp", 20001);
     a.start();
@@ -206,7 +206,7 @@ void tst_ImReadDeleteActions::unreadNumFailureLeavesStore() {
     m_server.script(
         "/qmsg/read/get_num",
         HttpTestReply::json("{\"success\":false,\"result\":[{\"from\":\"10\",\"to\":\"1\",\"num\":0}]}"));
-    ActIMGetUnreadNum a;
+    ActIMGetUnreadNum a(m_stores);
     QSignalSpy spy(&a, &ActIMGetUnreadNum::sigGetHttpResult);
     a.setParam("g2", 20001);
     a.start();

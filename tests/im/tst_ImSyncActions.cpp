@@ -411,7 +411,7 @@ void tst_ImSyncActions::applicationCatchUpAsksAboveStoredMax() {
     QVERIFY(store);
     QVERIFY(store->setMaxVersion(3, Q_INT64_C(7000000000)));
     m_server.script("/qmsg/comm/sync_all", HttpTestReply::json("{\"success\":false,\"result\":\"no\"}"));
-    ActImSyncOAAllMsg a;
+    ActImSyncOAAllMsg a(m_stores);
     QList<ActImSyncOAAllMsgRsp> got;
     a.setCallback([&](const ActImSyncOAAllMsgRsp& rsp) { got << rsp; });
     a.start();

@@ -170,7 +170,7 @@ private slots:
         setDisappearSecs(5);
         ops = std::make_unique<FakePushOps>();
         ops->users.insert("u-bob", DirectoryItem{"u-bob", "Bob", "/heads/bob.png"});
-        manager.reset(new pushMsgManager(nullptr, nullptr, ops.get(), &directory));
+        manager.reset(new pushMsgManager(m_stores, nullptr, nullptr, ops.get(), &directory));
         fx.reset(new Effects(&hub, manager.get()));
         ops->log = &fx->lines;
     }
@@ -452,7 +452,7 @@ private slots:
     }
 
     void withoutOpsNothingIsShownOrStarted() {
-        pushMsgManager bare(nullptr, nullptr);
+        pushMsgManager bare(m_stores, nullptr, nullptr);
         Effects e(&hub, &bare);
         bare.handlePush(ZulCmd::ETaskPushNotify,
                         ZulRecord("push", {{"operator_id", "u-bob"}, {"task_uuid", "t"}}));
@@ -569,7 +569,7 @@ private slots:
         FakePushOps hubOps;
         hubOps.holdLoad = true;
         std::function<void()>& loaded = hubOps.loaded;
-        pushMsgManager waiting(nullptr, &engine, &hubOps);
+        pushMsgManager waiting(m_stores, nullptr, &engine, &hubOps);
         Effects e(&hub, &waiting);
         QVERIFY(loaded);
         for (const char* word : {"一", "二", "三"})
@@ -620,7 +620,7 @@ private slots:
         FakePushOps hubOps;
         hubOps.holdLoad = true;
         std::function<void()>& loaded = hubOps.loaded;
-        pushMsgManager late(nullptr, &engine, &hubOps);
+        pushMsgManager late(m_stores, nullptr, &engine, &hubOps);
         Effects e(&hub, &late);
         QCOMPARE(late.pendingCount(), 2);
         server.sendTo("u-me", ZulCmd::EHopeWordPushNotify,
@@ -633,7 +633,7 @@ private slots:
     }
 
     void withoutContactsHubPushesAreHandledAtOnce() {
-        pushMsgManager m(nullptr, nullptr);
+        pushMsgManager m(m_stores, nullptr, nullptr);
         QVERIFY(!m.isStarted());
         QTRY_VERIFY(m.isStarted());
         m.slotNewPushNotify(); // no engine: nothing happens

@@ -16,6 +16,7 @@
 #include "app/UserPaths.h"
 #include "im/sync/pushMsgManager.h"
 #include "tests/support/FakePushOps.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMessage.h"
@@ -47,6 +48,8 @@ int countInLogs(const QByteArray& needle) {
 
 class tst_PushQueueMemory : public QObject {
     Q_OBJECT
+    TestStores m_stores;
+
 private:
     QTemporaryDir dir;
     Qv_PublicSignal hub;
@@ -117,7 +120,7 @@ private slots:
         FakePushOps ops;
         ops.holdLoad = true;
         std::function<void()>& contactsLoaded = ops.loaded;
-        pushMsgManager manager(nullptr, engine.get(), &ops);
+        pushMsgManager manager(m_stores, nullptr, engine.get(), &ops);
         int handled = 0;
         QString firstHandled;
         connect(&manager, &pushMsgManager::sigUpdateHopewords, this, [&](QString s) {

@@ -10,6 +10,7 @@
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "tests/im/FakeGroupStore.h"
+#include "tests/support/TestStores.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
@@ -81,6 +82,8 @@ ZulGroupStore::Detail storedGroup() {
 
 class tst_ZulInterfaceLayer : public QObject {
     Q_OBJECT
+    TestStores m_stores;
+
 private:
     std::unique_ptr<ZulTestServer> server;
     std::unique_ptr<ZulMsgManager> engine;
@@ -579,7 +582,7 @@ private slots:
                 [&logins](int st, UserStatus, QString) { logins += st == 0; });
         bob.login("bob@x.cn", "pw-b", "u-bob", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
-        pushMsgManager bobsPushes(nullptr, &bob);
+        pushMsgManager bobsPushes(m_stores, nullptr, &bob);
         QStringList changed;
         connect(&hub, &Qv_PublicSignal::sigGroupChangeToUserListMgr, &ctx,
                 [&changed](QString id) { changed << id; });

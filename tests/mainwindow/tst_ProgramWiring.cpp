@@ -690,7 +690,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
     std::unique_ptr<QObject> carrier(
         new MsgCarrierForm(pageOps, windowOps, requests,
                            {m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup(),
-                            m_pictures.queue, nullptr},
+                            m_pictures.queue, *DBManager::instance(), nullptr},
                            nullptr));
     auto* form = qobject_cast<MsgCarrierForm*>(carrier.get());
     QVERIFY(form);

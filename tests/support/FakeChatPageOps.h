@@ -12,7 +12,7 @@ public:
     bool isCurrentWhisperWith(const QString& chatObjId, int chatType) const override {
         return currentWhisper && currentWhisper(chatObjId, chatType);
     }
-    ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info) override {
+    ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info, UserStoreSource&) override {
         return memberList ? memberList(info) : nullptr;
     }
     ChatServicePanel* createCustomerServicePanel(QWidget* parent) override {

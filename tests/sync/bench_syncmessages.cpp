@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DATA_HOME");
     QCoreApplication app(argc, argv);
-    const TestStores stores;
+    TestStores stores;
     Qv_PublicSignal hub;
     registerHubMetaTypes();
 
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ImSyncMngr mgr(nullptr);
+    ImSyncMngr mgr(stores, nullptr);
     {
         QEventLoop loop;
         QObject::connect(&mgr, &ImSyncMngr::sigGetContactFinish, &loop, &QEventLoop::quit);

@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     // The chat stores the sync writes, held as the program's sign-in holds them.
-    const TestStores stores;
+    TestStores stores;
     if (argc < 4)
         return 2;
     *mainThreadHolder() = QThread::currentThread();
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     setApiUserId(QString::fromLocal8Bit(argv[3]));
     setUserId(QString::fromLocal8Bit(argv[3]));
 
-    ImSyncMngr mgr(nullptr);
+    ImSyncMngr mgr(stores, nullptr);
     mgr.setClock([] { return qint64(0); }); // every filled record is announced
     qint64 lastActivity = 0;
     bool contactsDone = false;

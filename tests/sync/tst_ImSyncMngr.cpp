@@ -146,7 +146,7 @@ private slots:
             for (const char* id : {"p1", "p2", "p3", "p4", "p5", "g1", "last-p1"})
                 rec->deleteChatRecords(kind, QString::fromLatin1(id));
         DBManager::instance()->chatContactDb()->clearContacts();
-        m_mgr.reset(new ImSyncMngr(nullptr));
+        m_mgr.reset(new ImSyncMngr(m_stores, nullptr));
         m_mgr->syncInit();
     }
     void cleanup() { m_mgr.reset(); }

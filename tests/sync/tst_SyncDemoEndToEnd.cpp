@@ -49,7 +49,7 @@ private slots:
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
         OrgGroupStore groups(m_stores);
         const ZulInterfaceLayer layer(&engine, &groups);
-        pushMsgManager push(nullptr, &engine);
+        pushMsgManager push(m_stores, nullptr, &engine);
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         engine.startService();
         engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
@@ -108,7 +108,7 @@ private slots:
 
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        ImSyncMngr mgr(&engine);
+        ImSyncMngr mgr(m_stores, &engine);
         connect(&engine, &ZulMsgManager::sigLogin, &mgr, &ImSyncMngr::on_userLogin);
         mgr.syncInit();
         QSignalSpy got(&mgr, &ImSyncMngr::sigRecvMsg);
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(storedIds(zhangwei->uuid).isEmpty());
 
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        ImSyncMngr mgr(&engine);
+        ImSyncMngr mgr(m_stores, &engine);
         connect(&engine, &ZulMsgManager::sigLogin, &mgr, &ImSyncMngr::on_userLogin);
         mgr.syncInit();
         QSignalSpy finished(&mgr, &ImSyncMngr::sigGetContactFinish);

@@ -60,7 +60,7 @@ private slots:
 
         signInHttp(m_service, *lina);
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
-        ImSyncMngr mgr(&engine);
+        ImSyncMngr mgr(m_stores, &engine);
         connect(&engine, &ZulMsgManager::sigLogin, &mgr, &ImSyncMngr::on_userLogin);
         mgr.syncInit();
         QSignalSpy logins(&engine, &ZulMsgManager::sigLogin);

@@ -18,6 +18,7 @@
 #include "im/sync/pushMsgManager.h"
 #include "pages/AlonePageManager.h"
 #include "tests/support/FakePagePrompts.h"
+#include "tests/support/TestStores.h"
 #include "transfer/DocUploadWindow.h"
 #include "web/AppWebview.h"
 #include "web/AttachmentSaves.h"
@@ -100,6 +101,7 @@ public slots:
 
 class TestAppWebviewFiles : public QObject {
     Q_OBJECT
+    TestStores m_stores;
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
     OpenedUrls m_opened;
@@ -440,7 +442,7 @@ private slots:
 
     // The standalone windows' post editors reach the pages the same way (the program connects them).
     void postChangesRefreshEveryApplicationPage() {
-        pushMsgManager push;
+        pushMsgManager push(m_stores);
         AppWebview post(WebAppPost, WebViewDeps{});
         AppWebview documents(WebAppDocCenter, WebViewDeps{});
         QVERIFY(open(post));

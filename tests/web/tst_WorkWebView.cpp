@@ -71,6 +71,12 @@ class TestWorkWebView : public QObject {
     QList<AttachItemInfo> m_lastSaved;
     int m_lastLimit = -1;
 
+    // The views' needs, with the stores that keep the unsubmitted comments' drafts.
+    WebViewDeps draftDeps() {
+        WebViewDeps deps = m_services.deps(&m_dispatchers);
+        deps.stores = &m_stores;
+        return deps;
+    }
     bool open(WorkWebView& view) {
         view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/face/modules/post/index.html"));
         return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
@@ -416,7 +422,7 @@ private slots:
     }
 
     void commentWindowCloseStoresDraft() {
-        WorkWebView view{m_services.deps(&m_dispatchers)};
+        WorkWebView view{draftDeps()};
         QVERIFY(open(view));
         js(view, QStringLiteral("comment='{\"taskid\":\"T-9\",\"html\":\"<p>half</p>\",\"files\":[]}';"));
         {
@@ -447,14 +453,14 @@ private slots:
 
     void draftRoundTrip() {
         {
-            WorkWebView view{m_services.deps(&m_dispatchers)};
+            WorkWebView view{draftDeps()};
             QVERIFY(open(view));
             js(view, QStringLiteral("comment=JSON.stringify({taskid:'T-1',html:'<p>it\\'s "
                                     "中文</p>',files:[{id:'a',name:'a.doc',"
                                     "fileSize:2048,localPath:'/x/a.doc',path:'u/a'}]});"));
             view.saveUnsubmittedComment();
         }
-        WorkWebView other{m_services.deps(&m_dispatchers)};
+        WorkWebView other{draftDeps()};
         QVERIFY(open(other));
         other.restoreUnsubmittedComment(QStringLiteral("T-1"));
         QCOMPARE(webCalls(other),
@@ -465,6 +471,22 @@ private slots:
         js(other, QStringLiteral("calls=[];"));
         other.restoreUnsubmittedComment(QStringLiteral("T-1"));
         QCOMPARE(webCalls(other), QString("insertHtml:\nappendFiles:[]"));
+    }
+
+    // A view made without the stores keeps no draft: the signed-in user's file stays as it was.
+    void viewWithoutStoresKeepsNoDraft() {
+        WorkWebView view{m_services.deps(&m_dispatchers)};
+        QVERIFY(open(view));
+        js(view, QStringLiteral("comment='{\"taskid\":\"T-4\",\"html\":\"<p>lost</p>\",\"files\":[]}';"));
+        view.saveUnsubmittedComment();
+        QVERIFY(!DBManager::instance()->taskDraftDb()->hasDraft(QStringLiteral("T-4")));
+        QVERIFY(DBManager::instance()->taskDraftDb()->saveDraft(
+            TaskCommentDraft{QStringLiteral("T-4"), QStringLiteral("<p>kept</p>"), {}}));
+        view.restoreUnsubmittedComment(QStringLiteral("T-4"));
+        QCOMPARE(webCalls(view), QString("insertHtml:\nappendFiles:[]"));
+        view.deleteSavedComment(QStringLiteral("T-4"));
+        QVERIFY(DBManager::instance()->taskDraftDb()->hasDraft(QStringLiteral("T-4")));
+        DBManager::instance()->taskDraftDb()->deleteDraft(QStringLiteral("T-4"));
     }
 
     void clearOnlyTheSubmittedTask() {

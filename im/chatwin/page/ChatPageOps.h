@@ -15,6 +15,7 @@
 class ChatPageMemberList;
 class ChatServicePanel;
 class QWidget;
+class UserStoreSource;
 
 class ChatPageOps {
 public:
@@ -24,9 +25,9 @@ public:
 
     // The chat window's current conversation is (chatObjId, chatType).
     virtual bool isCurrentWhisperWith(const QString& chatObjId, int chatType) const = 0;
-    // The member list of a group or department page, made without a parent; the page owns it.
-    // Null: the page goes without one.
-    virtual ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info) = 0;
+    // The member list of a group or department page, made without a parent; the page owns it and
+    // hands it the page's `stores`, which outlive it. Null: the page goes without one.
+    virtual ChatPageMemberList* createMemberList(const MsgGroupChatInfo& info, UserStoreSource& stores) = 0;
     // The customer-service panel, with `parent`. Null: the page goes without one.
     virtual ChatServicePanel* createCustomerServicePanel(QWidget* parent) = 0;
     // Uploads the local pictures of a message body and calls done once with the body whose

@@ -15,7 +15,7 @@
 #include "im/chatwin/page/MsgToolBarWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "platform/Clock.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QSet>
 #include <QSettings>
@@ -32,7 +32,8 @@ bool MsgChatBaseControl::isLivePage(const void* page) { return page && livePages
 
 MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, const ChatViewContext& context,
                                        QWidget* parent)
-    : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(context.directory), m_clock(systemClock()) {
+    : QWidget(parent), m_headInfo(head), m_ops(ops), m_directory(context.directory), m_stores(context.stores),
+      m_clock(systemClock()) {
     livePages().insert(this);
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     m_fontStyle.color = settings.value(QStringLiteral("fontbackground"), QStringLiteral("0")).toUInt();
@@ -262,7 +263,7 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
             kind = 3;
             break;
         }
-        DBChatRecord* store = kind ? DBManager::instance()->chatRecordDb() : nullptr;
+        DBChatRecord* store = kind ? m_stores.chatRecordDb() : nullptr;
         QList<MsgSendInfo> stored;
         if (store) {
             if (queued == 0)

@@ -35,6 +35,7 @@ class MsgChatBottomWidget;
 class MsgContentWidget;
 class MsgEditorWidget;
 class MsgToolBarWidget;
+class UserStoreSource;
 struct ChatViewContext;
 
 class MsgChatBaseControl : public QWidget,
@@ -171,6 +172,8 @@ protected:
     ChatPageHead* m_headInfo;
     ChatPageOps& m_ops;
     DirectoryLookup& m_directory;
+    // The conversation's records and the recent conversations' rows.
+    UserStoreSource& m_stores;
     Clock* m_clock;
     MsgContentWidget* m_content = nullptr;
     ChatPageMemberList* m_memberList = nullptr;

@@ -22,7 +22,7 @@ void MsgChatBaseControl::slotLoadMoreMsg() {
     if (m_historyLoader)
         return;
     m_content->showPrompt(2);
-    m_historyLoader = new ActGetChatRecord;
+    m_historyLoader = new ActGetChatRecord(m_stores);
     ActGetChatRecordReq req;
     req.chatObjectId = m_chatObjId;
     req.anchorMsgId = m_content->firstRecordId();
@@ -89,7 +89,7 @@ void MsgChatBaseControl::refreshUnreadNum() {
         m_unreadAskedAgain = true;
         return;
     }
-    m_unreadAction = new ActIMGetUnreadNum;
+    m_unreadAction = new ActIMGetUnreadNum(m_stores);
     connect(m_unreadAction, &ActIMGetUnreadNum::sigGetHttpResult, this,
             &MsgChatBaseControl::slotActIMGetUnreadNumHandle);
     m_unreadAction->setParam(m_chatObjId, m_chatType);

@@ -12,7 +12,7 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QJsonDocument>
@@ -95,7 +95,7 @@ void MsgChatBaseControl::handleSendMessage() {
     m.displayHtml = imagesAndLinksToDisplayHtml(html);
     m.body = toWireImageSources(buildFontDescriptor(m.font, m.time) + QStringLiteral("*") + html);
     const int kind = sendStoreKind();
-    DBChatRecord* records = DBManager::instance()->chatRecordDb();
+    DBChatRecord* records = m_stores.chatRecordDb();
     qint64 version = 0;
     if (records)
         records->getMaxVersion(kind, version);
@@ -104,7 +104,7 @@ void MsgChatBaseControl::handleSendMessage() {
         execCloseBox(this, QStringLiteral("提示"), QStringLiteral("发送消息内容超长，请分条发送。"), 0);
         return;
     }
-    if (DBChatContact* contacts = DBManager::instance()->chatContactDb()) {
+    if (DBChatContact* contacts = m_stores.chatContactDb()) {
         ActContactInfo row;
         row.id = m_chatObjId;
         row.time = m.time.toMSecsSinceEpoch();
@@ -146,7 +146,7 @@ void MsgChatBaseControl::handleSendMessage() {
 
 void MsgChatBaseControl::onImagesUploaded(bool ok, const QString& msgId, const QString& html) {
     const int kind = sendStoreKind();
-    if (DBChatRecord* records = DBManager::instance()->chatRecordDb()) {
+    if (DBChatRecord* records = m_stores.chatRecordDb()) {
         MsgSendInfo rec;
         if (records->getRecordById(kind, msgId, rec)) {
             rec.body = html;
@@ -170,7 +170,7 @@ void MsgChatBaseControl::slotResendFailMsg(QString msgStr) {
         return;
     }
     const int kind = sendStoreKind();
-    DBChatRecord* records = DBManager::instance()->chatRecordDb();
+    DBChatRecord* records = m_stores.chatRecordDb();
     MsgSendInfo rec;
     if (!records || !records->getRecordById(kind, msgStr, rec))
         return;

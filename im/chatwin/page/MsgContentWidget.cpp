@@ -7,7 +7,7 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/FontSettingWidget.h"
 #include "im/store/DBChatRecord.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -30,7 +30,8 @@ bool sameId(const MsgInformation& a, const MsgInformation& b) {
 }
 } // namespace
 
-MsgContentWidget::MsgContentWidget(const ChatViewContext& context, QWidget* parent) : QWidget(parent) {
+MsgContentWidget::MsgContentWidget(const ChatViewContext& context, QWidget* parent)
+    : QWidget(parent), m_stores(context.stores) {
     setObjectName(QStringLiteral("MsgContentWidget"));
     resize(361, 49);
     auto* outer = new QGridLayout(this);
@@ -379,7 +380,7 @@ void MsgContentWidget::applyUnreadNums(int plainOption) {
     if (ids.isEmpty())
         return;
     QMap<QString, int> nums;
-    DBChatRecord* store = DBManager::instance()->chatRecordDb();
+    DBChatRecord* store = m_stores.chatRecordDb();
     if (!store || !store->getUnreadNums(ids, nums) || nums.isEmpty())
         return;
     // Redrawing replaces list entries in place, so walk by index over a snapshot of the ids.

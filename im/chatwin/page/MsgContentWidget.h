@@ -19,6 +19,7 @@ class MsgContentWebView;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class UserStoreSource;
 
 class MsgContentWidget : public QWidget {
     Q_OBJECT
@@ -95,6 +96,8 @@ private:
     void noteIds(const MsgInformation& msg);
     void forgetIds(const MsgInformation& msg);
 
+    // Where the own messages' unread counts are read.
+    UserStoreSource& m_stores;
     FontSettingWidget* m_fontPanel = nullptr;
     MsgContentWebView* m_webView = nullptr;
     QGridLayout* m_grid = nullptr;

@@ -19,7 +19,7 @@
 #include "im/groupacts/EngineGroupOpMaker.h"
 #include "im/groupacts/GroupActionRecords.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "ui/frame/GroupHelpers.h"
 #include "ui/frame/MessageBoxes.h"
 
@@ -44,9 +44,8 @@ QSet<const void*>& liveGroupPages() {
     return pages;
 }
 
-bool groupRowDeleted(const QString& groupId) {
-    DBManager* db = DBManager::instance();
-    DBOrg* org = db ? db->orgDb() : nullptr;
+bool groupRowDeleted(UserStoreSource& stores, const QString& groupId) {
+    DBOrg* org = stores.orgDb();
     GroupDetailInfo detail;
     return org && org->getGroupDetail(groupId, detail) && detail.isDelete;
 }
@@ -74,7 +73,7 @@ MsgGroupChatWidget::MsgGroupChatWidget(const MsgGroupChatInfo& info, ChatPageHea
     chat->setSpacing(0);
     chat->setContentsMargins(0, 0, 0, 0);
 
-    m_memberList = m_ops.createMemberList(info);
+    m_memberList = m_ops.createMemberList(info, m_stores);
     chat->addWidget(lineLabel(frame, "mgcw_uplinelabel"));
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +175,7 @@ void MsgGroupChatWidget::changeUserHeadImage(QString headImage, QString userId) 
 void MsgGroupChatWidget::updateGroupInfo(MsgGroupChatInfo info) {
     if (m_memberList)
         m_memberList->reloadMembers(info);
-    if (groupRowDeleted(info.id))
+    if (groupRowDeleted(m_stores, info.id))
         updateGroupChatWidgetState(info.id);
     else
         showNormalLook();
@@ -197,7 +196,7 @@ void MsgGroupChatWidget::updateMemberInfo(MsgChatUserInfo user) {
 }
 
 void MsgGroupChatWidget::updateGroupChatWidgetState(QString groupId) {
-    if (groupRowDeleted(groupId))
+    if (groupRowDeleted(m_stores, groupId))
         showExitedLook();
 }
 

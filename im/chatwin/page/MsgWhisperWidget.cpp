@@ -17,7 +17,7 @@
 #include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "platform/Clock.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -226,13 +226,13 @@ void MsgWhisperWidget::handleShakeBtnClicked() {
     m.headImage = getUserHeadIco();
     m.msgType = MSG_LOCAL_NOTICE_103;
     m.time = QDateTime::currentDateTime();
-    DBChatRecord* records = DBManager::instance()->chatRecordDb();
+    DBChatRecord* records = m_stores.chatRecordDb();
     qint64 version = 0;
     if (records)
         records->getMaxVersion(1, version);
     m.version = version;
     showSysTip(m);
-    if (DBChatContact* contacts = DBManager::instance()->chatContactDb()) {
+    if (DBChatContact* contacts = m_stores.chatContactDb()) {
         ActContactInfo row;
         row.id = m_chatObjId;
         row.time = m.time.toMSecsSinceEpoch();

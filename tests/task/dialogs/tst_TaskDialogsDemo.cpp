@@ -404,7 +404,7 @@ private slots:
                 text = r;
         QVERIFY(!text.id.isEmpty());
 
-        MsgContentWebView view({WebViewDeps{}, names, pictures, &menuOps});
+        MsgContentWebView view({WebViewDeps{}, names, pictures, m_stores, &menuOps});
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
         view.contentMenu()->slotRightClickedOnMsg(text.id, MSG_TEXT, text.chatObjectId, USER_CHAT_WIDGET);

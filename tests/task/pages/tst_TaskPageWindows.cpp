@@ -73,7 +73,9 @@ class tst_TaskPageWindows : public QObject {
     // A window with one tab per id, each page on a fake whose editor holds text when asked.
     TaskDetailSubPage* window(const QStringList& ids, QList<std::shared_ptr<FakePage>>& fakes,
                               bool editorText = false) {
-        auto* w = new TaskDetailSubPage(WebViewDeps{&m_dispatchers}, m_people, m_stores, &m_quitting);
+        WebViewDeps views{&m_dispatchers};
+        views.stores = &m_stores; // the comments' drafts
+        auto* w = new TaskDetailSubPage(views, m_people, m_stores, &m_quitting);
         for (const QString& id : ids) {
             if (!m_env->add(TaskPagesEnv::task(id)))
                 qWarning("task %s not stored", qPrintable(id));
