@@ -67,7 +67,6 @@ FileTransferManager* UserSession::transfers() const { return m_transfers.data();
 void UserSession::openStores() {
     m_stores = std::make_unique<SessionStores>(m_userId);
     m_previousStores = m_manager.useStores(m_stores.get());
-    m_manager.openGroupsStore(m_userId);
 }
 
 void UserSession::closeStores() {

@@ -11,14 +11,10 @@
 
 #include <QAtomicPointer>
 #include <QCryptographicHash>
-#include <QMutex>
 
 namespace {
 
 QAtomicPointer<DBManager> g_instance;
-
-QMutex g_groupsMutex;
-QString* g_groupsPath = nullptr;
 
 // Which characters of the digest make the password; fixed for every build that must open the
 // same files.
@@ -46,25 +42,9 @@ QString DBManager::perUserDbPath(const char* fileName) {
 
 DBUsers* DBManager::userDb() { return DBUsers::instance(userDbPath(), userDbPassword()); }
 
-QString* DBManager::groupsStore() {
-    QMutexLocker locker(&g_groupsMutex);
-    if (!g_groupsPath)
-        g_groupsPath = new QString(perUserDbPath(DBFile::Groups));
-    return g_groupsPath;
-}
-
 QString DBManager::perUserDbPathFor(const QString& userId, const char* fileName) {
     const QString dir = userDbDirFor(userId);
     return dir.isEmpty() ? QString() : dir + QLatin1String(fileName);
-}
-
-void DBManager::openGroupsStore(const QString& userId) {
-    const QString path = perUserDbPathFor(userId, DBFile::Groups);
-    QMutexLocker locker(&g_groupsMutex);
-    if (g_groupsPath)
-        *g_groupsPath = path;
-    else
-        g_groupsPath = new QString(path);
 }
 
 UserStoreSource* DBManager::useStores(UserStoreSource* stores) {
@@ -106,11 +86,6 @@ void DBManager::closeUserStores() {
     QThreadPool::globalInstance()->waitForDone();
     if (UserStoreSource* stores = m_stores.loadAcquire())
         stores->closeStores();
-    {
-        QMutexLocker locker(&g_groupsMutex);
-        delete g_groupsPath;
-        g_groupsPath = nullptr;
-    }
     // The main thread keeps its connections between operations; they would hold the files open.
     SqliteHelperV2::closeThreadConnections();
 }

@@ -44,8 +44,6 @@ public:
     static DBManager* instance();
 
     DBUsers* userDb();
-    // The process-wide holder of the groups file's path ("groups.xml" in the user's db folder).
-    QString* groupsStore();
 
     DBOrg* orgDb() override;
     DBTask* taskDb() override;
@@ -71,15 +69,11 @@ public:
     // The per-user file in `userId`'s db folder; "" for an unusable id.
     static QString perUserDbPathFor(const QString& userId, const char* fileName);
 
-    // Sets the groups file's path to the one in `userId`'s folder.
-    void openGroupsStore(const QString& userId);
-
     // Makes `stores` (null: none) the source the getters answer from and hands back the previous
     // one. `stores` outlives its time here. Main thread.
     UserStoreSource* useStores(UserStoreSource* stores);
-    // Waits for the shared pool's jobs, closes the source's stores and forgets the groups file's
-    // path. The caller has stopped everything that still uses them (the user's synchronisation
-    // threads). Main thread.
+    // Waits for the shared pool's jobs and closes the source's stores. The caller has stopped
+    // everything that still uses them (the user's synchronisation threads). Main thread.
     void closeUserStores();
     void closeStores() override { closeUserStores(); }
     StoreDamageNotice* damageNotice() const { return m_damage; }

@@ -147,27 +147,20 @@ void tst_DBManager::gettersAnswerTheStoresInPlaceOnly() {
     QVERIFY(!db->orgDb());
     QCOMPARE(db->useStores(&first), nullptr);
     QCOMPARE(db->taskDb(), &task);
-    QCOMPARE(*db->groupsStore(), usersDir() + "first-user/db/groups.xml");
 
-    // Sign-out closes them once and forgets the groups file's path.
+    // Sign-out closes them once.
     db->closeUserStores();
     QCOMPARE(first.closes.load(), 1);
     QVERIFY(!db->taskDb());
     QCOMPARE(db->useStores(before), &first);
-    setApiUserId("second-user");
-    QCOMPARE(*db->groupsStore(), usersDir() + "second-user/db/groups.xml");
-    db->closeUserStores();
     setApiUserId(QString());
 }
 
 void tst_DBManager::perUserPathsFollowTheUser() {
     setApiUserId("u-77");
     QCOMPARE(DBManager::perUserDbPath(DBFile::ChatRecord), usersDir() + "u-77/db/en_chatrecord.db");
-    QString* groups = DBManager::instance()->groupsStore();
-    QCOMPARE(*groups, usersDir() + "u-77/db/groups.xml");
-    setApiUserId("u-78");
-    QCOMPARE(DBManager::instance()->groupsStore(), groups);
-    QCOMPARE(*groups, usersDir() + "u-77/db/groups.xml");
+    QCOMPARE(DBManager::perUserDbPath(DBFile::Groups), usersDir() + "u-77/db/groups.xml");
+    QCOMPARE(DBManager::perUserDbPathFor("u-78", DBFile::Groups), usersDir() + "u-78/db/groups.xml");
     setApiUserId("../escape");
     QCOMPARE(DBManager::perUserDbPath(DBFile::Org), QString());
     setApiUserId(QString());

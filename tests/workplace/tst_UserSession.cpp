@@ -247,7 +247,6 @@ void tst_UserSession::secondSignInOpensTheSecondUsersStores() {
         QCOMPARE(storePaths(*second.stores()), userFiles(b));
         DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
         QCOMPARE(drafts, second.stores()->taskDraftDb());
-        QCOMPARE(*DBManager::instance()->groupsStore(), usersDir() + b + QStringLiteral("/db/groups.xml"));
         SelfGroupFile* groups = DBManager::instance()->groupsFile();
         QVERIFY(groups);
         QCOMPARE(groups, second.stores()->groupsFile());
@@ -281,7 +280,7 @@ void tst_UserSession::sessionsPutTheirStoresInTheManagerTheyAreHanded() {
             QCOMPARE(sourceInPlace(handed), static_cast<UserStoreSource*>(session.stores()));
             QCOMPARE(handed.taskDraftDb(), session.stores()->taskDraftDb());
             QCOMPARE(handed.taskDraftDb()->dbPath(), usersDir() + id + QStringLiteral("/db/en_taskdraft.db"));
-            QCOMPARE(*handed.groupsStore(), usersDir() + id + QStringLiteral("/db/groups.xml"));
+            QCOMPARE(handed.groupsFile()->path(), usersDir() + id + QStringLiteral("/db/groups.xml"));
             QCOMPARE(sourceInPlace(*DBManager::instance()), static_cast<UserStoreSource*>(&m_stores));
         }
         QVERIFY(!sourceInPlace(handed));

@@ -78,7 +78,7 @@ ActGroupDetailMemRsp push(const QString& id, const QString& name, bool removed,
     return r;
 }
 
-QString groupsFile() { return *DBManager::instance()->groupsStore(); }
+QString groupsFile() { return DBManager::perUserDbPath(DBFile::Groups); }
 } // namespace
 
 class tst_TaskPeopleDialogs : public QObject {
