@@ -388,7 +388,7 @@ void MainWindow::startHopeWordRequest() {
 void MainWindow::startSessionSettingRequest() {
     // The action also stores what it brings.
     const int serial = ++m_sessionSettingRequest;
-    auto* act = new ActQmsgSettingGet;
+    auto* act = new ActQmsgSettingGet(m_stores);
     connect(act, &ActQmsgSettingGet::sigGetHttpResult, this, [this, serial](const ActQmsgSettingGetRsp& rsp) {
         if (serial == m_sessionSettingRequest)
             slotGetSessionSetting(rsp.success, rsp.list);

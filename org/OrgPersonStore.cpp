@@ -2,11 +2,12 @@
 
 #include "login/UserRecords.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
-PersonStore& OrgPersonStore::ofSignedInUser() {
-    static OrgPersonStore store;
-    return store;
+#include <QObject>
+
+void OrgPersonStore::deleteWith(QObject* action) {
+    QObject::connect(action, &QObject::destroyed, [this] { delete this; });
 }
 
 void OrgPersonStore::toPerson(const UserInfo& u, PersonInfo& p) {
@@ -78,7 +79,7 @@ void OrgPersonStore::toUser(const PersonInfo& p, UserInfo& u) {
 }
 
 bool OrgPersonStore::getPerson(const QString& userId, UserInfo& user) {
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     PersonInfo person;
     if (!db || !db->getPerson(userId, person)) {
         user.manager_id = person.managerId;
@@ -90,7 +91,7 @@ bool OrgPersonStore::getPerson(const QString& userId, UserInfo& user) {
 }
 
 bool OrgPersonStore::updatePerson(const UserInfo& user) {
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     PersonInfo person;
     toPerson(user, person);
     return db && db->updatePerson(person);

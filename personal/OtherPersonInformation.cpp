@@ -187,7 +187,10 @@ void OtherPersonInformation::refresh() {
     connect(auth, &ActAuthUserAuth::sigGetHttpResult, this, &OtherPersonInformation::slotGetUserAuth);
     auth->setAutoDelete(true);
     auth->start();
-    auto* get = new ActUserGet(m_userId, OrgPersonStore::ofSignedInUser(), m_icons);
+    // It deletes itself and may outlive the card: it has a person store of its own.
+    auto* people = new OrgPersonStore(m_stores);
+    auto* get = new ActUserGet(m_userId, *people, m_icons);
+    people->deleteWith(get);
     connect(get, &ActUserGet::sigGetHttpResult, this, &OtherPersonInformation::slotSetInfoToWgt);
     get->setAutoDelete(true);
     get->start(2);

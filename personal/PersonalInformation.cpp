@@ -48,7 +48,8 @@ void showRaised(QWidget* w) {
 } // namespace
 
 PersonalInformation::PersonalInformation(UserStoreSource& stores, IconDownloads* icons, QWidget* parent)
-    : ComWidget(parent), m_ui(new PersonalInformationForm), m_stores(stores), m_icons(icons) {
+    : ComWidget(parent), m_ui(new PersonalInformationForm), m_stores(stores), m_people(stores),
+      m_icons(icons) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setWinTitle(QStringLiteral("个人信息"));
@@ -146,7 +147,10 @@ void PersonalInformation::refreshUserInfo() {
     m_authQuery->setUserId(getUserId());
     connect(m_authQuery, &ActAuthUserAuth::sigGetHttpResult, this, &PersonalInformation::slotGetUserAuth);
     m_authQuery->start();
-    auto* get = new ActUserGet(getUserId(), OrgPersonStore::ofSignedInUser(), m_icons);
+    // It deletes itself and may outlive the window: it has a person store of its own.
+    auto* people = new OrgPersonStore(m_stores);
+    auto* get = new ActUserGet(getUserId(), *people, m_icons);
+    people->deleteWith(get);
     connect(get, &ActUserGet::sigGetHttpResult, this, &PersonalInformation::slotHandleUserInfo);
     get->setAutoDelete(true);
     get->start(2);
@@ -319,7 +323,7 @@ void PersonalInformation::submitUserInfo() {
     info.signature = m_ui->m_pSignatureTEdit->toPlainText();
     info.phone = m_ui->m_pTelePhoneLEdit->text();
     info.summary = m_ui->m_pSummaryTEdit->toPlainText();
-    m_update = new ActUserUpdate(info, OrgPersonStore::ofSignedInUser());
+    m_update = new ActUserUpdate(info, m_people);
     connect(m_update, &ActUserUpdate::sigGetHttpResult, this, &PersonalInformation::slotUserUpdateInfo);
     m_update->start();
 }

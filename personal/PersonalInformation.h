@@ -10,6 +10,7 @@
 #include "login/ActAuthority.h"
 #include "login/ActUserAccount.h"
 #include "login/ActUserGet.h"
+#include "org/OrgPersonStore.h"
 #include "personal/BindingWidget.h"
 #include "personal/ModifyLoginName.h"
 #include "personal/ModifyUserPwdWidget.h"
@@ -130,6 +131,8 @@ private:
 
     PersonalInformationForm* m_ui;
     UserStoreSource& m_stores;
+    // The profile update's, which the window releases before it goes.
+    OrgPersonStore m_people;
     IconDownloads* m_icons = nullptr;
     RoundImageWidget* m_headImage = nullptr;
     ActFileDownload* m_download = nullptr;

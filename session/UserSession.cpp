@@ -36,7 +36,7 @@ UserSession::UserSession(DBManager& manager, const Values& values, const WebView
     m_mailCuts = std::make_unique<MailBodyCuts>();
     m_mailWindows = std::make_unique<EmailCtrlModel>(webViews, m_manager, directory, m_mailSync.get());
     if (transfers == Transfers::Start) {
-        m_transferChats = std::make_unique<ChatManagerTransferOps>();
+        m_transferChats = std::make_unique<ChatManagerTransferOps>(m_manager);
         m_transfers = new FileTransferManager(*m_transferChats, nullptr);
         m_transfers->startTransport();
     }

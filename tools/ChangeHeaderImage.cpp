@@ -14,7 +14,6 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
-#include "org/OrgPersonStore.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "tools/ActionRelease.h"
@@ -88,9 +87,9 @@ QString ChangeHeaderImage::selectedStyle() {
                           "5px;border-color: rgb(134, 182, 251);}");
 }
 
-ChangeHeaderImage::ChangeHeaderImage(IconDownloads* icons, QWidget* parent)
-    : ComDialog(parent), m_ui(new ChangeHeaderImageForm),
-      m_userGet(QString(), OrgPersonStore::ofSignedInUser(), icons) {
+ChangeHeaderImage::ChangeHeaderImage(UserStoreSource& stores, IconDownloads* icons, QWidget* parent)
+    : ComDialog(parent), m_ui(new ChangeHeaderImageForm), m_people(stores),
+      m_userGet(QString(), m_people, icons) {
     m_ui->setupUi(centralWidget());
     connect(m_ui->chi_uploadpushButton, &QPushButton::clicked, this,
             &ChangeHeaderImage::on_chi_uploadpushButton_clicked);

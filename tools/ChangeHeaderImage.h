@@ -10,6 +10,7 @@
 
 #include "login/ActUserGet.h"
 #include "login/ActUserIco.h"
+#include "org/OrgPersonStore.h"
 #include "tools/CropImageWidget.h"
 #include "transfer/TransferRecords.h"
 #include "ui/frame/ComWinDialog.h"
@@ -22,6 +23,7 @@ class QPushButton;
 class QScrollArea;
 class QSettings;
 class ResultPbStyle;
+class UserStoreSource;
 
 struct ChangeHeaderImageForm {
     QWidget* chi_border_widget = nullptr;
@@ -47,8 +49,9 @@ public:
         bool fromServer = false;
     };
 
-    // `icons` (null: none) fetches the user's uncached head icon; it outlives the dialog.
-    explicit ChangeHeaderImage(IconDownloads* icons, QWidget* parent = nullptr);
+    // The user's profile is read from and refreshed in the organisation store of `stores`; `icons`
+    // (null: none) fetches the user's uncached head icon. Both outlive the dialog.
+    ChangeHeaderImage(UserStoreSource& stores, IconDownloads* icons, QWidget* parent = nullptr);
     ~ChangeHeaderImage() override;
 
     const ChangeHeaderImageForm& form() const { return *m_ui; }
@@ -100,6 +103,7 @@ private:
     int indexOf(QPushButton* button) const;
 
     ChangeHeaderImageForm* m_ui;
+    OrgPersonStore m_people;
     ActUserGet m_userGet;
     QSettings* m_settings = nullptr;
     ActUserIcoDel* m_delete = nullptr;

@@ -57,7 +57,7 @@ void ChatManagerTransferOps::openOfferConversation(const QString& userId) {
     MsgChatManager* chats = MsgChatManager::instance();
     if (!chats)
         return;
-    if (DBChatContact* db = chats->stores().chatContactDb()) {
+    if (DBChatContact* db = m_stores.chatContactDb()) {
         ActContactInfo c;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (db->getContact(userId, USER_CHAT_WIDGET, c)) {

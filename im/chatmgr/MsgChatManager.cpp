@@ -31,7 +31,7 @@ MsgChatManager::MsgChatManager(ChatNoticeOps* notices, const ChatViewContext& wi
                                ChatWindowOps* windowOps, const Sources& sources, IconDownloads* icons,
                                ChatDirectory* directory, ChatSender* sender, QObject* parent)
     : QObject(parent), m_noticeOps(notices), m_window(window), m_pageOps(pageOps), m_windowOps(windowOps),
-      m_sources(sources), m_chatWinRequests(icons), m_directoryLookup(window.directory),
+      m_sources(sources), m_chatWinRequests(window.stores, icons), m_directoryLookup(window.directory),
       m_directory(directory), m_sender(sender) {
     if (!m_directory) {
         m_hubDirectory = std::make_unique<HubChatDirectory>();

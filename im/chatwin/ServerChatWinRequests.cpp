@@ -27,7 +27,10 @@ void renameDone(const ActGroupRsp* rsp, void* user) {
 
 RunningRequest ServerChatWinRequests::startUserGet(const QString& userId,
                                                    std::function<void(const ActUserGetRsp&)> done) {
-    auto* act = new ActUserGet(userId, OrgPersonStore::ofSignedInUser(), m_icons);
+    // The action may outlive this (it goes when its holder lets it go): it has a store of its own.
+    auto* people = new OrgPersonStore(m_stores);
+    auto* act = new ActUserGet(userId, *people, m_icons);
+    people->deleteWith(act);
     QObject::connect(act, &ActUserGet::sigGetHttpResult, act, [done](ActUserGetRsp rsp) { done(rsp); });
     act->start(2);
     return RunningRequest(act);

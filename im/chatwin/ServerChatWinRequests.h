@@ -5,11 +5,14 @@
 #include "im/chatwin/ChatWinRequests.h"
 
 class IconDownloads;
+class UserStoreSource;
 
 class ServerChatWinRequests : public ChatWinRequests {
 public:
-    // A profile's uncached head icon is queued in `icons` (null: nowhere), which outlives this.
-    explicit ServerChatWinRequests(IconDownloads* icons) : m_icons(icons) {}
+    // Profiles are read from and refreshed in the organisation store of `stores`; a profile's
+    // uncached head icon is queued in `icons` (null: nowhere). Both outlive this, `stores` also
+    // the requests it started.
+    ServerChatWinRequests(UserStoreSource& stores, IconDownloads* icons) : m_stores(stores), m_icons(icons) {}
 
     RunningRequest startUserGet(const QString& userId,
                                 std::function<void(const ActUserGetRsp&)> done) override;
@@ -19,5 +22,6 @@ public:
                                     std::function<void(bool ok, const QString& msg)> done) override;
 
 private:
+    UserStoreSource& m_stores;
     IconDownloads* m_icons = nullptr;
 };

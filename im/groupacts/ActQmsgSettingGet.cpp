@@ -6,7 +6,7 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "im/store/DbMsgSetting.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ SessionSettingItem itemFrom(const QJsonObject& o) {
 
 bool ActQmsgSettingGet::startAsync() {
     int version = -1;
-    if (DbMsgSetting* store = DBManager::instance()->settingDb())
+    if (DbMsgSetting* store = m_stores.settingDb())
         version = store->getSettingVersion();
     ParamList form;
     appendCommonParams(form);
@@ -67,7 +67,7 @@ void ActQmsgSettingGet::handleResult() {
                        m_http.errorString().toUtf8().constData());
     const ActQmsgSettingGetRsp rsp = parseReply(m_replyData);
     if (rsp.success && !rsp.list.isEmpty()) {
-        if (DbMsgSetting* store = DBManager::instance()->settingDb())
+        if (DbMsgSetting* store = m_stores.settingDb())
             store->update(rsp.list);
     }
     emit sigGetHttpResult(rsp);

@@ -5,10 +5,14 @@
 #include "api/ActBase.h"
 #include "im/groupacts/GroupActionRecords.h"
 
+class UserStoreSource;
+
 class ActQmsgSettingGet : public ActBase {
     Q_OBJECT
 public:
-    ActQmsgSettingGet() = default;
+    // The version asked from and the settings brought are in the settings store of `stores`,
+    // which outlives the action.
+    explicit ActQmsgSettingGet(UserStoreSource& stores) : m_stores(stores) {}
 
     // Reads one reply body; exposed for the parser tests.
     static ActQmsgSettingGetRsp parseReply(const QByteArray& body);
@@ -19,4 +23,7 @@ signals:
 protected:
     bool startAsync() override;
     void handleResult() override;
+
+private:
+    UserStoreSource& m_stores;
 };

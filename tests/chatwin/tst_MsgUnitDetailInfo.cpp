@@ -334,7 +334,7 @@ void tst_MsgUnitDetailInfo::realProfileRequestAsksTheStoreThenTheServer() {
     pointClientAt(m_world->folder.path(), server.hostAndPort());
     server.script(QStringLiteral("/qtask/proxy/user/detail/ghost.json"),
                   HttpTestReply::json(R"({"result":0,"user":{"uuid":"ghost","nick_name":"新人"}})"));
-    ServerChatWinRequests real(nullptr);
+    ServerChatWinRequests real(m_world->stores(), nullptr);
     MsgUnitDetailInfo page(real, m_world->stores());
     page.showUnitInfo("wang", IM_UNIT_PERSON);
     QCOMPARE(page.pendingUserGets(), 0);

@@ -25,7 +25,7 @@ class tst_QmsgSettingGet : public QObject {
     QTemporaryDir m_dir;
 
     ActQmsgSettingGetRsp fetch() {
-        ActQmsgSettingGet a;
+        ActQmsgSettingGet a(m_stores);
         QSignalSpy spy(&a, &ActQmsgSettingGet::sigGetHttpResult);
         a.start();
         if (!spy.wait(5000))
@@ -133,7 +133,7 @@ private slots:
         HttpTestReply slow = HttpTestReply::json(j("{'success':true,'result':[]}"));
         slow.delayMs = 300;
         m_server.script("/qmsg/ssetting/get", slow);
-        ActQmsgSettingGet a;
+        ActQmsgSettingGet a(m_stores);
         QSignalSpy spy(&a, &ActQmsgSettingGet::sigGetHttpResult);
         a.start();
         QVERIFY(m_server.waitForRequests(1));

@@ -686,7 +686,7 @@ void tst_ProgramWiring::chatPageButtonsOpenTheHistoryAndTheMailWindows() {
                                      &Im_UserListManager::instance()->directoryLookup(), nullptr);
     WorkplaceChatPageOps pageOps(*DBManager::instance());
     WorkplaceChatWindowOps windowOps;
-    ServerChatWinRequests requests(nullptr);
+    ServerChatWinRequests requests(*DBManager::instance(), nullptr);
     std::unique_ptr<QObject> carrier(
         new MsgCarrierForm(pageOps, windowOps, requests,
                            {m_workplace->webViews(), Im_UserListManager::instance()->directoryLookup(),

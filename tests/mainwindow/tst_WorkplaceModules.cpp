@@ -171,7 +171,7 @@ private slots:
         QObject context;
         QTest::qWait(1000); // a refused switch would be undone by now
         QVERIFY(hub->findUserItem(QStringLiteral("u-0003"))->isNoDisturb());
-        auto* fetch = new ActQmsgSettingGet;
+        auto* fetch = new ActQmsgSettingGet(m_stores);
         QObject::connect(fetch, &ActQmsgSettingGet::sigGetHttpResult, &context,
                          [&](const ActQmsgSettingGetRsp& rsp) {
                              answered = rsp.success;

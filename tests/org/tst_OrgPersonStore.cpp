@@ -54,7 +54,7 @@ private slots:
         user.nick_name = QStringLiteral("旧名");
         user.manager_id = QStringLiteral("stale");
         user.login_name = QStringLiteral("own.login");
-        QCOMPARE(OrgPersonStore::ofSignedInUser().getPerson(id, user), found);
+        QCOMPARE(OrgPersonStore(m_stores).getPerson(id, user), found);
         QCOMPARE(user.nick_name, name);
         QCOMPARE(user.manager_id, manager);
         QCOMPARE(user.filled, 1);
@@ -62,7 +62,7 @@ private slots:
     }
 
     void refreshWritesTheProfileAndKeepsTheManager() {
-        PersonStore& people = OrgPersonStore::ofSignedInUser();
+        OrgPersonStore people(m_stores);
         UserInfo user;
         QVERIFY(people.getPerson(QStringLiteral("u2"), user));
         user.nick_name = QStringLiteral("李'四\"; DROP TABLE PERSON;--");

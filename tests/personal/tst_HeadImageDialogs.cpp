@@ -277,7 +277,7 @@ private slots:
                 previous(type, context, text);
             });
         const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
-        ChangeHeaderImage d(nullptr);
+        ChangeHeaderImage d(m_stores, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(d.entries().size(), 4, 10000);
         QCOMPARE(d.gridContainer()->minimumHeight(), 182);
         // A default head image makes the first entry the current one.

@@ -52,7 +52,7 @@ class tst_FileTransferManager : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeFileTransferPrompts> m_prompts;
     RecordingTransport* m_transport = nullptr;
-    ChatManagerTransferOps m_chats;
+    ChatManagerTransferOps m_chats{f.stores};
     std::unique_ptr<FileTransferManager> m_manager;
 
     TransferCarrier* window() { return qobject_cast<TransferCarrier*>(f.env->window()); }

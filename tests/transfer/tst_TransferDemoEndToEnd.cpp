@@ -47,6 +47,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 
 namespace {
@@ -85,9 +86,11 @@ bool signIn(MainWindow& main, const QString& account) {
 MsgChatBaseControl* openChat(int type, const QString& id) { return demoOpenChat(type, id, 20000, true); }
 
 void restartTransfers() {
-    static ChatManagerTransferOps chats;
+    static std::unique_ptr<ChatManagerTransferOps> chats;
     delete FileTransferManager::instance();
-    (new FileTransferManager(chats, nullptr))->startTransport();
+    // The chat manager's stores are the sign-in's, which outlive the transfers.
+    chats = std::make_unique<ChatManagerTransferOps>(MsgChatManager::instance()->stores());
+    (new FileTransferManager(*chats, nullptr))->startTransport();
 }
 
 // The newest receive that waits for the user.
