@@ -283,7 +283,7 @@ private slots:
         QWidget strip;
         strip.resize(300, 45);
         strip.setStyleSheet("background: #1f3f6b;");
-        SearchBox box(0, WebViewDeps{&m_dispatchers}, &strip);
+        SearchBox box(0, WebViewDeps{&m_dispatchers}, m_stores, &strip);
         box.setGeometry(20, 3, 260, 39);
         box.lineEdit()->setText("预算");
         strip.move(0, 0);
