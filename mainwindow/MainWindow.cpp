@@ -227,7 +227,7 @@ void MainWindow::runMainMenuEntry(int code) {
     }
 }
 
-QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, m_webViews, parent); }
+QWidget* MainWindow::makeSearchBox(QWidget* parent) { return new SearchBox(0, m_webViews, m_stores, parent); }
 
 QWidget* MainWindow::makeHead(QWidget* parent) {
     auto* head = new MainHead(parent);

@@ -3,7 +3,8 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 
-ActMyGroupAddMembers::ActMyGroupAddMembers() : ActMyGroupChange("ActMyGroupAddMembers") {}
+ActMyGroupAddMembers::ActMyGroupAddMembers(UserStoreSource& stores)
+    : ActMyGroupChange("ActMyGroupAddMembers", stores) {}
 
 bool ActMyGroupAddMembers::startAsync(const QString& groupId, const QStringList& memberIds) {
     qvLog()->print(3, "[Action] ActMyGroupAddMembers startAsync groupId=%s", groupId.toUtf8().constData());

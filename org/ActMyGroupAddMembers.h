@@ -8,7 +8,7 @@
 class ActMyGroupAddMembers : public ActMyGroupChange {
     Q_OBJECT
 public:
-    ActMyGroupAddMembers();
+    explicit ActMyGroupAddMembers(UserStoreSource& stores);
     // False, sending nothing, when the group id or the id list is empty.
     bool startAsync(const QString& groupId, const QStringList& memberIds);
 

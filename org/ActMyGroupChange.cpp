@@ -8,7 +8,8 @@
 #include "app/FileLogger.h"
 #include "org/OrgReplies.h"
 
-ActMyGroupChange::ActMyGroupChange(const char* name) : m_name(name) {}
+ActMyGroupChange::ActMyGroupChange(const char* name, UserStoreSource& stores)
+    : m_name(name), m_stores(stores) {}
 
 QString ActMyGroupChange::pathId(const QString& groupId) {
     // An id is a server's value: it must not reach another path or a query.
@@ -29,7 +30,7 @@ void ActMyGroupChange::handleResult() {
     settleReply();
     const bool deleteWhenDone = m_autoDelete;
     m_autoDelete = false;
-    auto* sync = new ActMyGroupSync;
+    auto* sync = new ActMyGroupSync(m_stores);
     sync->setAutoDelete(true);
     connect(
         sync, &ActMyGroupSync::sigGetHttpResult, this,

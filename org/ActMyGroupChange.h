@@ -13,6 +13,8 @@
 #include "org/ActMyGroupSync.h"
 #include "org/MyGroupRecords.h"
 
+class UserStoreSource;
+
 class ActMyGroupChange : public ActBase {
     Q_OBJECT
 signals:
@@ -20,7 +22,8 @@ signals:
     void sigGroupsSynced(bool ok, QString msg);
 
 protected:
-    explicit ActMyGroupChange(const char* name);
+    // The follow-up synchronisation writes to the org store of `stores`, which outlive the action.
+    ActMyGroupChange(const char* name, UserStoreSource& stores);
 
     void handleResult() final;
     // Reads the action's own reply at once (New and Modify); the others read it at completion.
@@ -47,5 +50,6 @@ protected:
     bool m_exchangeFailed = false;
 
 private:
+    UserStoreSource& m_stores;
     void readGroupReply(bool& isSuccess, QString& msg, MyGroupInfo& group) const;
 };

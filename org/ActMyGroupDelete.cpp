@@ -3,7 +3,7 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 
-ActMyGroupDelete::ActMyGroupDelete() : ActMyGroupChange("ActMyGroupDelete") {}
+ActMyGroupDelete::ActMyGroupDelete(UserStoreSource& stores) : ActMyGroupChange("ActMyGroupDelete", stores) {}
 
 bool ActMyGroupDelete::startAsync(const QString& groupId) {
     qvLog()->print(3, "[Action] ActMyGroupDelete startAsync groupId=%s", groupId.toUtf8().constData());

@@ -7,7 +7,7 @@
 class ActMyGroupDelete : public ActMyGroupChange {
     Q_OBJECT
 public:
-    ActMyGroupDelete();
+    explicit ActMyGroupDelete(UserStoreSource& stores);
     // False, sending nothing, when the group id is empty.
     bool startAsync(const QString& groupId);
 

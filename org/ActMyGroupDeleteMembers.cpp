@@ -3,7 +3,8 @@
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
 
-ActMyGroupDeleteMembers::ActMyGroupDeleteMembers() : ActMyGroupChange("ActMyGroupDeleteMembers") {}
+ActMyGroupDeleteMembers::ActMyGroupDeleteMembers(UserStoreSource& stores)
+    : ActMyGroupChange("ActMyGroupDeleteMembers", stores) {}
 
 bool ActMyGroupDeleteMembers::startAsync(const QString& groupId, const QStringList& memberIds) {
     qvLog()->print(3, "[Action] ActMyGroupDeleteMembers startAsync groupId=%s", groupId.toUtf8().constData());

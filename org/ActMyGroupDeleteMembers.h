@@ -8,7 +8,7 @@
 class ActMyGroupDeleteMembers : public ActMyGroupChange {
     Q_OBJECT
 public:
-    ActMyGroupDeleteMembers();
+    explicit ActMyGroupDeleteMembers(UserStoreSource& stores);
     // False, sending nothing, when the group id or the id list is empty.
     bool startAsync(const QString& groupId, const QStringList& memberIds);
 

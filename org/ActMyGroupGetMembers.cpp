@@ -11,9 +11,9 @@
 #include "app/FileLogger.h"
 #include "org/DBOrg.h"
 #include "org/OrgReplies.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
-ActMyGroupGetMembers::ActMyGroupGetMembers() {
+ActMyGroupGetMembers::ActMyGroupGetMembers(UserStoreSource& stores) : m_stores(stores) {
     qRegisterMetaType<ActMyGroupGetMembersResp>("ActMyGroupGetMembersResp");
 }
 
@@ -25,9 +25,9 @@ bool ActMyGroupGetMembers::startAsync(const QString& groupId) {
     // The job keeps what it reads to itself and hands it back on the action's thread, where the
     // action may be gone by then: it can be deleted while the store is being read.
     const QPointer<ActMyGroupGetMembers> self(this);
-    runInThreadPool([self, groupId] {
+    runInThreadPool([self, stores = &m_stores, groupId] {
         QList<MyGroupMemberInfo> members;
-        DBOrg* db = DBManager::instance()->orgDb();
+        DBOrg* db = stores->orgDb();
         const bool cached = db && db->getMyGroupMembers(groupId, members);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -74,7 +74,7 @@ void ActMyGroupGetMembers::handleResult() {
     for (const QJsonValue& v : reply.value(QLatin1String("list")).toArray())
         rsp.members.append(OrgReplies::readMyGroupMember(v.toObject()));
     if (rsp.isSuccess) {
-        if (DBOrg* db = DBManager::instance()->orgDb())
+        if (DBOrg* db = m_stores.orgDb())
             db->saveMyGroupMembers(m_groupId, rsp.members);
     }
     emit sigGetHttpResult(rsp);

@@ -9,6 +9,8 @@
 #include "api/ActBase.h"
 #include "org/MyGroupRecords.h"
 
+class UserStoreSource;
+
 struct ActMyGroupGetMembersResp {
     QList<MyGroupMemberInfo> members;
     bool isSuccess = false;
@@ -20,7 +22,9 @@ Q_DECLARE_METATYPE(ActMyGroupGetMembersResp)
 class ActMyGroupGetMembers : public ActBase {
     Q_OBJECT
 public:
-    ActMyGroupGetMembers();
+    // The members are cached in the org store of `stores`, which outlive the action and the
+    // threads that read for it.
+    explicit ActMyGroupGetMembers(UserStoreSource& stores);
     // False when the group id is empty; otherwise the cache job starts.
     bool startAsync(const QString& groupId);
 
@@ -34,5 +38,6 @@ protected:
 private:
     void cacheRead(bool cached, const QList<MyGroupMemberInfo>& members);
 
+    UserStoreSource& m_stores;
     QString m_groupId;
 };

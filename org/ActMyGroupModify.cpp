@@ -6,7 +6,7 @@
 #include "app/FileLogger.h"
 #include "org/OrgReplies.h"
 
-ActMyGroupModify::ActMyGroupModify() : ActMyGroupChange("ActMyGroupModify") {}
+ActMyGroupModify::ActMyGroupModify(UserStoreSource& stores) : ActMyGroupChange("ActMyGroupModify", stores) {}
 
 bool ActMyGroupModify::startAsync(const QString& groupId, const QString& name, const QStringList& memberIds) {
     qvLog()->print(3, "[Action] ActMyGroupModify startAsync name = %s, uuid = %s", name.toUtf8().constData(),

@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(ActMyGroupModeifyResp)
 class ActMyGroupModify : public ActMyGroupChange {
     Q_OBJECT
 public:
-    ActMyGroupModify();
+    explicit ActMyGroupModify(UserStoreSource& stores);
     // False, sending nothing, when the group id or the name is empty.
     bool startAsync(const QString& groupId, const QString& name, const QStringList& memberIds);
 

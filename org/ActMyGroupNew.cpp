@@ -6,7 +6,7 @@
 #include "app/FileLogger.h"
 #include "org/OrgReplies.h"
 
-ActMyGroupNew::ActMyGroupNew() : ActMyGroupChange("ActMyGroupNew") {}
+ActMyGroupNew::ActMyGroupNew(UserStoreSource& stores) : ActMyGroupChange("ActMyGroupNew", stores) {}
 
 bool ActMyGroupNew::startAsync(const QString& name, const QStringList& memberIds) {
     qvLog()->print(3, "[Action] ActMyGroupNew startAsync name = %s", name.toUtf8().constData());

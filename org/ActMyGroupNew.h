@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(ActMyGroupNewResp)
 class ActMyGroupNew : public ActMyGroupChange {
     Q_OBJECT
 public:
-    ActMyGroupNew();
+    explicit ActMyGroupNew(UserStoreSource& stores);
     bool startAsync(const QString& name, const QStringList& memberIds);
 
 signals:

@@ -7,11 +7,11 @@
 #include "app/FileLogger.h"
 #include "org/DBOrg.h"
 #include "org/OrgReplies.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 void ActMyGroupSync::startSync() {
     QMap<QString, int> versions;
-    DBOrg* db = DBManager::instance()->orgDb();
+    DBOrg* db = m_stores.orgDb();
     if (db)
         db->getTableVersions(versions);
     m_rsp.version = versions.value(QStringLiteral("MY_GROUP_LIST"), 0);
@@ -49,7 +49,7 @@ void ActMyGroupSync::handleResult() {
         start();
         return;
     }
-    if (DBOrg* db = DBManager::instance()->orgDb())
+    if (DBOrg* db = m_stores.orgDb())
         db->saveMyGroups(m_rsp.groups);
     m_autoDelete = m_autoDelete || m_deleteWhenDone;
     emit sigGetHttpResult(m_rsp);

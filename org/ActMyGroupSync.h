@@ -9,6 +9,8 @@
 #include "api/ActBase.h"
 #include "org/MyGroupRecords.h"
 
+class UserStoreSource;
+
 struct ActMyGroupSyncResp {
     bool isSuccess = false; // outcome of the last page
     QString msg;
@@ -20,7 +22,9 @@ Q_DECLARE_METATYPE(ActMyGroupSyncResp)
 class ActMyGroupSync : public ActBase {
     Q_OBJECT
 public:
-    ActMyGroupSync() = default;
+    // The groups' version is read from and the groups written to the org store of `stores`, which
+    // outlive the action.
+    explicit ActMyGroupSync(UserStoreSource& stores) : m_stores(stores) {}
     void startSync();
 
 signals:
@@ -31,6 +35,7 @@ protected:
     void handleResult() override;
 
 private:
+    UserStoreSource& m_stores;
     ActMyGroupSyncResp m_rsp;
     bool m_deleteWhenDone = false;
 };

@@ -7,7 +7,6 @@
 
 #include "org/DBOrg.h"
 #include "org/XmlFile.h"
-#include "storage/DBManager.h"
 #include "storage/UserStoreSource.h"
 
 namespace {
@@ -46,11 +45,6 @@ template <class Change> bool changeGroup(const QString& path, const QString& gro
         return false;
     change(doc, group);
     return saveXmlDocument(path, doc);
-}
-
-SelfGroupFile* signedInFile() {
-    DBManager* db = DBManager::instance();
-    return db ? db->groupsFile() : nullptr;
 }
 
 } // namespace
@@ -162,45 +156,4 @@ bool SelfGroupFile::groupMembers(const QString& groupId, QList<PersonInfo>& pers
         persons.append(person);
     }
     return true;
-}
-
-bool selfGroupAdd(const QString& name, QString& id) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->addGroup(name, id);
-}
-bool selfGroupRename(const QString& groupId, const QString& name) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->renameGroup(groupId, name);
-}
-bool selfGroupDelete(const QString& groupId) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->deleteGroup(groupId);
-}
-bool selfGroupAddMembers(const QString& groupId, const QStringList& memberIds) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->addMembers(groupId, memberIds);
-}
-bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->removeMembers(groupId, memberIds);
-}
-bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->setMembers(groupId, memberIds);
-}
-bool selfGroupAddWithMembers(const QString& name, const QStringList& memberIds, QString& id) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->addGroupWithMembers(name, memberIds, id);
-}
-bool selfGroupUpdate(const QString& groupId, const QString& name, const QStringList& memberIds) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->updateGroup(groupId, name, memberIds);
-}
-bool selfGroupList(QList<QPair<QString, QString>>& groups) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->listGroups(groups);
-}
-bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons) {
-    SelfGroupFile* f = signedInFile();
-    return f && f->groupMembers(groupId, persons);
 }

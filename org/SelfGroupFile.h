@@ -42,16 +42,3 @@ private:
     QString m_path;
     UserStoreSource& m_stores;
 };
-
-// For the callers not yet handed their user's stores: the file of the stores in place in the
-// stores' manager; each fails without one.
-bool selfGroupAdd(const QString& name, QString& id);
-bool selfGroupRename(const QString& groupId, const QString& name);
-bool selfGroupDelete(const QString& groupId);
-bool selfGroupAddMembers(const QString& groupId, const QStringList& memberIds);
-bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds);
-bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds);
-bool selfGroupAddWithMembers(const QString& name, const QStringList& memberIds, QString& id);
-bool selfGroupUpdate(const QString& groupId, const QString& name, const QStringList& memberIds);
-bool selfGroupList(QList<QPair<QString, QString>>& groups);
-bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons);

@@ -154,7 +154,7 @@ void CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn() {
     if (m_pVisibleSelect) {
         PostEditorSupport::bringToFront(m_pVisibleSelect);
     } else {
-        m_pVisibleSelect = new ES_EmployeeSelect(ES_ModeRelevantStaff);
+        m_pVisibleSelect = new ES_EmployeeSelect(ES_ModeRelevantStaff, stores());
         m_pVisibleSelect->setWindowTitle(tr("添加可见人"));
         // The selector stays open after OK; it goes with the choice.
         connect(m_pVisibleSelect, &ES_EmployeeSelect::sigChosenEmployees, this,

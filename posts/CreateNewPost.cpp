@@ -182,7 +182,7 @@ void CreateNewPost::renumberOptions() {
 // ---- visible people --------------------------------------------------------------------------
 
 void CreateNewPost::on_focusPeopleBtn_clicked() {
-    auto* select = new ES_EmployeeSelect(ES_ModeRelevantStaff);
+    auto* select = new ES_EmployeeSelect(ES_ModeRelevantStaff, stores());
     select->setWinTitle(tr("选择可见人"));
     select->setChosenEmployees(PostEditorSupport::personRecords(m_visibleUserIds));
     // The selector stays open after OK; it goes with the choice.

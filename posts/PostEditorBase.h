@@ -85,6 +85,8 @@ protected:
 
     // The user's department is read from `stores`, which outlive the editor.
     PostEditorBase(int kind, const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent);
+    // What the editor's people selectors read.
+    UserStoreSource& stores() const { return m_stores; }
 
     // Shows the kind's badge and frames and picks its placeholder; names the department choice
     // after the user's department (hidden without one); lets only four digits into the limit;

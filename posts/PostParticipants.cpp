@@ -16,6 +16,7 @@
 #include "im/groupacts/ActGroupGetAll.h"
 #include "org/SelfGroupFile.h"
 #include "posts/PostPrompts.h"
+#include "storage/UserStoreSource.h"
 #include "task/dialogs/Gbs_Label.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
@@ -48,7 +49,8 @@ void showGroup(Gbs_Label* label, const QString& id, const QString& name, const Q
 }
 } // namespace
 
-PostParticipants::PostParticipants(QWidget* parent) : ComDialog(parent), ui(new Ui::PostParticipants) {
+PostParticipants::PostParticipants(UserStoreSource& stores, QWidget* parent)
+    : ComDialog(parent), m_stores(stores), ui(new Ui::PostParticipants) {
     ui->setupUi(centralWidget());
     // Connected by hand: a by-name connection would also look for objects named after the
     // editor and request slots, which have none.
@@ -72,7 +74,7 @@ PostParticipants::PostParticipants(QWidget* parent) : ComDialog(parent), ui(new 
     ui->searchLayout->addWidget(m_pEditBox);
     m_pEditBox->focusLastEdit();
 
-    m_pStaffSelect = new Wid_StaffSelect(this);
+    m_pStaffSelect = new Wid_StaffSelect(m_stores, this);
     ui->focusmanstaff_Layout->addWidget(m_pStaffSelect);
 
     QTimer::singleShot(0, this, &PostParticipants::initialGbs);
@@ -170,11 +172,13 @@ PostParticipants::Fetch* PostParticipants::newFetch(const QString& groupId, cons
 }
 
 void PostParticipants::initialGbs() {
+    SelfGroupFile* file = m_stores.groupsFile();
     QList<QPair<QString, QString>> own;
-    selfGroupList(own);
+    if (file)
+        file->listGroups(own);
     for (const auto& g : qAsConst(own)) {
         QList<PersonInfo> persons;
-        selfGroupMembers(g.first, persons);
+        file->groupMembers(g.first, persons);
         QStringList ids;
         for (const PersonInfo& p : qAsConst(persons))
             ids << p.id;
@@ -249,10 +253,11 @@ void PostParticipants::on_getNewGbsReleaseSig() {
 
 void PostParticipants::on_getNewGbsFinishedSig(const QString& groupid, const QString& groupname,
                                                const QStringList& ids) {
+    SelfGroupFile* file = m_stores.groupsFile();
     QString id = groupid;
-    if (!selfGroupAdd(groupname, id))
+    if (!file || !file->addGroup(groupname, id))
         return;
-    if (!selfGroupAddMembers(id, ids))
+    if (!file->addMembers(id, ids))
         return;
     addGroup(id, groupname, ids, 0);
     m_pStaffSelect->addGroup(WSSGroupData{groupname, id, ids});
@@ -328,8 +333,9 @@ void PostParticipants::on_getOldGbsFinishedSig(const QString& groupid, const QSt
     const int i = indexOfGroup(groupid);
     if (i < 0)
         return;
+    SelfGroupFile* file = m_stores.groupsFile();
     if (m_groups.at(i).kind == 0 &&
-        (!selfGroupSetMembers(groupid, ids) || !selfGroupRename(groupid, groupname)))
+        (!file || !file->setMembers(groupid, ids) || !file->renameGroup(groupid, groupname)))
         return;
     Group& g = m_groups[i];
     g.name = groupname;
@@ -342,7 +348,8 @@ void PostParticipants::on_getOldGbsDeleteSig(const QString& groupid) {
     const int i = indexOfGroup(groupid);
     if (i < 0)
         return;
-    if (m_groups.at(i).kind == 0 && !selfGroupDelete(groupid))
+    SelfGroupFile* file = m_stores.groupsFile();
+    if (m_groups.at(i).kind == 0 && (!file || !file->deleteGroup(groupid)))
         return;
     const Group g = m_groups.takeAt(i);
     g.label->hide();

@@ -23,6 +23,7 @@ class GroupManager;
 class QModelIndex;
 class QStandardItemModel;
 class UserListEditBox;
+class UserStoreSource;
 class Wid_StaffSelect;
 class Widget_GroupBuildSelf_Manager;
 struct ActGroupDetailMemRsp;
@@ -36,7 +37,8 @@ using PCheckedUserID = QStringList;
 class PostParticipants : public ComDialog {
     Q_OBJECT
 public:
-    explicit PostParticipants(QWidget* parent = nullptr);
+    // The self-built groups are those of the groups file of `stores`, which outlive the dialog.
+    explicit PostParticipants(UserStoreSource& stores, QWidget* parent = nullptr);
     ~PostParticipants() override;
 
     // For an index below 2; larger ones are ignored.
@@ -101,6 +103,7 @@ private:
     int indexOfGroup(const QString& id) const;
     void fetchMembers();
 
+    UserStoreSource& m_stores;
     UserListEditBox* m_pEditBox = nullptr;
     PCheckedUserID m_checkedIds;
     Widget_GroupBuildSelf_Manager* m_pNewGroupEditor = nullptr;

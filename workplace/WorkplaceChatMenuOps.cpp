@@ -12,7 +12,7 @@
 // goes.
 void WorkplaceChatMenuOps::openForwardSelector(std::function<void(const QList<ForwardChoice>&)> chosen,
                                                std::function<void()> released) {
-    auto* selector = new ES_EmployeeSelect(ES_ModeTransferObject, nullptr);
+    auto* selector = new ES_EmployeeSelect(ES_ModeTransferObject, m_stores, nullptr);
     auto answered = std::make_shared<bool>(false);
     QObject::connect(selector, &ES_EmployeeSelect::sigChosenEmployees, selector,
                      [selector, answered, chosen](QList<ES_EmployeeDataStr>& list) {

@@ -67,7 +67,7 @@ MsgCarrierForm::MsgCarrierForm(ChatPageOps& pageOps, ChatWindowOps& windowOps, C
     searchFrame->setFixedHeight(40);
     auto* searchLayout = new QVBoxLayout(searchFrame);
     searchLayout->setContentsMargins(5, 0, 5, 0);
-    auto* search = new SearchWidget(tr("搜索联系人或群……"), 189, this);
+    auto* search = new SearchWidget(tr("搜索联系人或群……"), 189, m_pages.stores, this);
     search->setStyleType(0);
     search->setFixedHeight(30);
     if (Im_UserListManager* hub = Im_UserListManager::instance())

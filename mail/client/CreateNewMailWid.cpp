@@ -377,7 +377,7 @@ void CreateNewMailWid::showEmployeeSelect(int kind, MailAddrEditBox* box) {
     }
     QPointer<ES_EmployeeSelect>& slot = kind == 1 ? m_toSelect : kind == 2 ? m_copySelect : m_bccSelect;
     if (!slot) {
-        slot = new ES_EmployeeSelect(3, nullptr);
+        slot = new ES_EmployeeSelect(3, m_stores, nullptr);
         connect(slot, &ES_EmployeeSelect::sigChosenEmployees, this, &CreateNewMailWid::slotChosenEmployees);
         connect(slot, &ES_EmployeeSelect::sigRelease, this, &CreateNewMailWid::slotEsRelease);
     }

@@ -67,7 +67,7 @@ CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString&
     connect(m_editor, &WebView::sigReceivePasteLocalFile, this, &CreateNewTaskEx::slotUploadFile);
     connect(&m_subjectEdit, &QPlainTextEdit::textChanged, this, &CreateNewTaskEx::slotThemePEditTextChanged);
 
-    m_tool = new CreateNewTaskTool(mode, deps.attachments, nullptr);
+    m_tool = new CreateNewTaskTool(mode, stores, deps.attachments, nullptr);
     connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailAdd, this,
             &CreateNewTaskEx::slotAvailableMgrMailAdd);
     connect(m_tool, &CreateNewTaskTool::sigAvailableMgrMailDel, this,

@@ -36,8 +36,10 @@ QString CreateNewTaskTool::priorityText(int level) {
     return level >= 0 && level < 4 ? QString::fromUtf8(kPriorityTexts[level]) : QString();
 }
 
-CreateNewTaskTool::CreateNewTaskTool(int mode, AttachmentOpener* attachmentOpener, QWidget* parent)
-    : QWidget(parent), m_ui(new Ui::CreateNewTaskTool), m_attachmentOpener(attachmentOpener) {
+CreateNewTaskTool::CreateNewTaskTool(int mode, UserStoreSource& stores, AttachmentOpener* attachmentOpener,
+                                     QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::CreateNewTaskTool), m_stores(stores),
+      m_attachmentOpener(attachmentOpener) {
     m_ui->setupUi(this);
 
     m_managerBox = new UserListEditBox;
@@ -178,7 +180,7 @@ void CreateNewTaskTool::openSelector(QPointer<ES_EmployeeSelect>& selector, User
         e.id = id;
         chosen << e;
     }
-    selector = new ES_EmployeeSelect(2, nullptr);
+    selector = new ES_EmployeeSelect(2, m_stores, nullptr);
     selector->setChosenEmployees(chosen);
     if (principals) {
         connect(selector, &ES_EmployeeSelect::sigChosenEmployees, this,

@@ -20,6 +20,7 @@ class ES_EmployeeSelect;
 class AttachmentOpener;
 class QPushButton;
 class UserListEditBox;
+class UserStoreSource;
 namespace Ui {
 class CreateNewTaskTool;
 }
@@ -27,8 +28,10 @@ class CreateNewTaskTool;
 class CreateNewTaskTool : public QWidget {
     Q_OBJECT
 public:
-    // `attachmentOpener` (may be null) is given to the upload list.
-    CreateNewTaskTool(int mode, AttachmentOpener* attachmentOpener, QWidget* parent = nullptr);
+    // `attachmentOpener` (may be null) is given to the upload list; the people selector reads the
+    // stores of `stores`, which outlive the band.
+    CreateNewTaskTool(int mode, UserStoreSource& stores, AttachmentOpener* attachmentOpener,
+                      QWidget* parent = nullptr);
     ~CreateNewTaskTool() override;
 
     // 0 "普通", 1 "紧急", 2 "重要", 3 "重要且紧急"; other values leave the button as it is.
@@ -99,6 +102,7 @@ private:
     bool settleTypedPeople();
 
     Ui::CreateNewTaskTool* m_ui;
+    UserStoreSource& m_stores;
     UserListEditBox* m_managerBox = nullptr;
     UserListEditBox* m_memberBox = nullptr;
     TaskFinishTime m_timing;

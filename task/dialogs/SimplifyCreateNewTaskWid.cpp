@@ -9,7 +9,7 @@
 #include "ui_SimplifyCreateNewTaskWid.h"
 
 SimplifyCreateNewTaskWid::SimplifyCreateNewTaskWid(const QModelIndex& index, const SimpCNTInteractStru& data,
-                                                   QWidget* parent)
+                                                   UserStoreSource& stores, QWidget* parent)
     : ComWidget(parent), m_ui(new Ui::SimplifyCreateNewTaskWid), m_index(index), m_data(data) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
@@ -22,7 +22,7 @@ SimplifyCreateNewTaskWid::SimplifyCreateNewTaskWid(const QModelIndex& index, con
     setFixedSize(clampToScreen(300, 320));
     m_ui->scntw_theme_lineEdit->setText(data.theme);
     m_ui->scntw_details_textEdit->setPlainText(data.details);
-    m_staff = new StaffSelectWid(this);
+    m_staff = new StaffSelectWid(stores, this);
     m_staff->setStaff(data.staff);
     m_ui->scntw_principalselect_layout->addWidget(m_staff);
     m_time = new TimeSelectWid(data.finishTime, this);

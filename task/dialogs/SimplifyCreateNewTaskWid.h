@@ -10,6 +10,7 @@
 class PrioritySelectWid;
 class StaffSelectWid;
 class TimeSelectWid;
+class UserStoreSource;
 namespace Ui {
 class SimplifyCreateNewTaskWid;
 }
@@ -17,8 +18,9 @@ class SimplifyCreateNewTaskWid;
 class SimplifyCreateNewTaskWid : public ComWidget {
     Q_OBJECT
 public:
+    // The people rows read the stores of `stores`, which outlive the window.
     SimplifyCreateNewTaskWid(const QModelIndex& index, const SimpCNTInteractStru& data,
-                             QWidget* parent = nullptr);
+                             UserStoreSource& stores, QWidget* parent = nullptr);
     ~SimplifyCreateNewTaskWid() override;
 
     QString getTheme() const;

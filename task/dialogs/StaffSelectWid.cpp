@@ -8,7 +8,8 @@
 #include "task/selectors/UserListEditBox.h"
 #include "ui_StaffSelectWid.h"
 
-StaffSelectWid::StaffSelectWid(QWidget* parent) : QWidget(parent), m_ui(new Ui::StaffSelectWid) {
+StaffSelectWid::StaffSelectWid(UserStoreSource& stores, QWidget* parent)
+    : QWidget(parent), m_stores(stores), m_ui(new Ui::StaffSelectWid) {
     m_ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     const Im_UserListManager* hub = Im_UserListManager::instance();
@@ -86,7 +87,7 @@ void StaffSelectWid::slotMgrChange() {
 }
 
 void StaffSelectWid::on_ssw_staffparselect_pb_clicked() {
-    m_chooser = new Task_participants(nullptr);
+    m_chooser = new Task_participants(m_stores, nullptr);
     m_chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_chooser, &Task_participants::sig_inited, this, &StaffSelectWid::slotTpInited);
 }

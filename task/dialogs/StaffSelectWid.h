@@ -10,6 +10,7 @@
 
 class Task_participants;
 class UserListEditBox;
+class UserStoreSource;
 namespace Ui {
 class StaffSelectWid;
 }
@@ -17,7 +18,8 @@ class StaffSelectWid;
 class StaffSelectWid : public QWidget {
     Q_OBJECT
 public:
-    explicit StaffSelectWid(QWidget* parent = nullptr);
+    // The participants dialog keeps its groups in the stores of `stores`, which outlive the rows.
+    explicit StaffSelectWid(UserStoreSource& stores, QWidget* parent = nullptr);
     ~StaffSelectWid() override;
 
     // Typed people not picked become tokens first; false when some text names nobody or
@@ -38,6 +40,7 @@ private slots:
     void on_ssw_staffparselect_pb_clicked();
 
 private:
+    UserStoreSource& m_stores;
     Ui::StaffSelectWid* m_ui;
     UserListEditBox* m_managerBox = nullptr;
     UserListEditBox* m_followerBox = nullptr;

@@ -7,6 +7,7 @@
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/ActGroupGetAll.h"
 #include "org/SelfGroupFile.h"
+#include "storage/UserStoreSource.h"
 #include "task/dialogs/Gbs_Label.h"
 // Its header returns the chooser through an inline conversion that needs the whole class.
 #include "task/selectors/Dia_SelectStaff.h"
@@ -63,8 +64,8 @@ WSSGroupData groupData(const QString& name, const QString& id, const QList<QStri
 }
 } // namespace
 
-Task_participants::Task_participants(QWidget* parent)
-    : ComWinDialog(parent), m_ui(new Ui::Task_participants) {
+Task_participants::Task_participants(UserStoreSource& stores, QWidget* parent)
+    : ComWinDialog(parent), m_stores(stores), m_ui(new Ui::Task_participants) {
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
@@ -85,9 +86,9 @@ Task_participants::Task_participants(QWidget* parent)
     m_ui->tp_addredit_widget->setFocus();
     m_search->focusLastEdit();
 
-    m_officerTree = new Wid_StaffSelect(this);
+    m_officerTree = new Wid_StaffSelect(m_stores, this);
     m_ui->officerstaff_Layout->addWidget(m_officerTree);
-    m_focusTree = new Wid_StaffSelect(this);
+    m_focusTree = new Wid_StaffSelect(m_stores, this);
     m_ui->focusmanstaff_Layout->addWidget(m_focusTree);
     QTimer::singleShot(0, this, &Task_participants::initialGbs);
     m_buttonStyle = new ResultPbStyle(m_ui->tp_makesure_pushButton, nullptr);
@@ -162,11 +163,13 @@ Gbs_Label* Task_participants::findLabel(const QString& groupId) const {
 }
 
 void Task_participants::initialGbs() {
+    SelfGroupFile* file = m_stores.groupsFile();
     QList<QPair<QString, QString>> groups;
-    selfGroupList(groups);
+    if (file)
+        file->listGroups(groups);
     for (const auto& g : qAsConst(groups)) {
         QList<PersonInfo> persons;
-        selfGroupMembers(g.first, persons);
+        file->groupMembers(g.first, persons);
         QList<QString> ids;
         for (const PersonInfo& p : qAsConst(persons))
             if (!p.id.isEmpty())
@@ -252,7 +255,8 @@ void Task_participants::on_tp_addbgs_pushButton_clicked() {
 void Task_participants::slotNewGroupFinished(QString&, QString& groupname, QList<QString>& ids) {
     // One write: a group and its members land together or not at all.
     QString id;
-    if (!selfGroupAddWithMembers(groupname, ids, id)) {
+    SelfGroupFile* file = m_stores.groupsFile();
+    if (!file || !file->addGroupWithMembers(groupname, ids, id)) {
         storeFailed();
         return;
     }
@@ -329,7 +333,8 @@ void Task_participants::slotOldGroupFinished(QString& groupid, QString& groupnam
     Gbs_Label* label = findLabel(groupid);
     if (!label)
         return;
-    if (label->groupType() == BuildSelfGroup && !selfGroupUpdate(groupid, groupname, ids)) {
+    SelfGroupFile* file = m_stores.groupsFile();
+    if (label->groupType() == BuildSelfGroup && (!file || !file->updateGroup(groupid, groupname, ids))) {
         storeFailed();
         return;
     }
@@ -344,7 +349,8 @@ void Task_participants::slotOldGroupDelete(QString& groupid) {
     Gbs_Label* label = findLabel(groupid);
     if (!label)
         return;
-    if (label->groupType() == BuildSelfGroup && !selfGroupDelete(groupid)) {
+    SelfGroupFile* file = m_stores.groupsFile();
+    if (label->groupType() == BuildSelfGroup && (!file || !file->deleteGroup(groupid))) {
         storeFailed();
         return;
     }

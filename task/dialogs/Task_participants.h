@@ -14,6 +14,7 @@ class GroupManager;
 class Gbs_Label;
 class ResultPbStyle;
 class UserListEditBox;
+class UserStoreSource;
 class Wid_StaffSelect;
 class Widget_GroupBuildSelf_Manager;
 struct ActGroupDetailMemRsp;
@@ -24,7 +25,8 @@ class Task_participants;
 class Task_participants : public ComWinDialog {
     Q_OBJECT
 public:
-    explicit Task_participants(QWidget* parent = nullptr);
+    // The self-built groups are kept in the groups file of `stores`, which outlive the dialog.
+    explicit Task_participants(UserStoreSource& stores, QWidget* parent = nullptr);
     ~Task_participants() override;
 
     void selectTab(int index);
@@ -79,6 +81,7 @@ private:
     void clickedMembersArrived(const ActGroupDetailMemRsp& rsp);
     void storeFailed();
 
+    UserStoreSource& m_stores;
     Ui::Task_participants* m_ui;
     UserListEditBox* m_search = nullptr;
     QPointer<Widget_GroupBuildSelf_Manager> m_newEditor;

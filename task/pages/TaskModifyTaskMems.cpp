@@ -7,7 +7,7 @@ void afterTaskChange(const SessionSyncs* syncs, bool withComments);
 
 TaskModifyTaskMems::TaskModifyTaskMems(const QString& taskId, UserStoreSource& stores,
                                        const SessionSyncs* syncs, QObject* parent)
-    : QObject(parent), m_taskId(taskId), m_syncs(syncs), m_detail(stores) {
+    : QObject(parent), m_taskId(taskId), m_stores(stores), m_syncs(syncs), m_detail(stores) {
     connect(this, &TaskModifyTaskMems::sigCloseTaskModifyMems, windowNotifier(),
             &StandaloneWindowNotifier::closed);
     connect(&m_update, &ActTaskUpdateMember::sigGetHttpResult, this,
@@ -42,7 +42,7 @@ void TaskModifyTaskMems::onDetail(const ActTaskGetDetailCmmtRsp& rsp) {
         e.id = it.key();
         chosen << e;
     }
-    auto* selector = new ES_EmployeeSelect(2, nullptr);
+    auto* selector = new ES_EmployeeSelect(2, m_stores, nullptr);
     selector->setChosenEmployees(chosen);
     selector->setWinTitle(tr("任务抄送人"));
     connect(selector, &ES_EmployeeSelect::sigChosenEmployees, this,

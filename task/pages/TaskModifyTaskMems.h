@@ -20,8 +20,8 @@ class UserStoreSource;
 class TaskModifyTaskMems : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
-    // Reads the task of the task store of `stores`; a change made starts the task sync `syncs`
-    // answers at the time (null: none). Both outlive it.
+    // Reads the task of the task store of `stores`, and its selector the people of their stores;
+    // a change made starts the task sync `syncs` answers at the time (null: none). Both outlive it.
     TaskModifyTaskMems(const QString& taskId, UserStoreSource& stores, const SessionSyncs* syncs,
                        QObject* parent = nullptr);
     ~TaskModifyTaskMems() override;
@@ -43,6 +43,7 @@ private:
     void dropSelector(QObject* selector);
 
     QString m_taskId;
+    UserStoreSource& m_stores;
     const SessionSyncs* m_syncs = nullptr;
     ActTaskGetDetailCmmt m_detail;
     ActTaskUpdateMember m_update;

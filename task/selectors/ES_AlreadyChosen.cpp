@@ -6,7 +6,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "org/ActMyGroupGetMembers.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/selectors/ES_AlreadyChosenItem.h"
 #include "task/selectors/MailContactReads.h"
 #include "ui/frame/FlowLayout.h"
@@ -15,8 +15,8 @@
 
 const char* ES_AlreadyChosen::kEmpTypeProperty = "esEmployeeType";
 
-ES_AlreadyChosen::ES_AlreadyChosen(int mode, QWidget* parent)
-    : QWidget(parent), m_mode(mode), ui(new Ui::ES_AlreadyChosen) {
+ES_AlreadyChosen::ES_AlreadyChosen(int mode, UserStoreSource& stores, QWidget* parent)
+    : QWidget(parent), m_mode(mode), m_stores(stores), ui(new Ui::ES_AlreadyChosen) {
     ui->setupUi(this);
     connect(ui->esac_removeAllPb, &QPushButton::clicked, this, &ES_AlreadyChosen::slotDelAllChosenItem);
     m_flow = new FlowLayout(-1, 4, 4);
@@ -100,7 +100,7 @@ void ES_AlreadyChosen::addChatObject(ES_EmployeeType empType, const QString& id)
 }
 
 void ES_AlreadyChosen::addUserdefinedRoll(const QString& id) {
-    DBOrg* store = DBManager::instance()->orgDb();
+    DBOrg* store = m_stores.orgDb();
     QList<MyGroupInfo> lists;
     if (!store || !store->getMyGroups(lists))
         return;
@@ -121,7 +121,7 @@ void ES_AlreadyChosen::expandChosen(ES_EmployeeType empType, const QString& id) 
         ids << id;
         break;
     case ES_TypeGroup: {
-        DBOrg* store = DBManager::instance()->orgDb();
+        DBOrg* store = m_stores.orgDb();
         QList<GroupMemberInfo> members;
         if (store && store->getGroupMembers(id, members))
             for (const GroupMemberInfo& m : qAsConst(members))
@@ -162,7 +162,7 @@ void ES_AlreadyChosen::addPerson(ES_EmployeeType empType, const QString& personI
     } else if (m_mode == ES_ModeECT) {
         if (empType == ES_TypeExternalContact) {
             InBoxContactInfo contact;
-            if (!mailContactOfStore(personId, contact))
+            if (!mailContactOfStore(m_stores, personId, contact))
                 return;
             addChosenItem(contact.nickName.isEmpty() ? contact.address : contact.nickName, personId,
                           contact.address, ES_TypeExternalContact);
@@ -176,7 +176,7 @@ void ES_AlreadyChosen::addPerson(ES_EmployeeType empType, const QString& personI
 }
 
 void ES_AlreadyChosen::fetchUserdefinedRollMembers(const QString& id) {
-    auto* act = new ActMyGroupGetMembers;
+    auto* act = new ActMyGroupGetMembers(m_stores);
     act->setAutoDelete(true);
     act->setProperty(kEmpTypeProperty, int(ES_TypeUserdefinedRoll));
     // The action answers from a pool thread and deletes itself at once; by the time the answer

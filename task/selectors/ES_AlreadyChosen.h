@@ -14,6 +14,7 @@
 
 class ES_AlreadyChosenItem;
 class FlowLayout;
+class UserStoreSource;
 namespace Ui {
 class ES_AlreadyChosen;
 }
@@ -21,7 +22,9 @@ class ES_AlreadyChosen;
 class ES_AlreadyChosen : public QWidget {
     Q_OBJECT
 public:
-    explicit ES_AlreadyChosen(int mode, QWidget* parent = nullptr);
+    // Groups, custom lists and mail contacts are read from the stores of `stores`, which outlive
+    // the panel.
+    ES_AlreadyChosen(int mode, UserStoreSource& stores, QWidget* parent = nullptr);
     ~ES_AlreadyChosen() override;
 
     // Mode 3 loading of a record as given; only kind 5, and not when its id (without one, its
@@ -56,6 +59,7 @@ private:
     static QString entryKey(int empType, const QString& id, const QString& mail = QString());
 
     int m_mode;
+    UserStoreSource& m_stores;
     Ui::ES_AlreadyChosen* ui;
     FlowLayout* m_flow = nullptr;
     QList<ES_AlreadyChosenItem*> m_items;

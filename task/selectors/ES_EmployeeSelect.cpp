@@ -19,8 +19,8 @@
 #include <QCloseEvent>
 #include <QSettings>
 
-ES_EmployeeSelect::ES_EmployeeSelect(int mode, QWidget* parent)
-    : ComWidget(parent), m_mode(mode), ui(new Ui::ES_EmployeeSelect) {
+ES_EmployeeSelect::ES_EmployeeSelect(int mode, UserStoreSource& stores, QWidget* parent)
+    : ComWidget(parent), m_mode(mode), m_stores(stores), ui(new Ui::ES_EmployeeSelect) {
     qRegisterMetaType<ES_EmployeeType>("ES_EmployeeType");
     qRegisterMetaType<ES_TabType>("ES_TabType");
     ui->setupUi(centralWidget());
@@ -97,7 +97,7 @@ void ES_EmployeeSelect::createTab() {
 void ES_EmployeeSelect::createExternal() {
     if (m_external)
         return;
-    m_external = new ES_ExternalContact(this);
+    m_external = new ES_ExternalContact(m_stores, this);
     ui->es_employeeTabLayout->addWidget(m_external);
     connectPage(m_external);
 }
@@ -105,7 +105,7 @@ void ES_EmployeeSelect::createExternal() {
 void ES_EmployeeSelect::createChosen() {
     if (m_chosen)
         return;
-    m_chosen = new ES_AlreadyChosen(m_mode, this);
+    m_chosen = new ES_AlreadyChosen(m_mode, m_stores, this);
     ui->es_alreadyChosenLayout->addWidget(m_chosen);
 }
 
@@ -131,7 +131,7 @@ void ES_EmployeeSelect::createPages() {
         connectPage(m_org);
     }
     if (!m_userdefined) {
-        m_userdefined = new ES_UserdefinedRoll(this);
+        m_userdefined = new ES_UserdefinedRoll(m_stores, this);
         ui->es_totalemployeeLayout->addWidget(m_userdefined);
         connectPage(m_userdefined);
     }
@@ -150,8 +150,9 @@ void ES_EmployeeSelect::createPages() {
 void ES_EmployeeSelect::createSearch() {
     if (m_search)
         return;
-    m_search = new SearchWidget(tr("搜索联系人或群……"),
-                                SearchUsers | SearchGroups | SearchDepartments | SearchMyGroups, this);
+    m_search =
+        new SearchWidget(tr("搜索联系人或群……"),
+                         SearchUsers | SearchGroups | SearchDepartments | SearchMyGroups, m_stores, this);
     m_search->setStyleType(1);
     ui->es_searchLayout->addWidget(m_search);
     connect(m_search, &SearchWidget::sigSearchSelected, this, &ES_EmployeeSelect::slotAvailableMailAdd);

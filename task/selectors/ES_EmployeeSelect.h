@@ -21,6 +21,7 @@ class ES_OrganizationStructure;
 class ES_UserdefinedRoll;
 class ResultPbStyle;
 class SearchWidget;
+class UserStoreSource;
 namespace Ui {
 class ES_EmployeeSelect;
 }
@@ -28,7 +29,8 @@ class ES_EmployeeSelect;
 class ES_EmployeeSelect : public ComWidget {
     Q_OBJECT
 public:
-    explicit ES_EmployeeSelect(int mode, QWidget* parent = nullptr);
+    // Its pages read the signed-in user's stores from `stores`, which outlive the window.
+    ES_EmployeeSelect(int mode, UserStoreSource& stores, QWidget* parent = nullptr);
     ~ES_EmployeeSelect() override;
 
     void setChosenEmployees(const QList<ES_EmployeeDataStr>& list);
@@ -70,6 +72,7 @@ private:
     void connectPage(QObject* page);
 
     int m_mode;
+    UserStoreSource& m_stores;
     Ui::ES_EmployeeSelect* ui;
     ES_EmployeeTab* m_tab = nullptr;
     ES_AlreadyChosen* m_chosen = nullptr;

@@ -4,7 +4,8 @@
 #include "task/selectors/MailContactReads.h"
 #include "ui_ES_ExternalContact.h"
 
-ES_ExternalContact::ES_ExternalContact(QWidget* parent) : QWidget(parent), ui(new Ui::ES_ExternalContact) {
+ES_ExternalContact::ES_ExternalContact(UserStoreSource& stores, QWidget* parent)
+    : QWidget(parent), ui(new Ui::ES_ExternalContact), m_stores(stores) {
     ui->setupUi(this);
     connect(ui->esec_listWidget, &QListWidget::itemClicked, this, &ES_ExternalContact::slotItemClicked);
     loadContacts();
@@ -15,7 +16,7 @@ ES_ExternalContact::~ES_ExternalContact() { delete ui; }
 QListWidget* ES_ExternalContact::listWidget() const { return ui->esec_listWidget; }
 
 void ES_ExternalContact::loadContacts() {
-    for (const InBoxContactInfo& c : mailContactsOfStore()) {
+    for (const InBoxContactInfo& c : mailContactsOfStore(m_stores)) {
         auto* row = new ES_ExternalContactItem(this);
         row->setItemData(c.nickName, c.address, c.uuid, ES_TypeExternalContact);
         auto* item = new QListWidgetItem;

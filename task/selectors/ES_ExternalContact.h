@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class UserStoreSource;
 class QListWidget;
 class QListWidgetItem;
 namespace Ui {
@@ -15,7 +16,8 @@ class ES_ExternalContact;
 class ES_ExternalContact : public QWidget {
     Q_OBJECT
 public:
-    explicit ES_ExternalContact(QWidget* parent = nullptr);
+    // The contacts are those of the mail contact store of `stores`, which outlive the page.
+    explicit ES_ExternalContact(UserStoreSource& stores, QWidget* parent = nullptr);
     ~ES_ExternalContact() override;
 
     void loadContacts();
@@ -29,4 +31,5 @@ public slots:
 
 private:
     Ui::ES_ExternalContact* ui;
+    UserStoreSource& m_stores;
 };

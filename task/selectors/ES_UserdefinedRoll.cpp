@@ -7,18 +7,19 @@
 #include "org/ActMyGroupNew.h"
 #include "org/ActMyGroupSync.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/selectors/ES_MyGroup.h"
 #include "task/selectors/ES_UserDefinedRollItem.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui_ES_UserdefinedRoll.h"
 
-ES_UserdefinedRoll::ES_UserdefinedRoll(QWidget* parent) : QWidget(parent), ui(new Ui::ES_UserdefinedRoll) {
+ES_UserdefinedRoll::ES_UserdefinedRoll(UserStoreSource& stores, QWidget* parent)
+    : QWidget(parent), ui(new Ui::ES_UserdefinedRoll), m_stores(stores) {
     ui->setupUi(this);
     connect(ui->esuder_createPb, &QPushButton::clicked, this, &ES_UserdefinedRoll::slotCreateMyGroup);
     connect(ui->esudr_listWidget, &QListWidget::itemClicked, this,
             &ES_UserdefinedRoll::slotListWidgetClicked);
-    auto* sync = new ActMyGroupSync;
+    auto* sync = new ActMyGroupSync(m_stores);
     sync->setAutoDelete(true);
     connect(sync, &ActMyGroupSync::sigGetHttpResult, this, &ES_UserdefinedRoll::slotMyGroupSyncResult);
     sync->startSync();
@@ -66,7 +67,7 @@ QList<ES_MyGroup*> ES_UserdefinedRoll::sendingEditors() const {
 void ES_UserdefinedRoll::slotMyGroupSyncResult(ActMyGroupSyncResp resp) {
     if (!resp.isSuccess)
         return;
-    DBOrg* store = DBManager::instance()->orgDb();
+    DBOrg* store = m_stores.orgDb();
     QList<MyGroupInfo> lists;
     if (!store || !store->getMyGroups(lists))
         return;
@@ -117,7 +118,7 @@ void ES_UserdefinedRoll::slotCreateMyGroup() { openEditor(QString(), QStringLite
 
 void ES_UserdefinedRoll::slotRollItemModify(QString name, QString id) {
     m_pending.append(openEditor(name, id, 1));
-    auto* act = new ActMyGroupGetMembers;
+    auto* act = new ActMyGroupGetMembers(m_stores);
     act->setAutoDelete(true);
     act->setObjectName(id);
     // Answered from a pool thread by an action that deletes itself at once: the list id travels
@@ -164,7 +165,7 @@ void ES_UserdefinedRoll::slotMyGroupOperFinished() {
         return; // its request is already on its way
     QObject* started = nullptr;
     if (editor->mode() == 0) {
-        auto* act = new ActMyGroupNew;
+        auto* act = new ActMyGroupNew(m_stores);
         act->setAutoDelete(true);
         connect(act, &ActMyGroupNew::sigGetHttpResult, this, &ES_UserdefinedRoll::slotDealMyGroupNew);
         if (act->startAsync(name, members))
@@ -172,7 +173,7 @@ void ES_UserdefinedRoll::slotMyGroupOperFinished() {
         else
             act->deleteLater();
     } else if (editor->mode() == 1) {
-        auto* act = new ActMyGroupModify;
+        auto* act = new ActMyGroupModify(m_stores);
         act->setAutoDelete(true);
         connect(act, &ActMyGroupModify::sigGetHttpResult, this, &ES_UserdefinedRoll::slotDealMyGroupModify);
         if (act->startAsync(editor->groupId(), name, members))
@@ -220,7 +221,7 @@ void ES_UserdefinedRoll::slotRollItemDel(QString name, QString id) {
     Q_UNUSED(name)
     if (askYesNoBox(this, tr("提示"), tr("确定要删除自定义名单吗"), tr("确定"), tr("取消"), 3))
         return;
-    auto* act = new ActMyGroupDelete;
+    auto* act = new ActMyGroupDelete(m_stores);
     act->setAutoDelete(true);
     connect(act, &ActMyGroupDelete::sigGetHttpResult, this, &ES_UserdefinedRoll::slotDealMyGroupDelete);
     if (!act->startAsync(id))

@@ -18,6 +18,7 @@
 
 class ES_MyGroup;
 class ES_UserDefinedRollItem;
+class UserStoreSource;
 class QListWidget;
 class QListWidgetItem;
 namespace Ui {
@@ -27,7 +28,8 @@ class ES_UserdefinedRoll;
 class ES_UserdefinedRoll : public QWidget {
     Q_OBJECT
 public:
-    explicit ES_UserdefinedRoll(QWidget* parent = nullptr);
+    // The lists are kept in the org store of `stores`, which outlive the page.
+    explicit ES_UserdefinedRoll(UserStoreSource& stores, QWidget* parent = nullptr);
     ~ES_UserdefinedRoll() override;
 
     QListWidget* listWidget() const;
@@ -60,6 +62,7 @@ private:
     ES_MyGroup* takeSendingEditor(QObject* action);
 
     Ui::ES_UserdefinedRoll* ui;
+    UserStoreSource& m_stores;
     QList<QPair<ES_UserDefinedRollItem*, QListWidgetItem*>> m_rows;
     QList<QPointer<ES_MyGroup>> m_pending;
     QHash<QObject*, QPointer<ES_MyGroup>> m_sending;

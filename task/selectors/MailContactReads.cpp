@@ -2,27 +2,28 @@
 
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 
 namespace {
 
 // Before sign-in there is no user folder: a read then must not make the process's store, or it
 // would keep an empty path for the whole run.
-DbInBoxContact* contactStore() {
+DbInBoxContact* contactStore(UserStoreSource& stores) {
     if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
         return nullptr;
-    return DBManager::instance()->inboxContactDb();
+    return stores.inboxContactDb();
 }
 
 } // namespace
 
-QList<InBoxContactInfo> mailContactsOfStore() {
+QList<InBoxContactInfo> mailContactsOfStore(UserStoreSource& stores) {
     QList<InBoxContactInfo> contacts;
-    if (DbInBoxContact* store = contactStore())
+    if (DbInBoxContact* store = contactStore(stores))
         store->getAllContacts(contacts);
     return contacts;
 }
 
-bool mailContactOfStore(const QString& id, InBoxContactInfo& out) {
-    DbInBoxContact* store = contactStore();
+bool mailContactOfStore(UserStoreSource& stores, const QString& id, InBoxContactInfo& out) {
+    DbInBoxContact* store = contactStore(stores);
     return store && store->getContactById(out, id);
 }

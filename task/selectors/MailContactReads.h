@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
-// The live contacts ordered by nick-name pinyin.
-QList<InBoxContactInfo> mailContactsOfStore();
+class UserStoreSource;
+
+// The live contacts of the mail contact store of `stores`, ordered by nick-name pinyin.
+QList<InBoxContactInfo> mailContactsOfStore(UserStoreSource& stores);
 // The live contact with this id; false when there is none.
-bool mailContactOfStore(const QString& id, InBoxContactInfo& out);
+bool mailContactOfStore(UserStoreSource& stores, const QString& id, InBoxContactInfo& out);

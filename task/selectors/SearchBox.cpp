@@ -1,7 +1,6 @@
 #include "task/selectors/SearchBox.h"
 
 #include "app/CommonUtils.h"
-#include "storage/DBManager.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "ui_SearchBox.h"
 
@@ -20,11 +19,8 @@ void giveFusion(QWidget* w) {
 
 } // namespace
 
-SearchBox::SearchBox(int mode, const WebViewDeps& deps, QWidget* parent)
-    // Its maker, the main window, has no source of the stores to hand yet: the manager's is taken
-    // here, once.
-    : QWidget(parent), ui(new Ui::SearchBox), m_mode(mode), m_webViews(deps),
-      m_stores(*DBManager::instance()) {
+SearchBox::SearchBox(int mode, const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent)
+    : QWidget(parent), ui(new Ui::SearchBox), m_mode(mode), m_webViews(deps), m_stores(stores) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
     ui->searchClean->hide();

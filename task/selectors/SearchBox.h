@@ -22,7 +22,8 @@ class UserStoreSource;
 class SearchBox : public QWidget {
     Q_OBJECT
 public:
-    explicit SearchBox(int mode, const WebViewDeps& deps, QWidget* parent = nullptr);
+    // Its popup searches the stores of `stores`, which outlive the box.
+    SearchBox(int mode, const WebViewDeps& deps, UserStoreSource& stores, QWidget* parent = nullptr);
     ~SearchBox() override;
 
     int mode() const { return m_mode; }

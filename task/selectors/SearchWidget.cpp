@@ -4,11 +4,11 @@
 #include "task/selectors/UserSearchEdit.h"
 #include "ui_SearchWidget.h"
 
-SearchWidget::SearchWidget(const QString& placeholder, int kinds, QWidget* parent)
+SearchWidget::SearchWidget(const QString& placeholder, int kinds, UserStoreSource& stores, QWidget* parent)
     : QWidget(parent), ui(new Ui::SearchWidget) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
-    m_edit = new UserSearchEdit(placeholder, kinds, this);
+    m_edit = new UserSearchEdit(placeholder, kinds, stores, this);
     ui->searchLayout->insertWidget(0, m_edit);
     connect(m_edit, &UserSearchEdit::sigSearchSelected, this, &SearchWidget::sigSearchSelected);
 }

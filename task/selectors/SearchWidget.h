@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class UserSearchEdit;
+class UserStoreSource;
 namespace Ui {
 class SearchWidget;
 }
@@ -12,7 +13,8 @@ class SearchWidget;
 class SearchWidget : public QWidget {
     Q_OBJECT
 public:
-    SearchWidget(const QString& placeholder, int kinds, QWidget* parent = nullptr);
+    // The edit searches the stores of `stores`, which outlive the field.
+    SearchWidget(const QString& placeholder, int kinds, UserStoreSource& stores, QWidget* parent = nullptr);
     ~SearchWidget() override;
 
     // 0 grey rounded border, 1 transparent frame; other values change nothing.

@@ -9,7 +9,7 @@
 #include "contacts/Im_UserItemWrapper.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
-#include "storage/DBManager.h"
+#include "storage/UserStoreSource.h"
 #include "task/selectors/UserSearchList.h"
 
 #include <QGuiApplication>
@@ -41,8 +41,9 @@ QSet<const Im_Item*> departmentsOf(const Im_UserListManager* hub, const QString&
 
 } // namespace
 
-UserSearchEdit::UserSearchEdit(const QString& placeholder, int kinds, QWidget* parent)
-    : QLineEdit(parent), m_kinds(kinds) {
+UserSearchEdit::UserSearchEdit(const QString& placeholder, int kinds, UserStoreSource& stores,
+                               QWidget* parent)
+    : QLineEdit(parent), m_stores(stores), m_kinds(kinds) {
     setObjectName(QStringLiteral("UserSearchEdit"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
     setFrame(false);
@@ -154,7 +155,7 @@ void UserSearchEdit::fillRows(const QString& text) {
                 addRow(d->name(), d->name(), d->id(), SearchResultDepartment);
     }
     if (m_kinds & SearchMyGroups) {
-        DBOrg* store = DBManager::instance()->orgDb();
+        DBOrg* store = m_stores.orgDb();
         // Read once, not at every key: the copy stays good until the store is written.
         if (store && (store != m_listsStore || store->writeGeneration() != m_listsGeneration)) {
             const quint64 generation = store->writeGeneration();

@@ -13,6 +13,7 @@
 #include <QVector>
 
 class Im_UserItemData;
+class UserStoreSource;
 
 enum UserSearchKind : int {
     SearchUsers = 0x01,
@@ -36,7 +37,8 @@ enum UserSearchResultType : int {
 class UserSearchEdit : public QLineEdit {
     Q_OBJECT
 public:
-    UserSearchEdit(const QString& placeholder, int kinds, QWidget* parent = nullptr);
+    // The custom lists are read from the org store of `stores`, which outlive the edit.
+    UserSearchEdit(const QString& placeholder, int kinds, UserStoreSource& stores, QWidget* parent = nullptr);
 
     int searchKinds() const { return m_kinds; }
     UserSearchList* resultList() const { return m_list; }
@@ -76,6 +78,7 @@ private:
 
     static constexpr int kMaxElided = 50000;
 
+    UserStoreSource& m_stores;
     UserSearchList* m_list = nullptr;
     int m_kinds = 0;
     int m_elideWidth = 240;

@@ -4,6 +4,7 @@
 #include "contacts/Im_Item.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/SelfGroupFile.h"
+#include "storage/UserStoreSource.h"
 #include "task/selectors/OrgTreeRows.h"
 #include "ui_Wid_StaffSelect.h"
 
@@ -27,7 +28,8 @@ WSSItemData staffDataOf(const QStandardItem* row) {
 
 } // namespace
 
-Wid_StaffSelect::Wid_StaffSelect(QWidget* parent) : QWidget(parent), ui(new Ui::Wid_StaffSelect) {
+Wid_StaffSelect::Wid_StaffSelect(UserStoreSource& stores, QWidget* parent)
+    : QWidget(parent), ui(new Ui::Wid_StaffSelect) {
     qRegisterMetaType<WSSItemData>("WSSItemData");
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
@@ -39,7 +41,7 @@ Wid_StaffSelect::Wid_StaffSelect(QWidget* parent) : QWidget(parent), ui(new Ui::
     ui->wss_treeView->setModel(m_model);
     if (Im_UserListManager* hub = Im_UserListManager::instance())
         connect(hub, &Im_UserListManager::sigInitFinish, this, &Wid_StaffSelect::on_orgGetFinished);
-    loadGroups();
+    loadGroups(stores);
     buildGroupRow();
     buildCompanyRow();
     setExpansion();
@@ -49,16 +51,17 @@ Wid_StaffSelect::~Wid_StaffSelect() { delete ui; }
 
 QTreeView* Wid_StaffSelect::treeView() const { return ui->wss_treeView; }
 
-void Wid_StaffSelect::loadGroups() {
+void Wid_StaffSelect::loadGroups(UserStoreSource& stores) {
+    SelfGroupFile* file = stores.groupsFile();
     QList<QPair<QString, QString>> pairs;
-    if (!selfGroupList(pairs))
+    if (!file || !file->listGroups(pairs))
         return;
     for (const auto& pair : qAsConst(pairs)) {
         WSSGroupData g;
         g.id = pair.first;
         g.name = pair.second;
         QList<PersonInfo> persons;
-        if (selfGroupMembers(g.id, persons))
+        if (file->groupMembers(g.id, persons))
             for (const PersonInfo& p : qAsConst(persons))
                 g.ids << p.id;
         m_groups << g;

@@ -14,6 +14,7 @@
 class QStandardItem;
 class QStandardItemModel;
 class QTreeView;
+class UserStoreSource;
 namespace Ui {
 class Wid_StaffSelect;
 }
@@ -35,7 +36,8 @@ class Wid_StaffSelect : public QWidget {
 public:
     static constexpr int DataRole = Qt::UserRole + 1;
 
-    explicit Wid_StaffSelect(QWidget* parent = nullptr);
+    // The self-built groups are read from the groups file of `stores`.
+    explicit Wid_StaffSelect(UserStoreSource& stores, QWidget* parent = nullptr);
     ~Wid_StaffSelect() override;
 
     void addGroup(const WSSGroupData& group);
@@ -56,7 +58,7 @@ public slots:
     void on_wss_treeView_clicked(const QModelIndex& index);
 
 private:
-    void loadGroups();
+    void loadGroups(UserStoreSource& stores);
     void buildGroupRow();
     void buildCompanyRow();
     void setExpansion();

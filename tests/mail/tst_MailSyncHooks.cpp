@@ -68,9 +68,9 @@ private slots:
     void beforeSignInNoStoreIsMade() {
         clearSession();
         QVERIFY(DbInBoxContact::signedInNickName(m_stores, "x@ext.com").isEmpty());
-        QVERIFY(mailContactsOfStore().isEmpty());
+        QVERIFY(mailContactsOfStore(m_stores).isEmpty());
         InBoxContactInfo contact;
-        QVERIFY(!mailContactOfStore("e1", contact));
+        QVERIFY(!mailContactOfStore(m_stores, "e1", contact));
         // A sync asks nothing and ends, later, as an empty answer would.
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
         SyncInBoxManager manager(m_stores);
@@ -157,13 +157,13 @@ private slots:
         QVERIFY(store.syncContacts({externalContact("e2", QStringLiteral("Anna"), "anna@ext.com", 3),
                                     externalContact("e3", QStringLiteral("删"), "del@ext.com", 4, 1)}));
         QStringList names;
-        for (const InBoxContactInfo& c : mailContactsOfStore())
+        for (const InBoxContactInfo& c : mailContactsOfStore(m_stores))
             names << c.nickName;
         QCOMPARE(names, (QStringList{"Anna", QStringLiteral("老王")}));
         InBoxContactInfo found;
-        QVERIFY(mailContactOfStore("e1", found));
+        QVERIFY(mailContactOfStore(m_stores, "e1", found));
         QCOMPARE(found.address, QStringLiteral("wang@ext.com"));
-        QVERIFY(!mailContactOfStore("e3", found));
+        QVERIFY(!mailContactOfStore(m_stores, "e3", found));
     }
 
     void cleanupTestCase() { SqliteHelperV2::closeThreadConnections(); }

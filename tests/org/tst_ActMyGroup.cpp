@@ -96,44 +96,44 @@ void tst_ActMyGroup::requestShapes_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("fields");
     const QStringList three{"members=a", "members=b", "members=c"};
-    QTest::newRow("new") << Starter([](QObject*& a) {
-        auto* x = new ActMyGroupNew;
+    QTest::newRow("new") << Starter([this](QObject*& a) {
+        auto* x = new ActMyGroupNew(m_stores);
         a = x;
         return x->startAsync("组 一", {"a", "b", "c"});
     }) << QByteArray("POST")
                          << kApi + ".json" << QStringList{"name=组 一"} + three;
-    QTest::newRow("new, nothing given") << Starter([](QObject*& a) {
-        auto* x = new ActMyGroupNew;
+    QTest::newRow("new, nothing given") << Starter([this](QObject*& a) {
+        auto* x = new ActMyGroupNew(m_stores);
         a = x;
         return x->startAsync("", {});
     }) << QByteArray("POST") << kApi + ".json"
                                         << QStringList{"name="};
-    QTest::newRow("modify") << Starter([](QObject*& a) {
-        auto* x = new ActMyGroupModify;
+    QTest::newRow("modify") << Starter([this](QObject*& a) {
+        auto* x = new ActMyGroupModify(m_stores);
         a = x;
         return x->startAsync("g1", "新名", {});
     }) << QByteArray("POST") << kApi + "/g1.json"
                             << QStringList{"name=新名"};
-    QTest::newRow("delete") << Starter([](QObject*& a) {
-        auto* x = new ActMyGroupDelete;
+    QTest::newRow("delete") << Starter([this](QObject*& a) {
+        auto* x = new ActMyGroupDelete(m_stores);
         a = x;
         return x->startAsync("g1");
     }) << QByteArray("DELETE")
                             << kApi + "/g1.json" << QStringList();
-    QTest::newRow("add members") << Starter([](QObject*& a) {
-        auto* x = new ActMyGroupAddMembers;
+    QTest::newRow("add members") << Starter([this](QObject*& a) {
+        auto* x = new ActMyGroupAddMembers(m_stores);
         a = x;
         return x->startAsync("g1", {"a", "b", "c"});
     }) << QByteArray("POST") << kApi + "/g1/members.json"
                                  << three;
-    QTest::newRow("delete members") << Starter([](QObject*& a) {
-        auto* x = new ActMyGroupDeleteMembers;
+    QTest::newRow("delete members") << Starter([this](QObject*& a) {
+        auto* x = new ActMyGroupDeleteMembers(m_stores);
         a = x;
         return x->startAsync("g1", {"a", "b", "c"});
     }) << QByteArray("DELETE") << kApi + "/g1/members.json"
                                     << three;
-    QTest::newRow("group id stays one path segment") << Starter([](QObject*& a) {
-        auto* x = new ActMyGroupDelete;
+    QTest::newRow("group id stays one path segment") << Starter([this](QObject*& a) {
+        auto* x = new ActMyGroupDelete(m_stores);
         a = x;
         return x->startAsync("../x?y");
     }) << QByteArray("DELETE") << kApi + "/../x?y.json"
@@ -165,16 +165,16 @@ void tst_ActMyGroup::requestShapes() {
 }
 
 void tst_ActMyGroup::refusedStartsSendNothing() {
-    ActMyGroupModify modify;
+    ActMyGroupModify modify(m_stores);
     QVERIFY(!modify.startAsync("", "名", {}));
     QVERIFY(!modify.startAsync("g1", "", {}));
-    ActMyGroupDelete del;
+    ActMyGroupDelete del(m_stores);
     QVERIFY(!del.startAsync(""));
-    ActMyGroupAddMembers add;
+    ActMyGroupAddMembers add(m_stores);
     QVERIFY(!add.startAsync("g1", {}));
-    ActMyGroupDeleteMembers remove;
+    ActMyGroupDeleteMembers remove(m_stores);
     QVERIFY(!remove.startAsync("", {"a"}));
-    ActMyGroupGetMembers members;
+    ActMyGroupGetMembers members(m_stores);
     QVERIFY(!members.startAsync(""));
     QTest::qWait(100);
     QCOMPARE(m_env.server.requestCount(), 0);
@@ -189,7 +189,7 @@ void tst_ActMyGroup::changeThenSyncThenOneReport() {
     HttpTestReply sync = HttpTestReply::json(syncPage({group("g7", 7)}));
     sync.delayMs = 200;
     m_env.server.script(kSync, sync);
-    QPointer<ActMyGroupNew> act = new ActMyGroupNew;
+    QPointer<ActMyGroupNew> act = new ActMyGroupNew(m_stores);
     act->setAutoDelete(true);
     QSignalSpy spy(act.data(), &ActMyGroupNew::sigGetHttpResult);
     QList<MyGroupInfo> seenAtReport;
@@ -215,7 +215,7 @@ void tst_ActMyGroup::failedSyncIsToldApartFromTheChange() {
     m_env.server.script(kApi + ".json",
                         HttpTestReply::json(R"({"result":0,"msg":"建好了","group":{"uuid":"g1"}})"));
     m_env.server.script(kSync, HttpTestReply::json(R"({"result":-2,"msg":"同步失败"})"));
-    ActMyGroupNew act;
+    ActMyGroupNew act(m_stores);
     QSignalSpy spy(&act, &ActMyGroupNew::sigGetHttpResult);
     QSignalSpy synced(&act, &ActMyGroupNew::sigGroupsSynced);
     QVERIFY(act.startAsync("一", {}));
@@ -230,7 +230,7 @@ void tst_ActMyGroup::failedSyncIsToldApartFromTheChange() {
     QCOMPARE(synced.first().at(1).toString(), QStringLiteral("同步失败"));
 
     m_env.server.script(kApi + "/g1/members.json", HttpTestReply::json(R"({"result":0,"msg":"加了"})"));
-    ActMyGroupAddMembers add;
+    ActMyGroupAddMembers add(m_stores);
     QSignalSpy added(&add, &ActMyGroupAddMembers::sigGetHttpResult);
     QVERIFY(add.startAsync("g1", {"a"}));
     QTRY_COMPARE(added.size(), 1);
@@ -241,7 +241,7 @@ void tst_ActMyGroup::failedSyncIsToldApartFromTheChange() {
     down.closeWithoutReply = true;
     m_env.server.script(kApi + "/g1.json", down);
     m_env.server.script(kSync, HttpTestReply::json(syncPage({})));
-    ActMyGroupModify modify;
+    ActMyGroupModify modify(m_stores);
     QSignalSpy modified(&modify, &ActMyGroupModify::sigGetHttpResult);
     QVERIFY(modify.startAsync("g1", "名", {}));
     QTRY_COMPARE(modified.size(), 1);
@@ -254,7 +254,7 @@ void tst_ActMyGroup::deleteReportsItsGroupId() {
     HttpTestReply down;
     down.closeWithoutReply = true;
     m_env.server.script(kApi + "/g5.json", down);
-    ActMyGroupDelete del;
+    ActMyGroupDelete del(m_stores);
     QSignalSpy spy(&del, &ActMyGroupDelete::sigGetHttpResult);
     QVERIFY(del.startAsync("g5"));
     QTRY_COMPARE(spy.size(), 1);
@@ -263,7 +263,7 @@ void tst_ActMyGroup::deleteReportsItsGroupId() {
     QCOMPARE(spy.first().at(2).toString(), QStringLiteral("g5"));
 
     m_env.server.script(kApi + "/g6.json", HttpTestReply::json(R"({"result":0,"msg":"删了"})"));
-    ActMyGroupDelete ok;
+    ActMyGroupDelete ok(m_stores);
     QSignalSpy okSpy(&ok, &ActMyGroupDelete::sigGetHttpResult);
     QVERIFY(ok.startAsync("g6"));
     QTRY_COMPARE(okSpy.size(), 1);
@@ -284,7 +284,7 @@ void tst_ActMyGroup::syncInTwoPagesWritesOnce() {
     last.delayMs = 300;
     m_env.server.scriptSequence(kSync, {HttpTestReply::json(syncPage(first, 1)), last});
 
-    QPointer<ActMyGroupSync> sync = new ActMyGroupSync;
+    QPointer<ActMyGroupSync> sync = new ActMyGroupSync(m_stores);
     sync->setAutoDelete(true);
     QSignalSpy spy(sync.data(), &ActMyGroupSync::sigGetHttpResult);
     sync->startSync();
@@ -310,7 +310,7 @@ void tst_ActMyGroup::syncInTwoPagesWritesOnce() {
 void tst_ActMyGroup::membersActionDeletedWhileTheCacheIsReadHearsNothing() {
     int reports = 0;
     for (int i = 0; i < 20; ++i) {
-        auto* act = new ActMyGroupGetMembers;
+        auto* act = new ActMyGroupGetMembers(m_stores);
         connect(act, &ActMyGroupGetMembers::sigGetHttpResult, this, [&reports] { ++reports; });
         QVERIFY(act->startAsync("g1"));
         delete act;
@@ -327,7 +327,7 @@ void tst_ActMyGroup::membersFromCacheOrServer() {
         HttpTestReply::json(
             R"({"result":0,"msg":"","count":2,"list":[{"uuid":"m1","nick_name":"一","status":1},{"uuid":"m2","ico":"http://h/2.png"}]})"));
     auto fetch = [&](QList<MyGroupMemberInfo>& members) {
-        auto* act = new ActMyGroupGetMembers;
+        auto* act = new ActMyGroupGetMembers(m_stores);
         act->setAutoDelete(true);
         QSignalSpy spy(act, &ActMyGroupGetMembers::sigGetHttpResult);
         if (!act->startAsync("g1"))
@@ -354,7 +354,7 @@ void tst_ActMyGroup::membersFromCacheOrServer() {
 
     // A synchronisation that brings the group drops its cached members.
     m_env.server.script(kSync, HttpTestReply::json(syncPage({group("g1", 3)})));
-    ActMyGroupSync sync;
+    ActMyGroupSync sync(m_stores);
     QSignalSpy synced(&sync, &ActMyGroupSync::sigGetHttpResult);
     sync.startSync();
     QVERIFY(synced.wait(5000));

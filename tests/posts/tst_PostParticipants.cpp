@@ -187,13 +187,16 @@ class tst_PostParticipants : public QObject {
         poll->start(10);
     }
 
-    QStringList fileGroups() const {
+    // The signed-in user's groups file, the one the dialog is handed.
+    SelfGroupFile& groupsFile() { return *m_stores.groupsFile(); }
+
+    QStringList fileGroups() {
         QList<QPair<QString, QString>> groups;
-        selfGroupList(groups);
+        groupsFile().listGroups(groups);
         QStringList out;
         for (const auto& g : groups) {
             QList<PersonInfo> persons;
-            selfGroupMembers(g.first, persons);
+            groupsFile().groupMembers(g.first, persons);
             QStringList ids;
             for (const PersonInfo& p : persons)
                 ids << p.id;
@@ -226,10 +229,11 @@ private slots:
         // The groups file reads its members back from the same store.
         TestStores::override<DBOrg>(m_org->store.get());
         QVERIFY(m_org->loaded()->isInitFinished());
+        QVERIFY(m_stores.groupsFile());
         QList<QPair<QString, QString>> old;
-        selfGroupList(old);
+        groupsFile().listGroups(old);
         for (const auto& g : old)
-            QVERIFY(selfGroupDelete(g.first));
+            QVERIFY(groupsFile().deleteGroup(g.first));
         // The pickers' modal boxes: noted, and a question accepted.
         m_prompts = std::make_unique<ModalBoxAnswerer>(QStringLiteral("确定"));
     }
@@ -243,7 +247,7 @@ private slots:
     }
 
     void nothingToLoadStillInitsOnce() {
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QSignalSpy inited(&d, &PostParticipants::sig_inited);
         QVERIFY(inited.wait(5000));
         QTest::qWait(30);
@@ -266,14 +270,14 @@ private slots:
 
     void groupsFromTheFileAndTheStore() {
         QString own;
-        QVERIFY(selfGroupAdd(QStringLiteral("项目组"), own));
-        QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li"), QStringLiteral("wang")}));
+        QVERIFY(groupsFile().addGroup(QStringLiteral("项目组"), own));
+        QVERIFY(groupsFile().addMembers(own, {QStringLiteral("li"), QStringLiteral("wang")}));
         QVERIFY(m_org->store->saveGroupList(
             {GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
         QVERIFY(m_org->store->saveGroupWithMembers(
             chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
             chatMembers(QStringLiteral("cg1"), {QStringLiteral("li"), QStringLiteral("me")})));
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         QTRY_COMPARE(participantsGroups(d),
                      QStringLiteral("0:%1:项目组:li,wang 1:cg1:周报群:li,me").arg(own));
@@ -297,7 +301,7 @@ private slots:
 
     void confirmingHandsTheTickedPeopleOver() {
         QFETCH(QStringList, ticked);
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         d.show();
         for (const QString& id : ticked) {
@@ -318,7 +322,7 @@ private slots:
     }
 
     void closingWithoutConfirming() {
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         d.show();
         QSignalSpy ids(&d, &PostParticipants::sig_tpDeleteSelf);
@@ -329,7 +333,7 @@ private slots:
     }
 
     void newGroupTakesTheFilesId() {
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         QPushButton* add = d.findChild<QPushButton*>(QStringLiteral("tp_addbgs_pushButton"));
         QPointer<Widget_GroupBuildSelf_Manager> editor;
@@ -355,7 +359,7 @@ private slots:
         QCOMPARE(m_prompts->count(), 0);
         QCOMPARE(fileGroups(), QStringList{QStringLiteral("新组[li]")});
         QList<QPair<QString, QString>> groups;
-        selfGroupList(groups);
+        groupsFile().listGroups(groups);
         const QString id = groups.first().first;
         QVERIFY(id != provisional);
         QCOMPARE(participantsGroups(d), QStringLiteral("0:%1:新组:li").arg(id));
@@ -374,9 +378,9 @@ private slots:
 
     void editingAndDeletingASelfBuiltGroup() {
         QString own;
-        QVERIFY(selfGroupAdd(QStringLiteral("旧名"), own));
-        QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li")}));
-        PostParticipants d(nullptr);
+        QVERIFY(groupsFile().addGroup(QStringLiteral("旧名"), own));
+        QVERIFY(groupsFile().addMembers(own, {QStringLiteral("li")}));
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         click(labelOf(d, own));
         QPointer<Widget_GroupBuildSelf_Manager> editor = d.groupEditor();
@@ -421,7 +425,7 @@ private slots:
         QVERIFY(
             m_org->store->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
                                                chatMembers(QStringLiteral("cg1"), {QStringLiteral("wang")})));
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         QTRY_VERIFY(labelOf(d, QStringLiteral("cg1")));
         click(labelOf(d, QStringLiteral("cg1")));
@@ -439,9 +443,9 @@ private slots:
 
     void pushedGroupChanges() {
         QString own;
-        QVERIFY(selfGroupAdd(QStringLiteral("自建"), own));
-        QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li")}));
-        PostParticipants d(nullptr);
+        QVERIFY(groupsFile().addGroup(QStringLiteral("自建"), own));
+        QVERIFY(groupsFile().addMembers(own, {QStringLiteral("li")}));
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         const QString ownRow = QStringLiteral("自建 %1 [li]").arg(own);
         emit m_hub.sig_getPushGroupChange(
@@ -463,7 +467,7 @@ private slots:
     }
 
     void searchTicksThePerson() {
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         UserListEditBox* box = d.searchBox();
         QTest::keyClicks(lastField(box), QStringLiteral("wangf"));
@@ -490,7 +494,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, handed);
         QFETCH(QString, told);
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         d.show();
         QList<PCheckedUserID> ids;
@@ -513,7 +517,7 @@ private slots:
     }
 
     void publicOperations() {
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         QVERIFY(loaded(d));
         auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"));
         d.checkUsers({QStringLiteral("li"), QStringLiteral("me")}, 1);

@@ -91,7 +91,7 @@ private slots:
 
     void participantsChooser() {
         ActGroupCheckData::setGroupListChecked(true);
-        PostParticipants d(nullptr);
+        PostParticipants d(m_stores, nullptr);
         // The tree shows the kit's company with its departments.
         QStandardItem* company = d.staffTree()->model()->item(1, 0);
         QVERIFY(company);

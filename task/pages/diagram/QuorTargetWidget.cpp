@@ -234,7 +234,7 @@ void QuorTargetWidget::setParentTask(QString id, QString showId, ETaskType, QStr
 
 void QuorTargetWidget::openQuickWindow(const QModelIndex& index, const SimpCNTInteractStru& record,
                                        bool newChild) {
-    auto* w = new SimplifyCreateNewTaskWid(index, record, nullptr);
+    auto* w = new SimplifyCreateNewTaskWid(index, record, m_stores, nullptr);
     connect(w, &SimplifyCreateNewTaskWid::sigSubmit, this,
             newChild ? &QuorTargetWidget::slotNewScntwSubmit : &QuorTargetWidget::slotScntwSubmit);
     m_quickWindows.append(qMakePair(QPointer<SimplifyCreateNewTaskWid>(w), QPersistentModelIndex(index)));

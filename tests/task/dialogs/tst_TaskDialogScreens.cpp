@@ -174,7 +174,7 @@ private slots:
     }
 
     void participants() {
-        Task_participants d(nullptr);
+        Task_participants d(m_stores, nullptr);
         QTest::qWait(50);
         QVERIFY(taskDialogShot(&d, QStringLiteral("participants.png")));
     }
@@ -198,7 +198,7 @@ private slots:
         data.finishTime.hasEnd = true;
         data.finishTime.endTime = QDateTime(QDate(2026, 12, 4), QTime(18, 0));
         data.level = 3;
-        SimplifyCreateNewTaskWid w(model.index(0, 0), data, nullptr);
+        SimplifyCreateNewTaskWid w(model.index(0, 0), data, m_stores, nullptr);
         QVERIFY(taskDialogShot(&w, QStringLiteral("quick-create.png")));
         QCOMPARE(w.timeRow()->dateButtonText(), QStringLiteral("2026-12-04"));
         QVERIFY(w.timeRow()->isVisible());

@@ -48,8 +48,8 @@ QStandardItem* groupRow(Wid_StaffSelect* tree, const QString& name) {
     return nullptr;
 }
 
-std::unique_ptr<Task_participants> openParticipants() {
-    auto d = std::make_unique<Task_participants>(nullptr);
+std::unique_ptr<Task_participants> openParticipants(UserStoreSource& stores) {
+    auto d = std::make_unique<Task_participants>(stores, nullptr);
     QSignalSpy inited(d.get(), &Task_participants::sig_inited);
     [&] { QVERIFY(inited.wait(5000)); }();
     return d;
@@ -129,7 +129,7 @@ private slots:
     void init() { QVERIFY(writeGroupsFile()); }
 
     void offersTwoTabsAndBothGroupKinds() {
-        auto d = openParticipants();
+        auto d = openParticipants(m_stores);
         QCOMPARE(d->tabCount(), 2);
         QCOMPARE(d->groupLabels().size(), 2);
         QCOMPARE(d->groupLabels().at(0)->groupType(), BuildSelfGroup);
@@ -143,7 +143,7 @@ private slots:
     }
 
     void aTickedGroupGivesItsMembers() {
-        auto d = openParticipants();
+        auto d = openParticipants(m_stores);
         QStandardItem* row = groupRow(d->tree(0), QStringLiteral("项目组"));
         QVERIFY(row);
         row->setCheckState(Qt::Checked);
@@ -154,7 +154,7 @@ private slots:
     }
 
     void aSearchedPersonIsTickedOnTheCurrentTab() {
-        auto d = openParticipants();
+        auto d = openParticipants(m_stores);
         d->selectTab(1);
         d->searchBox()->addUserIds({QStringLiteral("u2")});
         QCOMPARE(d->searchBox()->tokenCount(), 0);
@@ -164,7 +164,7 @@ private slots:
     }
 
     void groupPushes() {
-        auto d = openParticipants();
+        auto d = openParticipants(m_stores);
         emit m_world.signalHub->sig_getPushGroupChange(
             push(QStringLiteral("g-chat"), QStringLiteral("周例会"), false, {"u2"}));
         QCOMPARE(d->groupLabels().at(1)->text(), QStringLiteral("周例会"));
@@ -185,7 +185,7 @@ private slots:
 
     // A group and its members are one write: a failed write leaves neither, and says so.
     void selfBuiltGroupsAreWrittenWhole() {
-        auto d = openParticipants();
+        auto d = openParticipants(m_stores);
         QString id = QStringLiteral("0101120000");
         QString name = QStringLiteral("新建组");
         QList<QString> members{QStringLiteral("u1"), QStringLiteral("u3")};
@@ -194,7 +194,8 @@ private slots:
         const QString newId = d->groupLabels().last()->groupId;
         QVERIFY(newId != id);
         QList<QPair<QString, QString>> groups;
-        QVERIFY(selfGroupList(groups));
+        SelfGroupFile* file = m_stores.groupsFile();
+        QVERIFY(file && file->listGroups(groups));
         QCOMPARE(groups.last(), qMakePair(newId, name));
         QVERIFY(groupRow(d->tree(0), name));
 
@@ -248,7 +249,7 @@ private slots:
             return nullptr;
         };
         ActGroupCheckData::setGroupListChecked(false);
-        auto d = std::make_unique<Task_participants>(nullptr);
+        auto d = std::make_unique<Task_participants>(m_stores, nullptr);
         QSignalSpy inited(d.get(), &Task_participants::sig_inited);
         QCoreApplication::processEvents(); // the dialog asks for its group list
         QString id = QStringLiteral("g-chat");
@@ -328,7 +329,7 @@ private slots:
         data.finishTime.hasEnd = hasEnd;
         data.finishTime.endTime = end;
         data.level = 2;
-        SimplifyCreateNewTaskWid w(model.index(0, 0), data, nullptr);
+        SimplifyCreateNewTaskWid w(model.index(0, 0), data, m_stores, nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QSignalSpy sent(&w, &SimplifyCreateNewTaskWid::sigSubmit);
@@ -360,7 +361,7 @@ private slots:
         SimpCNTInteractStru data;
         data.staff.managerId = QString();
         data.staff.followers = {QStringLiteral("u2"), QStringLiteral("ghost"), QStringLiteral("u3")};
-        SimplifyCreateNewTaskWid w(model.index(0, 0), data, nullptr);
+        SimplifyCreateNewTaskWid w(model.index(0, 0), data, m_stores, nullptr);
         const StaffSelectStru s = w.getStaff();
         QVERIFY(s.managerId.isEmpty());
         QCOMPARE(s.followers, (QList<QString>{"u2", "u3"}));
@@ -399,7 +400,7 @@ private slots:
         bool confirmed = false;
         QLineEdit* edit = nullptr;
         if (window == "participants") {
-            auto d = openParticipants();
+            auto d = openParticipants(m_stores);
             d->selectTab(1);
             d->show();
             edit = typeInto(d->searchBox());
@@ -419,7 +420,7 @@ private slots:
             data.staff.managerId = QStringLiteral("u1");
             data.finishTime.hasEnd = true;
             data.finishTime.endTime = QDateTime(QDate(2026, 3, 13), QTime(18, 0));
-            SimplifyCreateNewTaskWid w(model.index(0, 0), data, nullptr);
+            SimplifyCreateNewTaskWid w(model.index(0, 0), data, m_stores, nullptr);
             w.show();
             edit = typeInto(w.staffRow()->followerBox());
             QVERIFY(edit);
@@ -439,7 +440,7 @@ private slots:
     }
 
     void copyToChooserShowsOnlyItsTab() {
-        StaffSelectWid row(nullptr);
+        StaffSelectWid row(m_stores, nullptr);
         row.setStaff({QStringLiteral("u1"), QString(), {QStringLiteral("u3")}});
         row.findChild<QPushButton*>(QStringLiteral("ssw_staffparselect_pb"))->click();
         Task_participants* chooser = nullptr;

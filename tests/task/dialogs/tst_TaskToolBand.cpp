@@ -79,14 +79,14 @@ private slots:
     void prioritiesRoundTrip() {
         QFETCH(int, level);
         QFETCH(QString, text);
-        CreateNewTaskTool tool(1, nullptr);
+        CreateNewTaskTool tool(1, m_stores, nullptr);
         tool.setPriority(level);
         QCOMPARE(tool.button("pushButton_Priority")->text(), text);
         TaskModifyRecord r;
         QVERIFY(tool.fillModifyData(r));
         QCOMPARE(r.priority, level);
 
-        CreateNewTaskTool chosen(0, nullptr);
+        CreateNewTaskTool chosen(0, m_stores, nullptr);
         QMenu* menu = chosen.button("pushButton_Priority")->menu();
         QCOMPARE(menu->actions().size(), 4);
         menu->actions().at(level)->trigger();
@@ -96,7 +96,7 @@ private slots:
     }
 
     void untouchedPriorityIsOrdinary() {
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.setPriority(9);
         QCOMPARE(tool.button("pushButton_Priority")->text(), QStringLiteral("优先级"));
         TaskCreateRecord r;
@@ -105,7 +105,7 @@ private slots:
     }
 
     void shortcutsSetTheEndAndMarkThemselves() {
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.button("thisWeek_btn")->click();
         QVERIFY(tool.button("thisWeek_btn")->isChecked());
         QCOMPARE(tool.timing().endTime, QDateTime(kToolNow.date(), QTime(18, 0))); // 18:30 on a Friday: today
@@ -125,7 +125,7 @@ private slots:
 
     void timeDialogKeepsOrDropsTheShortcutMark() {
         TaskClock::Override morning(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.button("thisWeek_btn")->click();
         tool.button("setEndTime_btn")->click();
         Set_task_finish_time* d = openDialog();
@@ -155,7 +155,7 @@ private slots:
     void storedTimesKeepOrDropTheShortcutMark() {
         QFETCH(QDateTime, end);
         QFETCH(bool, marked);
-        CreateNewTaskTool tool(1, nullptr);
+        CreateNewTaskTool tool(1, m_stores, nullptr);
         tool.button("thisWeek_btn")->click();
         QVERIFY(tool.button("thisWeek_btn")->isChecked());
         tool.setTaskTime(QDateTime(QDate(2026, 3, 1), QTime(9, 0)), end, QString(), 0, 0, 2);
@@ -165,7 +165,7 @@ private slots:
     }
 
     void repeatDialogSetsOnlyTheRule() {
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.button("thisWeek_btn")->click();
         tool.button("pushButton_repeat")->click();
         Set_task_finish_time* d = openDialog();
@@ -203,7 +203,7 @@ private slots:
         QFETCH(bool, hasEnd);
         QFETCH(bool, hasCycle);
         QFETCH(QString, period);
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.setTaskTime(QDateTime(QDate(2026, 3, 1), QTime(8, 0)), end, cron, 9 * kToolHour, 0, 2);
         QCOMPARE(tool.timing().hasEnd, hasEnd);
         QCOMPARE(tool.timing().hasCycle, hasCycle);
@@ -218,7 +218,7 @@ private slots:
     }
 
     void aRuleWithSeveralPrincipalsIsRefused() {
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.setTaskTime(QDateTime(), QDateTime(), QStringLiteral("0 0 9 * * ?"), kToolHour, 0, 2);
         tool.setManagers({QStringLiteral("u1"), QStringLiteral("u2")});
         ModalBoxAnswerer boxes;
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.lastHas(QStringLiteral("不能创建多个人的周期任务。")));
 
-        CreateNewTaskTool modify(1, nullptr);
+        CreateNewTaskTool modify(1, m_stores, nullptr);
         QVERIFY(modify.button("pushButton_repeat")->isHidden());
         modify.setTaskTime(QDateTime(), QDateTime(), QStringLiteral("0 0 9 * * ?"), kToolHour, 0, 2);
         modify.setManagers({QStringLiteral("u1"), QStringLiteral("u2")});
@@ -237,7 +237,7 @@ private slots:
     }
 
     void peopleAndSignals() {
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         QSignalSpy added(&tool, &CreateNewTaskTool::sigAvailableMgrMailAdd);
         QSignalSpy removed(&tool, &CreateNewTaskTool::sigAvailableMgrMailDel);
         tool.setManagers({QStringLiteral("u1"), QStringLiteral("u2"), QStringLiteral("nobody")});
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(r.managerIds, QList<QString>{QStringLiteral("u2")});
         QCOMPARE(r.partnerIds, QList<QString>{QStringLiteral("u3")});
 
-        CreateNewTaskTool modify(1, nullptr);
+        CreateNewTaskTool modify(1, m_stores, nullptr);
         modify.setManagers({QStringLiteral("u1")});
         modify.managerBox()->addUserIds({QStringLiteral("u3")});
         QStringList ids;
@@ -262,7 +262,7 @@ private slots:
     }
 
     void privateModeMakesTheUserPrincipal() {
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         QSignalSpy added(&tool, &CreateNewTaskTool::sigAvailableMgrMailAdd);
         tool.setPrivateMode(true);
         QVERIFY(!tool.button("pushButton_selectMgrs")->isEnabled());
@@ -271,7 +271,7 @@ private slots:
     }
 
     void oneSelectorAtATime() {
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.setManagers({QStringLiteral("u1")});
         tool.button("pushButton_selectMgrs")->click();
         tool.button("pushButton_selectMgrs")->click();
@@ -299,7 +299,7 @@ private slots:
             made = new FakeAttachWindow(saved);
             return made;
         };
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         QVERIFY(tool.button("addAttach_Btn")->isEnabled());
         QCOMPARE(tool.button("addAttach_Btn")->text(), QStringLiteral(" 附件"));
         tool.setAttachments({});
@@ -333,7 +333,7 @@ private slots:
             asked << QStringLiteral("picked");
             return QStringList();
         };
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.button("addAttach_Btn")->click();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(tool.attachments().size(), 0); // cancelled: nothing changes
@@ -365,7 +365,7 @@ private slots:
         });
         answer.start(20);
         QVERIFY(!CreateNewTaskTool::filePicker());
-        CreateNewTaskTool tool(0, nullptr);
+        CreateNewTaskTool tool(0, m_stores, nullptr);
         tool.button("addAttach_Btn")->click();
         QCOMPARE(filters, QStringList{QStringLiteral("All Files (*)")});
         QCOMPARE(selected, QStringLiteral("All Files (*)"));

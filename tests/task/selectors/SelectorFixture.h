@@ -136,6 +136,9 @@ public:
         return rows.isEmpty() || store->syncContacts(rows);
     }
 
+    // The source the pickers under test are handed.
+    TestStores& stores() { return m_stores; }
+
     static InBoxContactInfo contact(const QString& uuid, const QString& address, const QString& nick) {
         InBoxContactInfo c;
         c.uuid = uuid;

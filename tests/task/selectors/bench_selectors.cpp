@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     const int rounds =
         qEnvironmentVariableIsSet("QV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 21;
 
+    // The source the selector is handed, as the program's sign-in holds it.
+    TestStores stores;
     HubFixture f;
     TestStores::override<DBOrg>(f.store.get());
     f.answerOrgAtOnce = true;
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
 
     // The custom-list sync of the selector finds no server here; its box must not wait for a click.
     ModalBoxAnswerer boxes;
-    ES_EmployeeSelect selector(2);
+    ES_EmployeeSelect selector(2, stores);
     selector.show();
     UserSearchEdit* edit = selector.searchField()->searchEdit();
     const QStringList words = qEnvironmentVariableIsSet("QV_BENCH_WORDS")

@@ -185,7 +185,7 @@ private slots:
                          {"c", "别家公司的", "c9", "me", {"u1"}},
                          {"d", "已删除", "c1", "me", {"u1"}, true},
                          {"e", "项目名单", "c1", "me", {"u2"}}});
-        ES_UserdefinedRoll page;
+        ES_UserdefinedRoll page(m_f->stores());
         QTRY_COMPARE(rowTexts(page), (QStringList{"a:周会名单", "e:项目名单"}));
         QSignalSpy spy(&page, &ES_UserdefinedRoll::sigEmployeeChoose);
         page.slotListWidgetClicked(page.listWidget()->item(1));
@@ -196,7 +196,7 @@ private slots:
     }
 
     void createSendsTheNameAndShowsTheServersRow() {
-        ES_UserdefinedRoll page;
+        ES_UserdefinedRoll page(m_f->stores());
         QTRY_COMPARE(page.rows().size(), 2);
         page.slotCreateMyGroup();
         ES_MyGroup* editor = lastEditor();
@@ -234,7 +234,7 @@ private slots:
         QFETCH(QStringList, namesAfter);
         m_service.reset({{"a", "周会名单", "c1", "me", {"u4"}}, {"e", "项目名单", "c1", "me", {"u2"}}});
         m_service.serve("a");
-        ES_UserdefinedRoll page;
+        ES_UserdefinedRoll page(m_f->stores());
         QTRY_COMPARE(rowTexts(page), (QStringList{"a:周会名单", "e:项目名单"}));
         if (mode == 0) {
             page.slotCreateMyGroup();
@@ -275,7 +275,7 @@ private slots:
         m_service.reset({{"a", "周会名单", "c1", "me", {"u1", "u4"}}, {"e", "项目名单", "c1", "me", {"u2"}}});
         m_service.serve("a");
         m_service.serve("e");
-        ES_UserdefinedRoll page;
+        ES_UserdefinedRoll page(m_f->stores());
         QTRY_COMPARE(page.rows().size(), 2);
         ES_UserDefinedRollItem* row = page.rows().first();
         page.slotRollItemModify(row->name(), row->id());
@@ -297,7 +297,7 @@ private slots:
     }
 
     void closingAPendingEditorTakesItOutOfTheList() {
-        ES_UserdefinedRoll page;
+        ES_UserdefinedRoll page(m_f->stores());
         QTRY_COMPARE(page.rows().size(), 2);
         page.slotRollItemModify("项目名单", "e");
         ES_MyGroup* editor = lastEditor();
@@ -310,7 +310,7 @@ private slots:
 
     void deleteAsksThenRemovesOnSuccessOnly() {
         m_service.reset({{"a", "周会名单", "c1", "me", {"u1"}}, {"e", "项目名单", "c1", "me", {"u2"}}});
-        ES_UserdefinedRoll page;
+        ES_UserdefinedRoll page(m_f->stores());
         QTRY_COMPARE(page.rows().size(), 2);
         m_f->answerYes = false;
         const int deletes = m_f->server.requestsTo(kApi + "/a.json").size();

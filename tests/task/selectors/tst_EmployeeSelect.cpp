@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QList<int>, tabs);
         QFETCH(int, firstTab);
-        ES_EmployeeSelect s(mode);
+        ES_EmployeeSelect s(mode, m_f->stores());
         QCOMPARE(s.windowTitle(), title);
         QList<int> shown;
         for (int t = 0; t < 5; ++t)
@@ -129,7 +129,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, key);
         {
-            ES_EmployeeSelect s(mode);
+            ES_EmployeeSelect s(mode, m_f->stores());
             QSignalSpy switched(s.tabBar(), &ES_EmployeeTab::sigEmployeeTabSwitch);
             s.tabBar()->button(ES_TabLatestContacts)->click();
             QCOMPARE(switched.count(), 1);
@@ -137,10 +137,10 @@ private slots:
             QVERIFY(s.organizationPage()->isHidden());
         }
         QCOMPARE(QSettings(userFilePath(1), QSettings::IniFormat).value(key).toInt(), 4);
-        ES_EmployeeSelect again(mode);
+        ES_EmployeeSelect again(mode, m_f->stores());
         QCOMPARE(int(again.tabBar()->currentTab()), 4);
         // Another mode keeps its own default.
-        ES_EmployeeSelect other(mode == 3 ? 1 : 3);
+        ES_EmployeeSelect other(mode == 3 ? 1 : 3, m_f->stores());
         QCOMPARE(int(other.tabBar()->currentTab()), mode == 3 ? 1 : 0);
     }
 
@@ -166,7 +166,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, tab);
         QSettings(userFilePath(1), QSettings::IniFormat).setValue(key, stored);
-        ES_EmployeeSelect s(mode);
+        ES_EmployeeSelect s(mode, m_f->stores());
         QCOMPARE(int(s.tabBar()->currentTab()), tab);
         for (int t = 0; t < 5; ++t)
             QCOMPARE(s.pageOf(t)->isHidden(), t != tab);
@@ -175,7 +175,7 @@ private slots:
 
     void storedTabValuesOutOfRange() {
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("ES_RelevantStaff", 7);
-        ES_EmployeeSelect s(2);
+        ES_EmployeeSelect s(2, m_f->stores());
         for (int t = 0; t < 5; ++t) {
             QVERIFY(!s.tabBar()->button(t)->isChecked());
             QVERIFY(!s.pageOf(t)->isHidden());
@@ -210,7 +210,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QList<ES_EmployeeDataStr>, records);
         QFETCH(Entries, panel);
-        ES_EmployeeSelect s(mode);
+        ES_EmployeeSelect s(mode, m_f->stores());
         s.setChosenEmployees({record(0, "u6"), record(5, "x2", "n", "m")}); // replaced below
         s.setChosenEmployees(records);
         QCOMPARE(panelOf(s), panel);
@@ -249,14 +249,14 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QList<Pick>, picks);
         QFETCH(Entries, panel);
-        ES_EmployeeSelect s(mode);
+        ES_EmployeeSelect s(mode, m_f->stores());
         for (const Pick& p : picks)
             s.chosenPanel()->slotEmployeeChoose(ES_EmployeeType(p.first), p.second);
         QCOMPARE(panelOf(s), panel);
     }
 
     void companyPickGivesEveryPersonOnce() {
-        ES_EmployeeSelect s(2);
+        ES_EmployeeSelect s(2, m_f->stores());
         s.chosenPanel()->slotEmployeeChoose(ES_TypePerson, "u6");
         s.chosenPanel()->slotEmployeeChoose(ES_TypeCompany, "c1");
         QCOMPARE(s.chosenPanel()->chosenItems().size(), 7);
@@ -271,7 +271,7 @@ private slots:
 
     // Addresses typed into a mail field come without id: each is its own recipient.
     void mailModeKeepsEveryTypedAddress() {
-        ES_EmployeeSelect s(3);
+        ES_EmployeeSelect s(3, m_f->stores());
         s.setChosenEmployees({record(5, "", "", "a@x.cn"), record(5, "", "", "b@y.cn"),
                               record(5, "", "", "a@x.cn"), record(5, "x1", "外部李", "li@partner.cn")});
         QCOMPARE(panelOf(s), (Entries{"5:::a@x.cn", "5:::b@y.cn", "5:x1:外部李:li@partner.cn"}));
@@ -291,7 +291,7 @@ private slots:
     }
 
     void mailModeKeepsLoadedRecordAgainstPickOfSamePerson() {
-        ES_EmployeeSelect s(3);
+        ES_EmployeeSelect s(3, m_f->stores());
         s.setChosenEmployees({record(5, "u1", "伟哥", "given@x.cn")});
         s.chosenPanel()->slotEmployeeChoose(ES_TypePerson, "u1");
         QCOMPARE(panelOf(s), Entries{"5:u1:伟哥:given@x.cn"});
@@ -309,7 +309,7 @@ private slots:
                                      QJsonObject{{"uuid", "u6"}, {"nick_name", "周思"}, {"status", 0}}}}})));
         m_f->server.script("/qtask/api//user/my_group/L8/members.json",
                            HttpTestReply::json(SelectorData::reply({{"result", 1}, {"msg", "名单不存在"}})));
-        ES_EmployeeSelect s(2);
+        ES_EmployeeSelect s(2, m_f->stores());
         s.chosenPanel()->slotEmployeeChoose(ES_TypeUserdefinedRoll, "L1");
         QCOMPARE(s.chosenPanel()->chosenItems().size(), 0); // not at the click
         QTRY_VERIFY2(
@@ -324,7 +324,7 @@ private slots:
     }
 
     void okHandsBackThePanelInOrder() {
-        ES_EmployeeSelect s(1);
+        ES_EmployeeSelect s(1, m_f->stores());
         QSignalSpy released(&s, &ES_EmployeeSelect::sigRelease);
         QList<ES_EmployeeDataStr> got;
         int chosen = 0;
@@ -366,13 +366,13 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, id);
         QFETCH(Entries, panel);
-        ES_EmployeeSelect s(1);
+        ES_EmployeeSelect s(1, m_f->stores());
         s.slotAvailableMailAdd(type, id);
         QCOMPARE(panelOf(s), panel);
     }
 
     void tagLooksByKind() {
-        ES_EmployeeSelect s(1);
+        ES_EmployeeSelect s(1, m_f->stores());
         s.chosenPanel()->slotEmployeeChoose(ES_TypePerson, "u1");
         s.chosenPanel()->slotEmployeeChoose(ES_TypeGroup, "g1");
         const auto items = s.chosenPanel()->chosenItems();

@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, hits);
         QWidget host;
-        UserSearchEdit edit("搜索", kinds, &host);
+        UserSearchEdit edit("搜索", kinds, m_f->stores(), &host);
         host.show();
         typeInto(&edit, typed);
         QCOMPARE(hitsOf(edit.resultList()), hits);
@@ -127,7 +127,7 @@ private slots:
 
     void rowsShowNameShortIdAndTooltip() {
         QWidget host;
-        UserSearchEdit edit("搜索", 105, &host);
+        UserSearchEdit edit("搜索", 105, m_f->stores(), &host);
         QTest::keyClicks(&edit, "wangfang");
         QCOMPARE(quickRow(edit.resultList(), 0), QStringLiteral("王芳<1002>"));
         QCOMPARE(quickRow(edit.resultList(), 0, Qt::ToolTipRole), QStringLiteral("王芳"));
@@ -147,7 +147,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, height);
         QWidget host;
-        UserSearchEdit edit("搜索", kinds, &host);
+        UserSearchEdit edit("搜索", kinds, m_f->stores(), &host);
         host.show();
         typeInto(&edit, typed);
         QCOMPARE(edit.resultList()->count(), rows);
@@ -157,7 +157,7 @@ private slots:
     void popupOpensAboveNearTheScreenBottom() {
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget host(nullptr, Qt::FramelessWindowHint);
-        UserSearchEdit edit("搜索", 0x01, &host);
+        UserSearchEdit edit("搜索", 0x01, m_f->stores(), &host);
         edit.setGeometry(30, 0, 200, 20);
         host.setGeometry(avail.x(), avail.bottom() - 100, 300, 20);
         host.show();
@@ -172,7 +172,7 @@ private slots:
 
     void pickEmptiesTheEditAndReportsOnce() {
         QWidget host;
-        UserSearchEdit edit("搜索", 105, &host);
+        UserSearchEdit edit("搜索", 105, m_f->stores(), &host);
         host.show();
         QSignalSpy picked(&edit, &UserSearchEdit::sigSearchSelected);
         QTest::keyClicks(&edit, "zw");
@@ -191,7 +191,7 @@ private slots:
     }
 
     void searchFieldLooksAndRelays() {
-        SearchWidget field("搜索联系人或群……", 189, nullptr);
+        SearchWidget field("搜索联系人或群……", 189, m_f->stores(), nullptr);
         auto* frame = field.findChild<QFrame*>("searchborderframe");
         field.setStyleType(0);
         QVERIFY(frame->styleSheet().contains("border-radius: 15px"));
@@ -225,7 +225,7 @@ private slots:
         QFETCH(int, kinds);
         QFETCH(QString, steps);
         QWidget host;
-        UserSearchEdit edit("搜索", kinds, &host);
+        UserSearchEdit edit("搜索", kinds, m_f->stores(), &host);
         host.show();
         for (const QChar c : steps) {
             if (c == QLatin1Char('<'))
@@ -238,7 +238,7 @@ private slots:
             if (edit.resultList()->count() > 0)
                 QCOMPARE(edit.resultList()->currentRow(), 0);
             QWidget freshHost;
-            UserSearchEdit fresh("搜索", kinds, &freshHost);
+            UserSearchEdit fresh("搜索", kinds, m_f->stores(), &freshHost);
             freshHost.show();
             fresh.setText(edit.text());
             QCOMPARE(rows, rowsOf(fresh.resultList()));
@@ -252,7 +252,7 @@ private slots:
     // The rows kept from one keystroke to the next take what the hub and the store hold now.
     void keptRowsFollowRenames() {
         QWidget host;
-        UserSearchEdit edit("搜索", 105, &host);
+        UserSearchEdit edit("搜索", 105, m_f->stores(), &host);
         host.show();
         QTest::keyClicks(&edit, "zha");
         QVERIFY(rowsOf(edit.resultList()).contains(QStringLiteral("张伟<1001>|张伟|u1|0")));
@@ -281,7 +281,7 @@ private slots:
         const QString longName = QStringLiteral("项目名单") + QString(40, QChar(0x957f));
         QVERIFY(m_f->storeLists({ownList("L9", longName)}));
         QWidget host;
-        UserSearchEdit edit("搜索", SearchMyGroups, &host);
+        UserSearchEdit edit("搜索", SearchMyGroups, m_f->stores(), &host);
         host.show();
         UserSearchList* list = edit.resultList();
         typeInto(&edit, QStringLiteral("项目名单长"));

@@ -11,6 +11,7 @@
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
+#include "storage/DBManager.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -78,6 +79,10 @@ class tst_SelectorDemoEndToEnd : public QObject {
     const DemoPerson* m_lina = nullptr;
     const DemoPerson* m_wangfang = nullptr;
     const DemoPerson* m_zhangwei = nullptr;
+
+    // The stores of lina's session, which the workplace's own sign-in puts in place in its
+    // manager: what the program's makers hand a selector.
+    static UserStoreSource& signedInStores() { return *DBManager::instance(); }
 
     MsgCarrierForm* chatForm() const {
         MsgChatManager* mgr = MsgChatManager::instance();
@@ -208,7 +213,7 @@ private slots:
     }
 
     void customListMadeInTheSelectorIsKeptByTheService() {
-        auto selector = std::make_unique<ES_EmployeeSelect>(2);
+        auto selector = std::make_unique<ES_EmployeeSelect>(2, signedInStores());
         selector->show();
         selector->tabBar();
         ES_UserdefinedRoll* page = selector->userdefinedPage();
@@ -225,7 +230,7 @@ private slots:
         QVERIFY(serviceLists().contains(QStringLiteral("演示名单")));
         // The next selector lists it after its own sync, and picking it in mode 2 gives its members.
         selector.reset();
-        ES_EmployeeSelect next(2);
+        ES_EmployeeSelect next(2, signedInStores());
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (const ES_UserDefinedRollItem* r : next.userdefinedPage()->rows())

@@ -215,7 +215,7 @@ private slots:
         QVERIFY(m_f->setMailContacts({SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
                                       SelectorFixture::contact("x2", "noname@partner.cn", QString()),
                                       SelectorFixture::contact("x3", "plainaddress", QString())}));
-        ES_ExternalContact page;
+        ES_ExternalContact page(m_f->stores());
         QSignalSpy spy(&page, &ES_ExternalContact::sigEmployeeChoose);
         QStringList shown;
         for (int i = 0; i < page.listWidget()->count(); ++i) {
@@ -229,7 +229,7 @@ private slots:
         page.slotItemClicked(page.listWidget()->item(0));
         QCOMPARE(picksOf(spy), Picks{"5:x2"});
         QVERIFY(m_f->setMailContacts({}));
-        ES_ExternalContact empty;
+        ES_ExternalContact empty(m_f->stores());
         QCOMPARE(empty.listWidget()->count(), 0);
     }
 };

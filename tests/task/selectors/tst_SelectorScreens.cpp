@@ -169,7 +169,7 @@ private slots:
     void selectorInEachModeAndTab() {
         QFETCH(int, mode);
         QFETCH(int, tab);
-        ES_EmployeeSelect s(mode);
+        ES_EmployeeSelect s(mode, m_stores);
         s.resize(1004, 629);
         s.tabBar()->button(tab)->click();
         // Something chosen, so that the panel shows its tags.
@@ -214,7 +214,7 @@ private slots:
         MailAddrEditBox box(&host);
         box.setItemHeight(35);
         box.setGeometry(10, 10, 500, 80);
-        box.setContactMap(m_hub->allUserItems(), mailContactsOfStore());
+        box.setContactMap(m_hub->allUserItems(), mailContactsOfStore(m_stores));
         box.addMailAddrs({"wangfang@demo.local", "li@partner.cn", "someone+news@partner.cn"});
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -230,7 +230,7 @@ private slots:
     void quickSearch() {
         QWidget host;
         host.resize(300, 60);
-        SearchWidget field("搜索联系人或群……", 189, &host);
+        SearchWidget field("搜索联系人或群……", 189, m_stores, &host);
         field.setStyleType(0);
         field.setGeometry(20, 15, 240, 30);
         host.show();
@@ -283,7 +283,7 @@ private slots:
         QWidget strip;
         strip.resize(300, 45);
         strip.setStyleSheet("background: #1f3f6b;");
-        SearchBox box(0, WebViewDeps{&m_dispatchers}, &strip);
+        SearchBox box(0, WebViewDeps{&m_dispatchers}, m_stores, &strip);
         box.setGeometry(20, 3, 260, 39);
         box.lineEdit()->setText("预算");
         strip.move(0, 0);
@@ -318,7 +318,7 @@ private slots:
     }
 
     void staffTree() {
-        Wid_StaffSelect tree;
+        Wid_StaffSelect tree(m_stores);
         tree.resize(260, 400);
         tree.addGroup(WSSGroupData{"周会组", "g-a", {"u1", "u2"}});
         tree.expandToUser("u3");

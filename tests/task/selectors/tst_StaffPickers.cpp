@@ -64,15 +64,17 @@ private slots:
     void initTestCase() {
         m_f = std::make_unique<SelectorFixture>();
         m_hub = m_f->loadHub();
-        QVERIFY(selfGroupAdd("周会组", m_groupA));
-        QVERIFY(selfGroupSetMembers(m_groupA, {"u1", "u2"}));
-        QVERIFY(selfGroupAdd("空组", m_groupB));
+        SelfGroupFile* groups = m_f->stores().groupsFile();
+        QVERIFY(groups);
+        QVERIFY(groups->addGroup("周会组", m_groupA));
+        QVERIFY(groups->setMembers(m_groupA, {"u1", "u2"}));
+        QVERIFY(groups->addGroup("空组", m_groupB));
     }
     void cleanupTestCase() { m_f.reset(); }
     void init() { m_f->prompts.clear(); }
 
     void treeHasGroupsThenTheCompany() {
-        Wid_StaffSelect tree;
+        Wid_StaffSelect tree(m_f->stores());
         const QStandardItemModel* m = tree.model();
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("我的群组"));
@@ -85,7 +87,7 @@ private slots:
     }
 
     void ticksCountPeopleAndGroupMembers() {
-        Wid_StaffSelect tree;
+        Wid_StaffSelect tree(m_f->stores());
         const QStandardItemModel* m = tree.model();
         // "我的群组" ticks every group: their members, never an id of the folder or the empty group.
         tree.on_wss_treeView_clicked(m->index(0, 0));
@@ -106,7 +108,7 @@ private slots:
     }
 
     void groupsAreAddedUpdatedAndRemoved() {
-        Wid_StaffSelect tree;
+        Wid_StaffSelect tree(m_f->stores());
         tree.addGroup(WSSGroupData{"讨论组", "g1", {"u6"}});
         const QStandardItemModel* m = tree.model();
         const QModelIndex g1 = staffRowOf(m, 0, "g1");
@@ -126,7 +128,7 @@ private slots:
     }
 
     void expandToUserOpensThePath() {
-        Wid_StaffSelect tree;
+        Wid_StaffSelect tree(m_f->stores());
         const QStandardItemModel* m = tree.model();
         // "me" is first found under 前端组: the groups hold no member rows.
         tree.expandToUser("u3");
@@ -141,7 +143,7 @@ private slots:
     }
 
     void reloadedOrganisationDropsCompanyTicksOnly() {
-        Wid_StaffSelect tree;
+        Wid_StaffSelect tree(m_f->stores());
         const QStandardItemModel* m = tree.model();
         tree.on_wss_treeView_clicked(staffRowOf(m, 0, m_groupA));
         tree.on_wss_treeView_clicked(staffRowOf(m, 1, "财务部"));

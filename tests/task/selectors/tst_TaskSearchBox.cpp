@@ -105,7 +105,7 @@ private slots:
     void init() { m_fullSearches.clear(); }
 
     void typingOpensAndEmptyingClosesThePopup() {
-        SearchBox box(0, WebViewDeps{});
+        SearchBox box(0, WebViewDeps{}, m_stores);
         box.resize(260, 39);
         box.show();
         QCOMPARE(box.lineEdit()->placeholderText(), QStringLiteral("输入关键字搜索......"));
@@ -127,7 +127,7 @@ private slots:
     }
 
     void returnOpensTheFullSearchAlsoWhenEmpty() {
-        SearchBox box(0, WebViewDeps{});
+        SearchBox box(0, WebViewDeps{}, m_stores);
         box.show();
         box.lineEdit()->insert("预算");
         QPointer<AdvancedSearchWidget> popup = box.popup();
@@ -140,7 +140,7 @@ private slots:
     }
 
     void colleagueCircleModeOpensNoPopup() {
-        SearchBox box(1, WebViewDeps{});
+        SearchBox box(1, WebViewDeps{}, m_stores);
         QCOMPARE(box.lineEdit()->placeholderText(), QStringLiteral("输入关键字搜索同事圈......"));
         QTest::keyClicks(box.lineEdit(), "zw");
         QVERIFY(!box.popup());
@@ -148,7 +148,7 @@ private slots:
         box.searchButton()->click();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().first().toString(), QStringLiteral("zw"));
-        SearchBox plain(0, WebViewDeps{});
+        SearchBox plain(0, WebViewDeps{}, m_stores);
         plain.searchButton()->click(); // empty text: nothing
         QVERIFY(!plain.popup());
         QTest::mouseDClick(plain.lineEdit(), Qt::LeftButton);
