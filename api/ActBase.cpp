@@ -39,6 +39,12 @@ void ActBase::on_startAsync() {
 }
 
 void ActBase::httpFinished() {
+    // Let go (RunningRequest): whoever would hear of the result, and the stores it would write,
+    // may be gone already.
+    if (signalsBlocked()) {
+        m_busy = false;
+        return;
+    }
     m_replyData += m_http.readAll();
     if (!m_cancelled && m_http.errorCode() != 0) {
         m_replyData =

@@ -1,6 +1,7 @@
 #pragma once
 // A server request in flight, as whoever started it holds it: it can be let go, which deletes
-// the action doing the work from the event loop, or tied to an owner that lets it go when it is
+// the action doing the work from the event loop and blocks its signals until then (an action of
+// the server calls answers nothing once let go), or tied to an owner that lets it go when it is
 // destroyed. Empty when the request needed no action of its own, when it has been let go or when
 // its action is gone. Copies refer to the same action.
 

@@ -281,6 +281,23 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
+    // A request let go while its reply is on the way: the reply, arriving before the deletion,
+    // reaches no handler (which would read what its starter took with it).
+    void letGoActionHandlesNoReply() {
+        HttpTestReply slow = HttpTestReply::json(R"({"result":0})");
+        slow.delayMs = 100;
+        m_server->script(m_path, slow);
+        ActProbe act;
+        bool handled = false;
+        act.onResult = [&](ActProbe*) { handled = true; };
+        act.start();
+        act.blockSignals(true); // as RunningRequest::release leaves it until its deletion
+        QTRY_COMPARE(m_server->requests().size(), 1);
+        QTest::qWait(400);
+        QVERIFY(!handled);
+        QVERIFY(!act.isBusy());
+    }
+
     void withoutAutoDeleteItStays() {
         m_server->script(m_path, HttpTestReply::json(R"({"result":0})"));
         ActProbe act;

@@ -19,6 +19,8 @@ private slots:
         request.release();
         QVERIFY(!request);
         QVERIFY(action);
+        // Until it goes it answers nobody.
+        QVERIFY(action->signalsBlocked());
         QVERIFY(copy.isRunning());
         QTRY_VERIFY(!action);
         QVERIFY(!copy);
@@ -32,6 +34,7 @@ private slots:
         QTest::qWait(10);
         QVERIFY(action);
         delete owner;
+        QVERIFY(action->signalsBlocked());
         QTRY_VERIFY(!action);
     }
 };
