@@ -11,20 +11,20 @@
 #include <QUrl>
 
 namespace {
-AudioPlayManager* g_instance = nullptr;
+AudioPlayManager* g_audioPlayManager = nullptr;
 }
 
-AudioPlayManager* AudioPlayManager::instance() { return g_instance; }
+AudioPlayManager* AudioPlayManager::instance() { return g_audioPlayManager; }
 
 AudioPlayManager::AudioPlayManager(DownloadStarter downloads, FailureNotifier failed, QObject* parent)
     : QObject(parent), m_downloadStarter(std::move(downloads)), m_failureNotifier(std::move(failed)) {
-    if (!g_instance)
-        g_instance = this;
+    if (!g_audioPlayManager)
+        g_audioPlayManager = this;
 }
 
 AudioPlayManager::~AudioPlayManager() {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_audioPlayManager == this)
+        g_audioPlayManager = nullptr;
     if (m_cancelDownload)
         m_cancelDownload();
 }

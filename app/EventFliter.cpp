@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace {
-EventFliter* g_instance = nullptr;
+EventFliter* g_filter = nullptr;
 
 IdleTimeSource* desktopSource() {
     static DesktopIdleSource source;
@@ -20,11 +20,11 @@ IdleTimeSource* desktopSource() {
 
 qint64 systemIdleMillis() { return desktopSource()->idleMillis(); }
 
-EventFliter* EventFliter::instance() { return g_instance; }
+EventFliter* EventFliter::instance() { return g_filter; }
 
 EventFliter::EventFliter(QObject* parent) : QObject(parent) {
-    if (!g_instance)
-        g_instance = this;
+    if (!g_filter)
+        g_filter = this;
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
     m_timer.setSingleShot(true);
@@ -33,8 +33,8 @@ EventFliter::EventFliter(QObject* parent) : QObject(parent) {
 }
 
 EventFliter::~EventFliter() {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_filter == this)
+        g_filter = nullptr;
     if (m_timer.isActive())
         m_timer.stop();
 }

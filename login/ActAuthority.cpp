@@ -10,8 +10,10 @@
 
 namespace {
 
-QString text(const QJsonObject& o, const char* key) { return JsonValue::text(o.value(QLatin1String(key))); }
-int number(const QJsonObject& o, const char* key) {
+QString authorityText(const QJsonObject& o, const char* key) {
+    return JsonValue::text(o.value(QLatin1String(key)));
+}
+int authorityNumber(const QJsonObject& o, const char* key) {
     return JsonValue::wholeNumber(o.value(QLatin1String(key)));
 }
 
@@ -53,7 +55,7 @@ void logHead(const char* name, const ActRspHeader& h) {
 QStringList uuidsOf(const QJsonArray& list) {
     QStringList ids;
     for (const QJsonValue& v : list)
-        ids << text(v.toObject(), "uuid");
+        ids << authorityText(v.toObject(), "uuid");
     return ids;
 }
 
@@ -78,12 +80,12 @@ void ActAuthUserAuth::handleResult() {
     for (const QJsonValue& v : obj.value(QLatin1String("authorities")).toArray()) {
         const QJsonObject a = v.toObject();
         AuthorityRecord r;
-        r.uuid = text(a, "uuid");
-        r.name = text(a, "name");
-        r.summary = text(a, "summary");
-        r.model = text(a, "model");
-        r.order_num = number(a, "order_num");
-        r.code = number(a, "code");
+        r.uuid = authorityText(a, "uuid");
+        r.name = authorityText(a, "name");
+        r.summary = authorityText(a, "summary");
+        r.model = authorityText(a, "model");
+        r.order_num = authorityNumber(a, "order_num");
+        r.code = authorityNumber(a, "code");
         r.checked = JsonValue::flag(a.value(QLatin1String("checked")));
         rsp.list << r;
     }
@@ -164,23 +166,23 @@ void ActGetAllAuthorGroup::handleResult() {
     const QJsonObject obj = m_http.errorCode() != 0 ? QJsonObject() : JsonValue::replyObject(m_replyData);
     const QJsonValue result = obj.value(QLatin1String("result"));
     rsp.isSucced = result.isDouble() && JsonValue::wholeNumber(result) == 0;
-    rsp.msg = text(obj, "msg");
+    rsp.msg = authorityText(obj, "msg");
     for (const QJsonValue& v : obj.value(QLatin1String("list")).toArray()) {
         const QJsonObject g = v.toObject();
         AuthorityGroup group;
-        group.model = text(g, "model");
-        group.model_name = text(g, "model_name");
+        group.model = authorityText(g, "model");
+        group.model_name = authorityText(g, "model_name");
         for (const QJsonValue& iv : g.value(QLatin1String("list")).toArray()) {
             const QJsonObject i = iv.toObject();
             AuthorityGroupItem item;
-            item.uuid = text(i, "uuid");
-            item.code = number(i, "code");
-            item.name = text(i, "name");
-            item.summary = text(i, "summary");
-            item.model = text(i, "model");
-            item.checked = number(i, "checked");
-            item.model_name = text(i, "model_name");
-            item.order_num = number(i, "order_num");
+            item.uuid = authorityText(i, "uuid");
+            item.code = authorityNumber(i, "code");
+            item.name = authorityText(i, "name");
+            item.summary = authorityText(i, "summary");
+            item.model = authorityText(i, "model");
+            item.checked = authorityNumber(i, "checked");
+            item.model_name = authorityText(i, "model_name");
+            item.order_num = authorityNumber(i, "order_num");
             group.list << item;
         }
         rsp.list << group;

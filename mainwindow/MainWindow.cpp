@@ -72,7 +72,7 @@
 #include <utility>
 
 namespace {
-MainWindow* g_instance = nullptr;
+MainWindow* g_mainWindow = nullptr;
 
 constexpr int kUnreadDelayMs = 30000;
 constexpr int kFirstUpdateCheckMs = 600000;
@@ -83,7 +83,7 @@ QStringList schemeArgument() { return {useHttpsScheme() ? QStringLiteral("https"
 QString settingsPath() { return userFilePath(1); }
 } // namespace
 
-MainWindow* MainWindow::instance() { return g_instance; }
+MainWindow* MainWindow::instance() { return g_mainWindow; }
 
 MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     : WinMainWidget(parent), m_operatePanel(parts.operatePanel), m_collapsePanel(parts.collapsePanel),
@@ -97,7 +97,7 @@ MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
     // The login window made by the program's sign-in comes with its segments.
     m_sharedMemory1->setParent(this);
     m_sharedMemory2->setParent(this);
-    g_instance = this;
+    g_mainWindow = this;
 
     QWidget* content = centralWidget();
     if (content->objectName().isEmpty())
@@ -178,8 +178,8 @@ MainWindow::~MainWindow() {
     m_onlineStateAutoChange = nullptr;
     stopEngine();
     m_updaters.endAll();
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
 }
 
 QWidget* MainWindow::operatePanel() const { return m_operatePanel; }

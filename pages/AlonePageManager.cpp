@@ -16,7 +16,7 @@
 #include "web/ServiceAddress.h"
 
 namespace {
-AlonePageManager* g_instance = nullptr;
+AlonePageManager* g_alonePageManager = nullptr;
 
 void showRaiseActivate(QWidget* w) {
     w->show();
@@ -41,15 +41,15 @@ QString installText(const char* key, const char* fallback) {
 
 AlonePageManager::AlonePageManager(PageServices* services, WebViewMaker webViewMaker, QObject* parent)
     : QObject(parent), m_services(services), m_webViewMaker(std::move(webViewMaker)) {
-    g_instance = this;
+    g_alonePageManager = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigAttachFileDownFinish, this,
                 &AlonePageManager::slotAttachFileDownFinish);
 }
 
 AlonePageManager::~AlonePageManager() {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_alonePageManager == this)
+        g_alonePageManager = nullptr;
     for (QWidget* w : {m_about.data(), m_serviceTerms.data()})
         if (w)
             w->deleteLater();
@@ -60,7 +60,7 @@ AlonePageManager::~AlonePageManager() {
             request.release();
 }
 
-AlonePageManager* AlonePageManager::instance() { return g_instance; }
+AlonePageManager* AlonePageManager::instance() { return g_alonePageManager; }
 
 int AlonePageManager::heldCount(const QString& kind) const {
     using K = StandaloneWindowKind;

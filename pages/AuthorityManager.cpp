@@ -6,20 +6,20 @@
 #include "storage/UserStoreSource.h"
 
 namespace {
-AuthorityManager* g_instance = nullptr;
+AuthorityManager* g_authorityManager = nullptr;
 }
 
 AuthorityManager::AuthorityManager(UserStoreSource& stores, QObject* parent)
     : QObject(parent), m_stores(stores) {
-    g_instance = this;
+    g_authorityManager = this;
 }
 
 AuthorityManager::~AuthorityManager() {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_authorityManager == this)
+        g_authorityManager = nullptr;
 }
 
-AuthorityManager* AuthorityManager::instance() { return g_instance; }
+AuthorityManager* AuthorityManager::instance() { return g_authorityManager; }
 
 void AuthorityManager::startQueries() {
     m_grantQuery = new ActAuthGrantToMe;

@@ -11,7 +11,7 @@
 #include "pages/OperatePanelWidget.h"
 
 namespace {
-ItemMenuWidget* g_instance = nullptr;
+ItemMenuWidget* g_itemMenuWidget = nullptr;
 
 struct SortKey {
     int data;
@@ -33,11 +33,11 @@ QString sortKey(int data, bool checked) {
 }
 } // namespace
 
-ItemMenuWidget* ItemMenuWidget::instance() { return g_instance; }
+ItemMenuWidget* ItemMenuWidget::instance() { return g_itemMenuWidget; }
 
 ItemMenuWidget::ItemMenuWidget(QWidget* parent) : QWidget(parent) {
-    if (!g_instance)
-        g_instance = this;
+    if (!g_itemMenuWidget)
+        g_itemMenuWidget = this;
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
     const QString refresh = QStringLiteral("    刷新");
 
@@ -105,8 +105,8 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent) : QWidget(parent) {
 }
 
 ItemMenuWidget::~ItemMenuWidget() {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_itemMenuWidget == this)
+        g_itemMenuWidget = nullptr;
 }
 
 QMenu* ItemMenuWidget::makeMenu(CheckType type, void (ItemMenuWidget::*chosen)(QAction*)) {

@@ -9,14 +9,14 @@
 #include <QSettings>
 
 namespace {
-HotKeyManager* g_instance = nullptr;
+HotKeyManager* g_hotKeyManager = nullptr;
 }
 
 HotKeyManager::HotKeyManager(quintptr windowHandle, QObject* parent, GlobalHotKey* backend,
                              CaptureStarter startCapture)
     : QObject(parent), m_backend(backend ? backend : globalHotKey()), m_window(windowHandle),
       m_startCapture(startCapture ? std::move(startCapture) : CaptureStarter(&ScreenshotService::start)) {
-    g_instance = this;
+    g_hotKeyManager = this;
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     HotKeyInfo info;
     info.type = 0;
@@ -40,11 +40,11 @@ HotKeyManager::~HotKeyManager() {
         if (info.registered)
             m_backend->unregisterKey(info.id);
     }
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_hotKeyManager == this)
+        g_hotKeyManager = nullptr;
 }
 
-HotKeyManager* HotKeyManager::instance() { return g_instance; }
+HotKeyManager* HotKeyManager::instance() { return g_hotKeyManager; }
 
 int HotKeyManager::cutScreenHotKeyId() const { return m_keys.isEmpty() ? 0 : m_keys.first().id; }
 

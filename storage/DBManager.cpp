@@ -14,7 +14,7 @@
 
 namespace {
 
-QAtomicPointer<DBManager> g_instance;
+QAtomicPointer<DBManager> g_dBManager;
 
 // Which characters of the digest make the password; fixed for every build that must open the
 // same files.
@@ -23,12 +23,12 @@ constexpr int kPasswordPositions[] = {3, 29, 11, 0, 22, 17};
 } // namespace
 
 DBManager::DBManager(StoreDamageNotice* damage) : m_damage(damage) {
-    g_instance.testAndSetOrdered(nullptr, this);
+    g_dBManager.testAndSetOrdered(nullptr, this);
 }
 
-DBManager::~DBManager() { g_instance.testAndSetOrdered(this, nullptr); }
+DBManager::~DBManager() { g_dBManager.testAndSetOrdered(this, nullptr); }
 
-DBManager* DBManager::instance() { return g_instance.loadAcquire(); }
+DBManager* DBManager::instance() { return g_dBManager.loadAcquire(); }
 
 QString DBManager::userDbPath() {
     const QString dir = usersDir();

@@ -11,7 +11,7 @@
 #include "transfer/ActFileDownload.h"
 
 namespace {
-Downloader* g_instance = nullptr;
+Downloader* g_downloader = nullptr;
 } // namespace
 
 Downloader::Downloader(DBUsers* users, QObject* parent)
@@ -22,17 +22,17 @@ Downloader::Downloader(DBUsers* users, QObject* parent)
     m_timer->setInterval(300);
     connect(m_timer, &QTimer::timeout, this, &Downloader::downloadNext);
     connect(m_download, &ActFileDownload::sigFiledownloadFinish, this, &Downloader::httpFinished);
-    if (!g_instance)
-        g_instance = this;
+    if (!g_downloader)
+        g_downloader = this;
 }
 
 Downloader::~Downloader() {
     m_timer->stop();
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_downloader == this)
+        g_downloader = nullptr;
 }
 
-Downloader* Downloader::instance() { return g_instance; }
+Downloader* Downloader::instance() { return g_downloader; }
 
 void Downloader::queueUserHead(const QString& userId, const QString& url, const PhotoPath& file) {
     addTask(1, userId, url, file);

@@ -23,7 +23,7 @@
 
 namespace {
 
-FileTransferManager* g_instance = nullptr;
+FileTransferManager* g_fileTransferManager = nullptr;
 
 const char* const kCloseQuestion = "如果关闭窗口，会终止文件传输，是否要关闭窗口";
 
@@ -31,7 +31,7 @@ const char* const kCloseQuestion = "如果关闭窗口，会终止文件传输�
 
 FileTransferManager::FileTransferManager(TransferChatOps& chats, QObject* parent, UdpTransport* transport)
     : QObject(parent), m_chats(chats), m_transport(transport ? transport : new UdpTransport) {
-    g_instance = this;
+    g_fileTransferManager = this;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
         connect(hub, &Qv_PublicSignal::sigSendFiles, this, &FileTransferManager::slotSendFiles);
         connect(hub, &Qv_PublicSignal::sigSendOfflineFiles, this, &FileTransferManager::slotSendOfflineFiles);
@@ -58,11 +58,11 @@ FileTransferManager::~FileTransferManager() {
         delete t;
     if (m_panel && !m_panel->parent())
         delete m_panel.data();
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_fileTransferManager == this)
+        g_fileTransferManager = nullptr;
 }
 
-FileTransferManager* FileTransferManager::instance() { return g_instance; }
+FileTransferManager* FileTransferManager::instance() { return g_fileTransferManager; }
 
 const ChatDirectory* FileTransferManager::directory() const { return m_chats.directory(); }
 

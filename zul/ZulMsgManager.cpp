@@ -19,7 +19,7 @@
 
 namespace {
 
-std::atomic<ZulMsgManager*> g_instance{nullptr};
+std::atomic<ZulMsgManager*> g_zulMsgManager{nullptr};
 QMutex g_seqMutex;
 int g_sequence = 1;
 
@@ -52,7 +52,7 @@ ZulMsgManager::ZulMsgManager(const QString& appVersion, QObject* parent, const Z
     m_heartTimer->setTimerType(Qt::PreciseTimer);
     m_sdkThread = new QThread;
     m_sdkThread->setObjectName(QStringLiteral("ZulSocket"));
-    g_instance = this;
+    g_zulMsgManager = this;
     connect(this, &ZulMsgManager::sigRelogin, this, &ZulMsgManager::onStartReLogin, Qt::QueuedConnection);
     infoLog()->print(1, "ZulMsgManager");
 }
@@ -65,7 +65,7 @@ ZulMsgManager::~ZulMsgManager() {
     qDeleteAll(m_grpQueue.items);
 }
 
-ZulMsgManager* ZulMsgManager::instance() { return g_instance; }
+ZulMsgManager* ZulMsgManager::instance() { return g_zulMsgManager; }
 
 void ZulMsgManager::startService() {
     if (m_loopThread)
@@ -119,7 +119,7 @@ void ZulMsgManager::stop() {
         m_sdkThread = nullptr;
     }
     ZulMsgManager* self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
+    g_zulMsgManager.compare_exchange_strong(self, nullptr);
 }
 
 // ---- sequence and posting ----

@@ -24,7 +24,7 @@
 #include <QWidget>
 
 namespace {
-MsgChatManager* g_instance = nullptr;
+MsgChatManager* g_msgChatManager = nullptr;
 } // namespace
 
 MsgChatManager::MsgChatManager(ChatNoticeOps* notices, const ChatViewContext& window, ChatPageOps* pageOps,
@@ -37,7 +37,7 @@ MsgChatManager::MsgChatManager(ChatNoticeOps* notices, const ChatViewContext& wi
         m_hubDirectory = std::make_unique<HubChatDirectory>();
         m_directory = m_hubDirectory.get();
     }
-    g_instance = this;
+    g_msgChatManager = this;
     connectSources();
 }
 
@@ -53,11 +53,11 @@ MsgChatManager::~MsgChatManager() {
     for (ChatNoticePopup* n : m_notices)
         n->popup()->deleteLater();
     m_notices.clear();
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_msgChatManager == this)
+        g_msgChatManager = nullptr;
 }
 
-MsgChatManager* MsgChatManager::instance() { return g_instance; }
+MsgChatManager* MsgChatManager::instance() { return g_msgChatManager; }
 
 ChatSender* MsgChatManager::chatSender() const {
     if (m_sender)

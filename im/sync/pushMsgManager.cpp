@@ -28,7 +28,7 @@
 
 namespace {
 
-pushMsgManager* g_instance = nullptr;
+pushMsgManager* g_pushMsgManager = nullptr;
 
 QString text(const ZulRecord& r, const char* key) { return r.value(QString::fromLatin1(key)).toString(); }
 
@@ -65,7 +65,7 @@ pushMsgManager::pushMsgManager(UserStoreSource& stores, QObject* parent, ZulMsgM
     m_taskSyncGate.setSingleShot(true);
     m_taskSyncGate.setInterval(kTaskSyncGateMs);
     connect(&m_taskSyncGate, &QTimer::timeout, this, &pushMsgManager::taskSyncGateOpened);
-    g_instance = this;
+    g_pushMsgManager = this;
 }
 
 pushMsgManager::~pushMsgManager() {
@@ -75,11 +75,11 @@ pushMsgManager::~pushMsgManager() {
     const QSet<NoticePopup*> notices = m_notices;
     m_notices.clear();
     qDeleteAll(notices);
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_pushMsgManager == this)
+        g_pushMsgManager = nullptr;
 }
 
-pushMsgManager* pushMsgManager::instance() { return g_instance; }
+pushMsgManager* pushMsgManager::instance() { return g_pushMsgManager; }
 
 bool pushMsgManager::findUser(const QString& userId, DirectoryItem* out) const {
     return m_ops && !userId.isEmpty() && m_ops->findUser(userId, out);

@@ -24,7 +24,7 @@
 
 namespace {
 
-QAtomicPointer<EmailCtrlModel> g_instance;
+QAtomicPointer<EmailCtrlModel> g_emailCtrlModel;
 
 void reloadMailViews() {
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -58,15 +58,15 @@ CreateNewMailWid* newComposeWindow(const WebViewDeps& webViews, UserStoreSource&
 EmailCtrlModel::EmailCtrlModel(const WebViewDeps& deps, UserStoreSource& stores, DirectoryLookup* directory,
                                SyncInBoxManager* mailSync, QObject* parent)
     : QObject(parent), m_stores(stores), m_directory(directory), m_mailSync(mailSync), m_webViews(deps) {
-    g_instance.testAndSetOrdered(nullptr, this);
+    g_emailCtrlModel.testAndSetOrdered(nullptr, this);
 }
 
 EmailCtrlModel::~EmailCtrlModel() {
     m_addContactMap.clear();
-    g_instance.testAndSetOrdered(this, nullptr);
+    g_emailCtrlModel.testAndSetOrdered(this, nullptr);
 }
 
-EmailCtrlModel* EmailCtrlModel::instance() { return g_instance.loadAcquire(); }
+EmailCtrlModel* EmailCtrlModel::instance() { return g_emailCtrlModel.loadAcquire(); }
 
 void EmailCtrlModel::startMailSync() {
     EmailCtrlModel* model = instance();

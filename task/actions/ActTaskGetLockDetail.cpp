@@ -3,7 +3,7 @@
 #include "app/FileLogger.h"
 
 namespace {
-void logStep(const char* step, bool ok, const QString& msg) {
+void logLockStep(const char* step, bool ok, const QString& msg) {
     const QByteArray line = QByteArray("[Action] ActTaskGetLockDetail ") + step + " isSucced=%d msg=%s";
     qvLog(LogName::Info)->print(3, line.constData(), ok ? 1 : 0, msg.toUtf8().constData());
 }
@@ -30,7 +30,7 @@ void ActTaskGetLockDetail::ActTaskGetLockCb(ActTaskGetLockRsp* rsp, void* me) {
     auto* self = static_cast<ActTaskGetLockDetail*>(me);
     if (!self)
         return;
-    logStep("ActTaskGetLockCb", rsp->isSucced, rsp->msg);
+    logLockStep("ActTaskGetLockCb", rsp->isSucced, rsp->msg);
     if (!rsp->isSucced) {
         self->failWith(rsp->msg);
         return;
@@ -46,7 +46,7 @@ void ActTaskGetLockDetail::ActTaskGetDetailCb(ActTaskGetDetailRsp* rsp, void* me
     auto* self = static_cast<ActTaskGetLockDetail*>(me);
     if (!self)
         return;
-    logStep("ActTaskGetDetailCb", rsp->isSucced, rsp->msg);
+    logLockStep("ActTaskGetDetailCb", rsp->isSucced, rsp->msg);
     if (rsp->isSucced) {
         ActTaskGetLockDetailRsp out;
         out.isSucced = true;
@@ -67,12 +67,12 @@ void ActTaskGetLockDetail::ActTaskReleaseLockCb(ActTaskReleaseLockRsp* rsp, void
     auto* self = static_cast<ActTaskGetLockDetail*>(me);
     if (!self)
         return;
-    logStep("ActTaskReleaseLockCb", rsp->isSucced, rsp->msg);
+    logLockStep("ActTaskReleaseLockCb", rsp->isSucced, rsp->msg);
     self->failWith(self->m_detailMsg);
 }
 
 void ActTaskGetLockDetail::OnFinished(ActTaskGetLockDetailRsp* rsp) {
-    logStep("OnFinished", rsp->isSucced, rsp->msg);
+    logLockStep("OnFinished", rsp->isSucced, rsp->msg);
     if (m_callback)
         m_callback(rsp, m_userData);
 }

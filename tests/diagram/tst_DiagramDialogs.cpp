@@ -32,7 +32,7 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeListFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -256,7 +256,7 @@ private slots:
 
     void linkHistoryLoadsTrimmed() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("linkto.urllist");
-        writeFile(path, "  https://a.example  \n\n\thttps://b.example\n");
+        writeListFile(path, "  https://a.example  \n\n\thttps://b.example\n");
         URLDialog dialog(QStringLiteral("Link to url"), QStringLiteral("linkto.urllist"));
         QCOMPARE(dialog.historyFile(), path);
         QCOMPARE(dialog.comboBox()->count(), 2);
@@ -267,7 +267,7 @@ private slots:
 
     void acceptingAddsOnlyNewLinks() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("save.urllist");
-        writeFile(path, "https://a.example\n");
+        writeListFile(path, "https://a.example\n");
         {
             URLDialog dialog(QString(), QStringLiteral("save.urllist"));
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Input Url"));
@@ -285,7 +285,7 @@ private slots:
 
     void emptyLinkKeepsTheDialogOpen() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("open.urllist");
-        writeFile(path, "https://a.example\n");
+        writeListFile(path, "https://a.example\n");
         URLDialog dialog(QString(), QStringLiteral("open.urllist"));
         dialog.show();
         dialog.setUrl(QString());
@@ -296,7 +296,7 @@ private slots:
 
     void cleanThenCancelLeavesAnEmptyHistory() {
         const QString path = URLDialog::historyFolder() + QStringLiteral("clean.urllist");
-        writeFile(path, "https://a.example\nhttps://b.example\n");
+        writeListFile(path, "https://a.example\nhttps://b.example\n");
         URLDialog dialog(QString(), QStringLiteral("clean.urllist"));
         dialog.clean();
         dialog.reject();

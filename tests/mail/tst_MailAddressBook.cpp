@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kApi = QStringLiteral("/qtask/api/");
+const QString kBookApi = QStringLiteral("/qtask/api/");
 
 QStringList rowsOf(const QStandardItemModel* m, const QModelIndex& parent = QModelIndex(), int depth = 0) {
     QStringList out;
@@ -238,7 +238,7 @@ private slots:
 
     void addRefusedThenAccepted() {
         m_world.server.scriptSequence(
-            kApi + "inbox/user/add_contact.json",
+            kBookApi + "inbox/user/add_contact.json",
             {HttpTestReply::json("{\"result\":3,\"msg\":\"重复\"}"),
              HttpTestReply::json(
                  "{\"result\":0,\"msg\":\"ok\",\"contact\":{\"uuid\":\"x9\",\"version\":5}}")});
@@ -265,9 +265,9 @@ private slots:
             {externalContact("x1", QStringLiteral("客户"), "k@out.com", 2, 1),
              externalContact("x2", QString(), "a.b-c@out.com", 2, 1),
              externalContact("x3", QStringLiteral("唯一"), "one@out.com", 3)}));
-        m_world.server.script(kApi + "inbox/user/del_contact/x3.json",
+        m_world.server.script(kBookApi + "inbox/user/del_contact/x3.json",
                               HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
-        m_world.server.script(kApi + "inbox/user/del_contact/x3",
+        m_world.server.script(kBookApi + "inbox/user/del_contact/x3",
                               HttpTestReply::json("{\"result\":0,\"msg\":\"ok\"}"));
         EmailExternalContactListWidget list(m_stores, nullptr, true);
         QCOMPARE(list.count(), 1);

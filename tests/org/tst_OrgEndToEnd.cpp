@@ -17,12 +17,12 @@
 #include "tests/support/localservice/LocalDemoService.h"
 
 namespace {
-struct Calls {
+struct OrgEndToEndCalls {
     QList<ActOrgGetRsp> org;
     QList<ActOrgMemberRsp> members;
 };
-void onOrg(ActOrgGetRsp* rsp, void* data) { static_cast<Calls*>(data)->org << *rsp; }
-void onMembers(ActOrgMemberRsp* rsp, void* data) { static_cast<Calls*>(data)->members << *rsp; }
+void onOrg(ActOrgGetRsp* rsp, void* data) { static_cast<OrgEndToEndCalls*>(data)->org << *rsp; }
+void onMembers(ActOrgMemberRsp* rsp, void* data) { static_cast<OrgEndToEndCalls*>(data)->members << *rsp; }
 
 QStringList membershipsOf(const ActOrgGetRsp& rsp, const QString& user) {
     QStringList out;
@@ -42,10 +42,10 @@ private slots:
     void generatedOrganisationIsDeterministic();
 
 private:
-    ActOrgGetRsp sync(Calls& calls);
+    ActOrgGetRsp sync(OrgEndToEndCalls& calls);
 };
 
-ActOrgGetRsp tst_OrgEndToEnd::sync(Calls& calls) {
+ActOrgGetRsp tst_OrgEndToEnd::sync(OrgEndToEndCalls& calls) {
     calls.org.clear();
     ActOrgGet act(m_stores, LocalDemoService::companyId(), &onOrg, &calls, nullptr);
     act.startAsync(1);
@@ -67,7 +67,7 @@ void tst_OrgEndToEnd::demoCompanySyncsAndMembershipChangesArrive() {
     OrgTestStore store;
     TestStores::override<DBOrg>(store.get());
 
-    Calls calls;
+    OrgEndToEndCalls calls;
     ActOrgGetRsp rsp = sync(calls);
     QVERIFY2(rsp.isSucced, qPrintable(rsp.msg));
     QCOMPARE(rsp.depts.size(), 3);

@@ -11,7 +11,7 @@
 #include <QTest>
 
 namespace {
-const QString kListPath = QStringLiteral("/qtask/api/v2/task/list.json");
+const QString kTaskListPath = QStringLiteral("/qtask/api/v2/task/list.json");
 const QString kReadAllPath = QStringLiteral("/qtask/api/v2/task/read_batch.json");
 const QString kPeriodPath = QStringLiteral("/qtask/api/report/task.json");
 
@@ -69,7 +69,7 @@ private slots:
     }
 
     void searchPageKeepsOwnCompany() {
-        m_server.script(kListPath, HttpTestReply::json(listReply()));
+        m_server.script(kTaskListPath, HttpTestReply::json(listReply()));
         TaskSeen<ActTaskSearchRsp> seen;
         ActTaskSearch action;
         QVERIFY(action.startAsync("u-2", 4, 7, 40, 20, &TaskSeen<ActTaskSearchRsp>::take, &seen));
@@ -101,7 +101,7 @@ private slots:
     void searchFailure() {
         QFETCH(QString, server);
         QFETCH(QString, msg);
-        m_server.script(kListPath,
+        m_server.script(kTaskListPath,
                         server == "garbage" ? HttpTestReply::json("<html>") : failingAnswer(server));
         TaskSeen<ActTaskSearchRsp> seen;
         ActTaskSearch action;

@@ -95,7 +95,7 @@ bool screenShot(const QList<QWidget*>& windows, const QString& name) {
     return drewSomething(img) && img.save(screensDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-void typeInto(QLineEdit* edit, const QString& text) {
+void typeIntoScreen(QLineEdit* edit, const QString& text) {
     for (const QChar c : text)
         edit->insert(QString(c));
 }
@@ -235,7 +235,7 @@ private slots:
         field.setGeometry(20, 15, 240, 30);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        typeInto(field.searchEdit(), "z");
+        typeIntoScreen(field.searchEdit(), "z");
         QVERIFY(field.searchEdit()->resultList()->isVisible());
         QVERIFY(shot(&host, "quick-search-field"));
         QVERIFY(shot(field.searchEdit()->resultList(), "quick-search-results"));
