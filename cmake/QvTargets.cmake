@@ -72,7 +72,7 @@ endfunction()
 # of a library's build time. Sources of a batch share one unit, so a file's internal names must
 # not clash with those of the other files of its library.
 option(QV_UNITY_BUILD "Compile each library's sources in batches" ON)
-set(QV_UNITY_BATCH 16 CACHE STRING "Sources per batch of a library")
+set(QV_UNITY_BATCH 8 CACHE STRING "Sources per batch of a library")
 
 function(qv_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QV_UNITY_BUILD}
