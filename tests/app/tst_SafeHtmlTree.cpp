@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <malloc.h>
 #include <vector>
 
 #include "app/HeapTrim.h"
@@ -40,6 +41,9 @@ void dirtyFreedBlocks(int value) {
 class TestSafeHtmlTree : public QObject {
     Q_OBJECT
 private slots:
+    // Large blocks always mapped apart and given back when freed: otherwise the allocator's
+    // threshold moves with what earlier rows freed, and a row's growth with it.
+    void initTestCase() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
     // Ill-formed bodies are read as a browser reads them: the closes it makes are kept and the
     // ones it ignores change nothing.
     void illFormedBodiesKeepTheirShape_data() {
