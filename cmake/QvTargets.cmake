@@ -3,8 +3,14 @@
 set(QV_WARNINGS -Wall -Wextra)
 
 # One precompiled header of Qt headers, built once and reused by every library. Sources rely
-# on it for the Qt declarations they use, so it stays even where it costs: GCC's (some 230 MB
-# with line tables) takes about as long to load per unit as a small unit takes to compile.
+# on it for the Qt declarations they use. clang reads of it only what a unit uses; GCC loads the
+# whole of it (some 150 MB with line tables) into every unit, about as long as a small unit takes
+# to compile.
+# clang records each header's time in its precompiled header, and ccache takes no unit that
+# uses a header with times in it: without them every such unit is cached.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 add_library(qv_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp)
 target_link_libraries(qv_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
 target_compile_options(qv_pch PRIVATE ${QV_WARNINGS})

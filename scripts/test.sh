@@ -17,7 +17,7 @@ fuzzdir=""
 setup() {
   bash scripts/setup.sh &&
     if [ $fuzz = 1 ]; then
-      CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BUILD=ON >/dev/null
+      cmake -S . -B "$build-fuzz" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BUILD=ON >/dev/null
     fi
 }
 normal_build() {
