@@ -24,9 +24,9 @@ set_target_properties(qv_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 option(QV_TESTS_UNOPTIMIZED "Compile the test programs' own sources with -O0" ON)
 if(QV_TESTS_UNOPTIMIZED)
   add_library(qv_pch_tests STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp)
-  target_link_libraries(qv_pch_tests PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
+  target_link_libraries(qv_pch_tests PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Test)
   target_compile_options(qv_pch_tests PRIVATE ${QV_WARNINGS} -O0)
-  target_precompile_headers(qv_pch_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch.h)
+  target_precompile_headers(qv_pch_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch_tests.h)
   set_target_properties(qv_pch_tests PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endif()
 
@@ -110,9 +110,9 @@ endfunction()
 #
 # The tests of one folder are compiled into one program (qv_<folder>, e.g. qv_tests_api), so moc,
 # the compile set-up and the link happen once per folder instead of once per class. Each test's
-# main() is renamed in its object and a generated dispatcher calls the one asked for. `name`
-# stays a program of its own (build/tests/<name>): a few lines that run its class in the folder
-# program. CTest runs that, one entry per class as before, and target_compile_definitions(),
+# main() is renamed in its object and a generated dispatcher calls the one asked for.
+# build/tests/<name> is a script that runs its class in the folder program. CTest runs that, one
+# entry per class as before; `name` stays a target, and target_compile_definitions(),
 # target_link_libraries(), target_sources() and add_dependencies() on `name` reach the test's
 # sources in the folder program (forwarded when the folder's CMakeLists.txt ends).
 # Tests of one folder share a program, and their sources compile in batches (see
@@ -185,14 +185,21 @@ function(qv_add_test name)
   set_property(TARGET ${_prog} APPEND PROPERTY QV_TEST_MAIN_PATHS ${_main_path})
   set_property(TARGET ${_prog} APPEND PROPERTY QV_TEST_SOURCES_${name} ${QT_SOURCES})
 
-  # The test's own program.
+  # The test's own name: a script beside the folder program that runs its class there (one
+  # compiled program a class was a twentieth of the build's steps), and a target of that name,
+  # built only when asked for, that takes what the folder's CMakeLists.txt gives the test.
   set(QV_NAME ${name})
   set(QV_PROGRAM ${_prog})
+  set(QV_PROGRAM_PATH ${CMAKE_BINARY_DIR}/tests/${_prog})
+  set(_script ${CMAKE_BINARY_DIR}/tests/${name})
+  configure_file(${_qv_cmake_dir}/qv_test_launch.sh.in ${_script} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
   set(_launch ${CMAKE_CURRENT_BINARY_DIR}/${name}_launch.cpp)
   configure_file(${_qv_cmake_dir}/qv_test_launch.cpp.in ${_launch} @ONLY)
-  add_executable(${name} ${_launch})
+  add_executable(${name} EXCLUDE_FROM_ALL ${_launch})
   target_compile_options(${name} PRIVATE ${QV_WARNINGS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                         AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   add_dependencies(${name} ${_prog})
   # What the directory gave it; the rest, added by the caller, goes to the folder program.
@@ -203,9 +210,9 @@ function(qv_add_test name)
 
   set(_runner ${PROJECT_SOURCE_DIR}/tests/run_isolated.sh)
   if(QT_XVFB)
-    add_test(NAME ${name} COMMAND ${_runner} --xvfb $<TARGET_FILE:${name}> ${QT_ARGS})
+    add_test(NAME ${name} COMMAND ${_runner} --xvfb ${_script} ${QT_ARGS})
   else()
-    add_test(NAME ${name} COMMAND ${_runner} $<TARGET_FILE:${name}> ${QT_ARGS})
+    add_test(NAME ${name} COMMAND ${_runner} ${_script} ${QT_ARGS})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${QT_LABEL}" TIMEOUT ${QT_TIMEOUT})
 endfunction()

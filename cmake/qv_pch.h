@@ -1,5 +1,5 @@
-// The Qt headers most of the tree includes, and only those: a unit pays for loading all of the
-// precompiled header, so the whole modules cost more to load than their parsing saved.
+// The Qt headers most of the tree includes, and only those: GCC loads all of a precompiled
+// header into every unit, so there the whole modules cost more to load than their parsing saved.
 #pragma once
 #ifdef __cplusplus
 #include <QAction>
