@@ -186,7 +186,7 @@ function(qv_add_test name)
   set_property(TARGET ${_prog} APPEND PROPERTY QV_TEST_SOURCES_${name} ${QT_SOURCES})
 
   # The test's own name: a script beside the folder program that runs its class there (one
-  # compiled program a class was a twentieth of the build's steps), and a target of that name,
+  # compiled program a class was a fifteenth of the build's steps), and a target of that name,
   # built only when asked for, that takes what the folder's CMakeLists.txt gives the test.
   set(QV_NAME ${name})
   set(QV_PROGRAM ${_prog})
