@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
-#include <malloc.h>
 #include <vector>
 
-#include "app/HeapTrim.h"
 #include "app/SafeHtml.h"
 #include "tests/app/HostileHtml.h"
-#include "tests/support/ResidentMemory.h"
+#include "tests/support/HeapCount.h"
 
 namespace {
 
@@ -36,14 +34,20 @@ void dirtyFreedBlocks(int value) {
         std::free(b);
 }
 
+// The most a cut may hold beside its body, in kB: ten times the body, and for a short body what
+// its parse may hold whatever the body (five times the body and the megabyte that keeps a short
+// body's form) with the prepared body (twice the body) and the cut (twice, in UTF-16) beside
+// it. The two meet at a megabyte.
+qint64 cutBoundKb(qint64 bodyBytes) { return qMax(10 * bodyBytes, 9 * bodyBytes + 1024 * 1024) / 1024; }
+
 } // namespace
 
 class TestSafeHtmlTree : public QObject {
     Q_OBJECT
 private slots:
-    // Large blocks always mapped apart and given back when freed: otherwise the allocator's
-    // threshold moves with what earlier rows freed, and a row's growth with it.
-    void initTestCase() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+    // Every memory bound below reads what the heap holds (HeapCount.h): the resident size hung
+    // on where the allocator had put earlier rows' blocks.
+    void initTestCase() { QVERIFY(HeapCount::counting()); }
     // Ill-formed bodies are read as a browser reads them: the closes it makes are kept and the
     // ones it ignores change nothing.
     void illFormedBodiesKeepTheirShape_data() {
@@ -552,19 +556,17 @@ private slots:
     void denseBodiesKeepTheirForm() {
         QFETCH(QString, html);
         QFETCH(QString, tag);
-        const qint64 bodyKb = html.toUtf8().size() / 1024;
+        const qint64 bodyBytes = html.toUtf8().size();
+        const qint64 bodyKb = bodyBytes / 1024;
         // The first cut of a process faults in the cutter's code and tables: not the body's.
         cutToMailHtml(html.left(4096));
-        const qint64 before = residentKb("VmRSS:");
-        const bool peakReset = resetResidentPeak();
+        const HeapPeak peak;
         const QString cut = cutToMailHtml(html);
+        const qint64 grown = peak.grownKb();
         QCOMPARE(cut.count(tag), html.count(tag));
-        // Cut in pieces, inside an element that never closes as well: under ten times the body.
-        if (peakReset) {
-            const qint64 grown = residentKb("VmHWM:") - before;
-            const qint64 bound = 10 * bodyKb;
-            QVERIFY2(grown < bound, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
-        }
+        // Cut in pieces, inside an element that never closes as well: within cutBoundKb().
+        QVERIFY2(grown < cutBoundKb(bodyBytes),
+                 qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
     }
 
     // A body no piece can begin in (the start tag open around it is too long to open again), its
@@ -618,7 +620,7 @@ private slots:
 
     // What the cut holds beyond the parser's trees: the pieces' cuts added up, and the end tags the
     // first pass writes, which make the prepared body twice a body of formatting closed by list
-    // items. Measured after the heap's free pages go back, so that earlier rows leave no room.
+    // items.
     void heldAtTheCutIsUnderTenTimesTheBody_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("editor");
@@ -630,16 +632,15 @@ private slots:
     void heldAtTheCutIsUnderTenTimesTheBody() {
         QFETCH(QString, body);
         QFETCH(bool, editor);
-        const qint64 bodyKb = body.toUtf8().size() / 1024;
-        HeapTrim::now();
-        const qint64 before = residentKb("VmRSS:");
-        if (!resetResidentPeak())
-            QSKIP("no resident peak to reset");
+        const qint64 bodyBytes = body.toUtf8().size();
+        const qint64 bodyKb = bodyBytes / 1024;
+        const HeapPeak peak;
         const QString cut = editor ? cutToEditorHtml(body) : cutToMailHtml(body);
-        const qint64 grown = residentKb("VmHWM:") - before;
+        const qint64 grown = peak.grownKb();
         // Either its text or a cut within its bound of twice the body.
         QVERIFY(cut.size() <= 2 * body.size() + 16 * 1024);
-        QVERIFY2(grown < 10 * bodyKb, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+        QVERIFY2(grown < cutBoundKb(bodyBytes),
+                 qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
     }
 
     // A body the cut makes its text comes as that text where the caller takes text: the same as
@@ -673,21 +674,19 @@ private slots:
         QFETCH(QString, body);
         QFETCH(bool, editor);
         QFETCH(bool, asText);
-        const qint64 bodyKb = body.toUtf8().size() / 1024;
+        const qint64 bodyBytes = body.toUtf8().size();
+        const qint64 bodyKb = bodyBytes / 1024;
         bool text = false;
         // What the process sets up at its first cut of a shape is not what the cut holds.
         editor ? cutToEditorHtmlOrText(body.left(4096), &text) : cutToMailHtmlOrText(body.left(4096), &text);
-        HeapTrim::now();
-        const qint64 before = residentKb("VmRSS:");
-        const bool peaks = resetResidentPeak();
+        const HeapPeak peak;
         const QString got = editor ? cutToEditorHtmlOrText(body, &text) : cutToMailHtmlOrText(body, &text);
-        const qint64 grown = residentKb("VmHWM:") - before;
+        const qint64 grown = peak.grownKb();
         QCOMPARE(text, asText);
         const QString cut = editor ? cutToEditorHtml(body) : cutToMailHtml(body);
         QCOMPARE(text ? escapeHtml(got) : got, cut);
-        if (peaks && bodyKb >= 512) // below, the heap's own slack is more than the bound
-            QVERIFY2(grown < 10 * bodyKb,
-                     qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+        QVERIFY2(grown < cutBoundKb(bodyBytes),
+                 qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
     }
 
     // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
@@ -745,13 +744,12 @@ private slots:
         QCOMPARE(cutToMailHtml(cut), cut);
     }
 
-    // Any body costs time and memory in proportion to its length: under ten times the body's size
-    // beside it, at 100 KB as at a megabyte, through each of the three cutters, and far less time
-    // than the square of a megabyte would take (the parser alone needs some 150-400 ms for a
-    // megabyte of small elements on a loaded machine). A body inside
-    // elements that never close is cut in pieces as well; one the pieces do not read as the whole
-    // (text the parser puts before a table) is parsed whole until its tree holds five times the
-    // body, and then cut to its text.
+    // Any body costs time and memory in proportion to its length: within cutBoundKb() beside it
+    // (ten times a megabyte), at 100 KB as at a megabyte, through each of the three cutters, and far less
+    // time than the square of a megabyte would take (the parser alone needs some 150-400 ms for a megabyte of
+    // small elements on a loaded machine). A body inside elements that never close is cut in pieces as well;
+    // one the pieces do not read as the whole (text the parser puts before a table) is parsed whole until its
+    // tree holds five times the body, and then cut to its text.
     void hostileBodiesCostLittle_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("cutter");
@@ -770,31 +768,28 @@ private slots:
         const auto cutOf = cutter == QLatin1String("mail")   ? &cutToMailHtml
                            : cutter == QLatin1String("task") ? &cutToEditorHtml
                                                              : &cutToAllowedHtml;
-        const qint64 bodyKb = body.toUtf8().size() / 1024;
-        // The lesser of two runs: a page that something else of the process touches meanwhile
-        // (a library's data read the first time, another thread) counts in one run only, while
-        // the cut's own cost shows in both.
+        const qint64 bodyBytes = body.toUtf8().size();
+        const qint64 bodyKb = bodyBytes / 1024;
+        // The lesser time of two runs: a library's data read the first time or another thread
+        // of the process counts in one run only, while the cut's own cost shows in both. What
+        // the heap holds is the cut's alone, the same in both.
         qint64 spent = std::numeric_limits<qint64>::max();
-        qint64 grown = std::numeric_limits<qint64>::max();
-        bool peakReset = false;
+        qint64 grown = 0;
         QString cut;
-        for (int run = 0; run < 2 && (spent >= 1500 || grown >= 10 * bodyKb); ++run) {
-            // Warm, and what earlier rows freed given back, so that the row's growth is all its own.
+        for (int run = 0; run < 2 && (spent >= 1500 || grown >= cutBoundKb(bodyBytes)); ++run) {
+            // Warm: what the first cut of a shape sets up is not what the body costs.
             cutOf(body.left(4096));
-            HeapTrim::now();
-            const qint64 before = residentKb("VmRSS:");
-            peakReset = resetResidentPeak();
+            const HeapPeak peak;
             // The process's processor time, all its threads: the wall clock of a loaded machine
             // says more about the other builds than about the cut.
             const qint64 cpu = cpuMs();
             cut = cutOf(body);
             spent = qMin(spent, cpuMs() - cpu);
-            grown = peakReset ? qMin(grown, residentKb("VmHWM:") - before) : 0;
+            grown = peak.grownKb();
         }
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
-        if (peakReset)
-            QVERIFY2(grown < 10 * bodyKb,
-                     qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+        QVERIFY2(grown < cutBoundKb(bodyBytes),
+                 qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
         if (cutOf != &cutToAllowedHtml)
             QCOMPARE(cutOf(cut), cut);
     }

@@ -40,7 +40,7 @@
 #include "tests/support/BusyWorker.h"
 #include "tests/support/FakeContactPersons.h"
 #include "tests/support/FakeSessionSyncs.h"
-#include "tests/support/ResidentMemory.h"
+#include "tests/support/HeapCount.h"
 #include "tests/support/TestStores.h"
 #include "ui/frame/NewTaskWindow.h"
 #include "workplace/WorkplaceMailWindowOps.h"
@@ -1202,11 +1202,9 @@ private slots:
         }
         storeMails(bin);
         bin.clear();
-        if (!resetResidentPeak())
-            QSKIP("the peak of resident memory cannot be reset here");
-        const qint64 before = residentKb("VmRSS:");
+        const HeapPeak peak;
         runMailBoxCommand(5);
-        const qint64 grown = residentKb("VmHWM:") - before;
+        const qint64 grown = peak.grownKb();
         QVERIFY2(grown < 8 * 1024, qPrintable(QString::number(grown) + " kB"));
         QTRY_COMPARE_WITH_TIMEOUT(
             m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);

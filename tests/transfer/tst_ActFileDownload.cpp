@@ -11,22 +11,12 @@
 #include "TransferTestEnv.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "tests/support/HeapCount.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/ActFileDownload.h"
 
 namespace {
 const char* const kPath = "/files/report.pdf";
-
-// The resident memory of this process, from /proc.
-qint64 residentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
 
 QStringList tempFilesIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.temp")}, QDir::Files);
@@ -352,9 +342,9 @@ private slots:
         connect(&act, &ActFileDownload::sigFiledownloadPrg, this, [&](qlonglong received, qlonglong) {
             if (grown >= 0 || received <= 0)
                 return;
-            const qint64 before = residentBytes();
+            const qint64 before = HeapCount::liveBytes();
             QThread::msleep(3000);
-            grown = residentBytes() - before;
+            grown = HeapCount::liveBytes() - before;
         });
         act.start();
         QTRY_VERIFY_WITH_TIMEOUT(grown >= 0, 10000);
