@@ -1,7 +1,7 @@
 // Starts the real program on an X server and looks at what it has mapped at the login window:
 // the GL driver stack (driver, its compiler) must not be loaded by a client that never draws
-// with OpenGL, and the web engine (with what only it needs) not before a web page is shown; it
-// comes with the program's module, loaded at sign-in.
+// with OpenGL, and the web engine (with what only it needs) and the sound stack not before a
+// user has signed in; they come with the program's module, loaded at sign-in.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +21,10 @@ void tst_StartFootprint::nothingUnneededMappedAtLogin_data() {
     QTest::newRow("GL driver") << QStringList{"/dri/", "libLLVM", "libGLX_mesa", "libgallium"};
     QTest::newRow("web engine") << QStringList{"libQt5WebKit", "quorvane-workplace", "libQt5Qml",
                                                "libgstreamer"};
+    // The notice sounds play for a signed-in user only: Qt Multimedia and the sound server's
+    // libraries come with the module.
+    QTest::newRow("sound stack") << QStringList{"libQt5Multimedia", "libpulse",  "libsndfile",
+                                                "libasound",        "libvorbis", "libFLAC"};
 }
 
 void tst_StartFootprint::nothingUnneededMappedAtLogin() {
