@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyle>
 
 UploadAttachmentWidget::UploadAttachmentWidget(const QString& requestId, FileFilterE fileFilter, int maxCount,
                                                bool uploadNow, AttachmentOpener* opener, QWidget* parent)
@@ -186,8 +187,30 @@ bool UploadAttachmentWidget::hasRowFor(const QString& localPath) const {
 }
 
 void UploadAttachmentWidget::showFolderOf(const QStringList& files) {
-    if (files.size() >= 2)
-        m_lineEdit->setText(QFileInfo(files.first()).absolutePath());
+    if (files.size() < 2)
+        return;
+    m_folder = QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath());
+    m_lineEdit->setToolTip(m_folder);
+    showFolder();
+}
+
+void UploadAttachmentWidget::showFolder() {
+    if (m_folder.isEmpty())
+        return;
+    // The room the edit leaves its text: its text margins, its frame and its own side margins.
+    const QMargins margins = m_lineEdit->textMargins();
+    const int frame = m_lineEdit->hasFrame() ? m_lineEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                                nullptr, m_lineEdit)
+                                             : 0;
+    const int room = m_lineEdit->contentsRect().width() - margins.left() - margins.right() - 2 * frame - 4;
+    m_lineEdit->setText(m_lineEdit->fontMetrics().elidedText(m_folder, Qt::ElideMiddle, room));
+}
+
+void UploadAttachmentWidget::resizeEvent(QResizeEvent* event) {
+    AttachWindow::resizeEvent(event);
+    // The edit has its new width once the layout has run, after this event.
+    QMetaObject::invokeMethod(
+        this, [this] { showFolder(); }, Qt::QueuedConnection);
 }
 
 int UploadAttachmentWidget::sortFiles(const QStringList& files, qint64 bound, QStringList& accepted) const {

@@ -14,6 +14,7 @@
 #include "transfer/UploadAttachConfig.h"
 
 class QCloseEvent;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -75,6 +76,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildForm();
@@ -86,6 +88,8 @@ private:
     // The files that may become rows into `accepted`; the number refused as empty or too large.
     int sortFiles(const QStringList& files, qint64 bound, QStringList& accepted) const;
     void showFolderOf(const QStringList& files);
+    // The chosen files' folder, its middle left out where the field is too narrow for it.
+    void showFolder();
     void updateFailedSection();
     void releaseRows();
 
@@ -101,6 +105,7 @@ private:
 
     QLabel* m_pFilePromptLabel = nullptr;
     QLineEdit* m_lineEdit = nullptr;
+    QString m_folder;
     QPushButton* m_openFileButton = nullptr;
     QLabel* m_failedLabel = nullptr;
     QScrollArea* m_failedArea = nullptr;

@@ -44,8 +44,9 @@ class tst_TransferScreenshots : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
 
-    QString file(const QString& name, qint64 size) {
-        const QString path = m_dir.filePath(name);
+    QString file(const QString& name, qint64 size, const QString& folder = QString()) {
+        QDir().mkpath(m_dir.filePath(folder));
+        const QString path = m_dir.filePath(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.resize(size);
@@ -78,7 +79,16 @@ private slots:
         QVERIFY(shoot(panel, QStringLiteral("panel-upload.png")));
     }
 
+    // The files' folder is shown in the window whatever its length: the machine's temporary
+    // folder, or one far longer than the field.
+    void attachmentList_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("temporary folder") << QString();
+        QTest::newRow("long folder") << QStringLiteral("一个很长的文件夹名字/") +
+                                            QStringLiteral("a-folder-name-longer-than-the-field").repeated(4);
+    }
     void attachmentList() {
+        QFETCH(QString, folder);
         UploadAttachConfig c;
         c.mode = 1;
         c.uploadNow = true;
@@ -88,11 +98,12 @@ private slots:
         kept.fileSize = 845000;
         c.attachList << kept;
         UploadAttachmentWidget w(c, nullptr);
-        w.addLargeFiles({file(QStringLiteral("界面设计稿.psd"), 48 * 1024 * 1024),
-                         file(QStringLiteral("演示视频.mp4"), 300 * 1024 * 1024)});
+        w.addLargeFiles({file(QStringLiteral("界面设计稿.psd"), 48 * 1024 * 1024, folder),
+                         file(QStringLiteral("演示视频.mp4"), 300 * 1024 * 1024, folder)});
         // The uploads get part way before the picture; the server never answers them.
         QTest::qWait(400);
-        QVERIFY(shoot(w, QStringLiteral("attachment-list.png")));
+        QVERIFY(shoot(w, folder.isEmpty() ? QStringLiteral("attachment-list.png")
+                                          : QStringLiteral("attachment-list-long-folder.png")));
         FakeUploadListPrompts closing; // yes to the question of the uploads still running
         w.close();
     }

@@ -23,6 +23,14 @@
 
 namespace {
 
+// The folder line shows `folder`, its middle left out where the line is too narrow for it, and
+// tells the whole of it on hover.
+bool showsUploadFolder(const QLineEdit* line, const QString& folder) {
+    const QStringList parts = line->text().split(QChar(0x2026));
+    return line->toolTip() == folder && parts.size() <= 2 && folder.startsWith(parts.first()) &&
+           folder.endsWith(parts.last()) && parts.first().size() + parts.last().size() > 0;
+}
+
 const char* const kStored = "/qtask/api/file.json";
 const char* const kTemp = "/qtask/api/file/temp.json";
 const char* const kDocs = "/qtask/api/pan/upload.json";
@@ -154,7 +162,8 @@ private slots:
         w.on_openFileButton_clicked();
         // The same path is skipped without a word; the folder line shows the batch's folder.
         QCOMPARE(w.rows().size(), 2);
-        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("lineEdit"))->text(), m_dir->path());
+        const QLineEdit* line = w.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+        QVERIFY2(showsUploadFolder(line, m_dir->path()), qPrintable(line->text()));
         QVERIFY(a.notices.isEmpty());
         a.chosen = QStringList{file(QStringLiteral("3.txt"), 5), file(QStringLiteral("4.txt"), 5)};
         w.on_openFileButton_clicked();
