@@ -98,6 +98,18 @@ UserStoreSource* sourceInPlace(DBManager& manager) {
     return inPlace;
 }
 
+// The files under `folder` the process holds open.
+QStringList openFilesUnder(const QString& folder) {
+    QStringList open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(folder))
+            open << target;
+    }
+    return open;
+}
+
 // The common query a request built on a worker thread carries.
 QString queryBuiltOnWorker() {
     QString query;
@@ -153,6 +165,7 @@ private slots:
     void secondSignInOpensTheSecondUsersStores();
     void sessionsPutTheirStoresInTheManagerTheyAreHanded();
     void endedSessionStopsItsManagersAndClosesItsStores();
+    void releaseClosesTheStoresBeforeTheSessionGoes();
     void secondSignInThroughTheRootCarriesTheSecondToken();
     void readersMadeBeforeSignInReachTheSessionOfTheMoment();
 };
@@ -317,6 +330,24 @@ void tst_UserSession::endedSessionStopsItsManagersAndClosesItsStores() {
     // Threads the managers' requests started are gone once their deferred deletions ran.
     // (A thread of an earlier test may still end meanwhile: none may be left over.)
     QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= before, 5000);
+}
+
+// The sign-out's release closes the stores while the session still lives: switching accounts
+// and signing in again start the next client right after it, on the same files.
+void tst_UserSession::releaseClosesTheStoresBeforeTheSessionGoes() {
+    DBManager handed;
+    const QString id = QStringLiteral("u-released");
+    const QString folder = usersDir() + id + QLatin1Char('/');
+    UserSession session(handed, user(id), WebViewDeps{}, nullptr, UserSession::Transfers::None);
+    QVERIFY(handed.taskDraftDb()->saveDraft(draft(QStringLiteral("t-1"), QStringLiteral("x"))));
+    QVERIFY(!openFilesUnder(folder).isEmpty());
+    session.release();
+    QVERIFY(!session.stores());
+    QVERIFY(!sourceInPlace(handed));
+    QVERIFY(!handed.orgDb());
+    QVERIFY(!handed.taskDraftDb());
+    QVERIFY(!handed.groupsFile());
+    QCOMPARE(openFilesUnder(folder), QStringList());
 }
 
 void tst_UserSession::secondSignInThroughTheRootCarriesTheSecondToken() {
