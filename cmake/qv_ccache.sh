@@ -21,8 +21,8 @@ for ((i = 0; i < ${#args[@]}; ++i)); do
 done
 if [ $emit = 1 ]; then
   "${args[@]}" || exit
-  # What the header is made of: the command with the clone's folder taken out, the compiler, and
-  # the text of every file it read.
+  # What the header is made of: the command, the compiler, and the text of every file it read,
+  # with the clone's folder taken out.
   root=${CCACHE_BASEDIR:-$PWD}
   out=""
   for ((i = 0; i < ${#args[@]}; ++i)); do [ "${args[i]}" = -o ] && out=${args[i + 1]}; done
@@ -32,7 +32,8 @@ if [ $emit = 1 ]; then
     "${args[0]}" --version
     sed -e 's/^[^:]*://' -e 's/\\$//' "$depfile" | tr ' ' '\n' | grep -v '^$' | while read -r f; do
       printf '%s ' "${f//"$root"/}"
-      sha256sum <"$f"
+      # CMake's header names ours by its absolute path.
+      sed "s|$root||g" "$f" | sha256sum
     done
   } | sha256sum >"$out.sum.tmp" && mv "$out.sum.tmp" "$out.sum"
   exit
