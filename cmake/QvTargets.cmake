@@ -333,8 +333,9 @@ endfunction()
 
 # Fuzz targets: a source defining LLVMFuzzerTestOneInput.
 # In the clang build (QV_FUZZ_BUILD=ON) they are real libFuzzer programs built by `qv_fuzzers`.
-# In the normal build they get a small driver; the CTest entry runs the clang program for RUNS
-# inputs when QV_FUZZ_BIN_DIR names the clang build's output, else the driver on random inputs.
+# In the normal build they get a small driver; the CTest entry runs the clang program on every
+# seed and RUNS inputs searched from them when QV_FUZZ_BIN_DIR names the clang build's output,
+# else the driver on random inputs.
 if(QV_FUZZ_BUILD AND NOT TARGET qv_fuzzers)
   add_custom_target(qv_fuzzers)
 endif()
@@ -360,7 +361,7 @@ function(qv_add_fuzzer name)
   endif()
   # The longest a run may take, in seconds.
   if(NOT QF_TIME)
-    set(QF_TIME 150)
+    set(QF_TIME 240)
   endif()
   if(QV_FUZZ_BUILD)
     add_executable(${name} ${QF_SOURCES})
@@ -375,21 +376,15 @@ function(qv_add_fuzzer name)
   else()
     set(_runner ${PROJECT_SOURCE_DIR}/tests/run_isolated.sh)
     if(QV_FUZZ_BIN_DIR AND EXISTS ${QV_FUZZ_BIN_DIR}/${name})
-      set(_dirs "")
-      if(_corpus)
-        # libFuzzer adds the inputs it finds to its first folder: one of the build, so the seeds
-        # in the tree stay as they are.
-        set(_found ${CMAKE_CURRENT_BINARY_DIR}/${name}_found)
-        file(MAKE_DIRECTORY ${_found})
-        set(_dirs ${_found} ${_corpus})
-      endif()
-      # The time cap only guards the suite's time; the run count is what a run is meant to do.
-      # One seed takes one course, so that a slower machine runs the start of what a faster one
-      # ran: no reading the found folder back every second (what had come in by then hung on
-      # the machine's speed), and the addresses and hash seed fixed (--fixed).
-      add_test(NAME ${name} COMMAND ${_runner} --fixed ${QV_FUZZ_BIN_DIR}/${name} -runs=${QF_RUNS} -seed=1 -reload=0
-                                     -max_len=65536 -rss_limit_mb=4096 -detect_leaks=1
-                                     -max_total_time=${QF_TIME} ${_dirs})
+      # The course of a run: every seed replayed whole, then RUNS inputs searched from them, into
+      # a folder of the run's own (tests/fuzz/fuzz_course.sh), so the seeds in the tree and the
+      # build folder stay as they are and every run takes the same course. The time cap only
+      # guards the suite's time. One seed takes one course, so that a slower machine runs the
+      # same course as a faster one: no reading the found folder back every second, and the
+      # addresses and hash seed fixed (--fixed).
+      add_test(NAME ${name} COMMAND ${_runner} --fixed ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_course.sh ${QF_RUNS}
+                                     ${QV_FUZZ_BIN_DIR}/${name} -seed=1 -reload=0 -rss_limit_mb=4096 -detect_leaks=1
+                                     -max_total_time=${QF_TIME} ${_corpus})
     else()
       # Without the clang program the driver runs the target; with it, nothing runs the driver,
       # so it is not built.

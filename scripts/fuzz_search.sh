@@ -14,20 +14,32 @@ seconds=${3:-3600}
 seed=${4:-1}
 cmd=$(cd "$build" && ctest -N -V -R "^$target\$" | sed -n 's/^[0-9]*: Test command: //p')
 case "$cmd" in
-  *"-runs="*) ;;
+  *fuzz_course.sh*) ;;
   *) echo "$target is not a fuzz target of the fuzz build in $build" >&2; exit 2 ;;
 esac
 found="$PWD/$build/fuzz-search/$target"
 mkdir -p "$found"
+# The suite's command: tests/run_isolated.sh [--fixed] tests/fuzz/fuzz_course.sh SEARCHED PROGRAM
+# OPTIONS... SEEDS...; the program is run here on the same options and seeds, searching into
+# $found first.
 eval "set -- $cmd"
+while [ $# -gt 0 ] && [[ "$1" != */fuzz_course.sh ]]; do shift; done
+shift 2
+program=$1
+shift
 args=()
 for a in "$@"; do
   case "$a" in
-    -runs=*) a="-runs=$runs" ;;
     -max_total_time=*) a="-max_total_time=$seconds" ;;
     -seed=*) a="-seed=$seed" ;;
-    */"${target}_found") a="$found" ;;
   esac
   args+=("$a")
 done
-exec "${args[@]}"
+options=() seeds=()
+for a in "${args[@]}"; do
+  case "$a" in
+    -*) options+=("$a") ;;
+    *) seeds+=("$a") ;;
+  esac
+done
+exec tests/run_isolated.sh --fixed "$program" "-runs=$runs" "${options[@]}" "$found" ${seeds[@]+"${seeds[@]}"}
