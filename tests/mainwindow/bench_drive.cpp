@@ -85,7 +85,8 @@ QTreeView* moduleTree() {
     return nullptr;
 }
 
-// Every shown row but the contacts (a window of their own), the task list last.
+// Every shown row a user can click, the contacts (a window of their own) among them, the task
+// list last.
 QList<QPersistentModelIndex> moduleRows(QTreeView* tree) {
     QList<QPersistentModelIndex> rows;
     QPersistentModelIndex tasks;
@@ -93,7 +94,7 @@ QList<QPersistentModelIndex> moduleRows(QTreeView* tree) {
     for (int r = 0; r < model->rowCount(); ++r) {
         const QModelIndex row = model->index(r, 0);
         const QString name = row.data(Qt::ToolTipRole).toString();
-        if (tree->isRowHidden(r, QModelIndex()) || name == QStringLiteral("联系人"))
+        if (tree->isRowHidden(r, QModelIndex()))
             continue;
         if (name == QStringLiteral("任务"))
             tasks = row;
