@@ -245,8 +245,11 @@ void TokenEditBox::mailEditChangedHandle(QWidget* widget, QString text) {
     m_list->beginFill(widget);
     if (!text.isEmpty())
         addSuggestions(text);
-    m_list->endFill(m_list->heightForRows(7),
-                    [widget] { return widget->mapToGlobal(QPoint(0, widget->height())); });
+    // Under the line typed in, as wide as the whole box.
+    m_list->endFill(m_list->heightForRows(7), [this, widget] {
+        return QRect(QPoint(mapToGlobal(QPoint(0, 0)).x(), widget->mapToGlobal(QPoint(0, 0)).y()),
+                     QSize(width(), widget->height()));
+    });
 }
 
 void TokenEditBox::mailListSelectHandle(QWidget* widget, QString name, QString mail, QString id) {
