@@ -5,6 +5,7 @@
 #include "task/selectors/TokenFlow.h"
 #include "task/selectors/TokenSuggestionList.h"
 #include "ui/frame/FlowLayout.h"
+#include "ui/frame/PopupPlacement.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -245,11 +246,8 @@ void TokenEditBox::mailEditChangedHandle(QWidget* widget, QString text) {
     m_list->beginFill(widget);
     if (!text.isEmpty())
         addSuggestions(text);
-    // Under the line typed in, as wide as the whole box.
-    m_list->endFill(m_list->heightForRows(7), [this, widget] {
-        return QRect(QPoint(mapToGlobal(QPoint(0, 0)).x(), widget->mapToGlobal(QPoint(0, 0)).y()),
-                     QSize(width(), widget->height()));
-    });
+    // Just under the left end of the line typed in.
+    m_list->endFill(m_list->heightForRows(7), [widget] { return globalRect(widget); });
 }
 
 void TokenEditBox::mailListSelectHandle(QWidget* widget, QString name, QString mail, QString id) {
