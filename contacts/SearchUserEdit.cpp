@@ -5,6 +5,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "contacts/SearchUserList.h"
+#include "ui/frame/PopupPlacement.h"
 
 SearchUserEdit::SearchUserEdit(const QString& windowId, const QString& placeholder, int searchMode,
                                QWidget* parent)
@@ -55,7 +56,8 @@ void SearchUserEdit::textChangedHandle(const QString& text) {
     m_popup->setCurrentRow(0);
     m_popup->adjustSize();
     m_popup->setUpdatesEnabled(true);
-    m_popup->move(mapToGlobal(QPoint(2, -m_popup->height())));
+    const QPoint above = mapToGlobal(QPoint(2, -m_popup->height()));
+    m_popup->setGeometry(keepPopupInside(QRect(above, m_popup->size()), popupScreenArea(above)));
     m_popup->show();
     m_popup->setFocus();
 }

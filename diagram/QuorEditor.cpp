@@ -270,6 +270,28 @@ void QuorEditor::updateQuor(bool reset) {
     }
     if (QuorInfo* info = currentQuorInfo())
         info->updateNoParentNodeCount();
+    // Laid out again with the head's new title: its width is part of the backbone.
+    if (refreshHeadTitle()) {
+        refreshQuor();
+        updateSpearSize();
+        updateSpearPostion();
+    }
+}
+
+bool QuorEditor::refreshHeadTitle() {
+    // The head's title carries the diagram's counts, which a move, a drop or a deletion has
+    // just changed.
+    const QuorModel* model = quorModel();
+    if (!m_headSpear || !model || !m_headSpear->treeItem())
+        return false;
+    const QModelIndex head = model->indexOfItem(m_headSpear->treeItem(), 0);
+    if (!head.isValid())
+        return false;
+    const QString title = model->data(head, Qt::DisplayRole).toString();
+    if (title == m_headSpear->text())
+        return false;
+    m_headSpear->setText(title);
+    return true;
 }
 
 // ---- building spears ----

@@ -191,6 +191,8 @@ private slots:
     void modelAboutToBeReset();
 
 private:
+    // The head spear shows its node's title as the model gives it now; true when that changed it.
+    bool refreshHeadTitle();
     // Deletes every spear and forgets them on their nodes, before any node they name is freed.
     void clearDiagram();
     bool indexUsable(const QModelIndex& index) const;

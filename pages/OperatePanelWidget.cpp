@@ -30,6 +30,7 @@
 #include "pages/MainSplitLine.h"
 #include "pages/OperatePanelSplitLines.h"
 #include "pages/PanelOps.h"
+#include "ui/frame/PopupPlacement.h"
 
 namespace {
 OperatePanelWidget* g_operatePanelWidgetInstance = nullptr;
@@ -467,7 +468,7 @@ void OperatePanelWidget::showSubordinateMenu(QPoint pt) {
     });
     if (!m_popup)
         return;
-    m_popup->move(pt);
+    m_popup->setGeometry(keepPopupInside(QRect(pt, m_popup->size()), popupScreenArea(pt)));
     m_popup->show();
     m_popup->activateWindow();
 }

@@ -403,6 +403,11 @@ QVariant MsgContentWebView::callJsFunction(const QString& name, const QString& a
 bool MsgContentWebView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+A left to the engine selects nothing in the transcript; the select-all action does.
+        if (key->matches(QKeySequence::SelectAll)) {
+            page()->triggerAction(QWebPage::SelectAll);
+            return true;
+        }
         if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
             if (!selectedHtml().isEmpty())
                 m_contentMenu->slotMenuRichTextCopy();

@@ -12,9 +12,8 @@
 #include "im/chatwin/MsgImPlatformWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
 #include "im/chatwin/page/MsgEditorFaceWidget.h"
+#include "ui/frame/PopupPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -50,18 +49,9 @@ QRect MsgCarrierForm::emoticonPopupRect() const {
     if (!m_currentEntry || !m_currentEntry->link || !m_currentEntry->page)
         return r;
     const QPoint g = m_currentEntry->page->mapToGlobal(m_currentEntry->link->input()->toolBarPos());
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const int a = screen ? screen->availableGeometry().width() : 0;
-    const int w = r.width();
-    const int h = r.height();
-    int left;
-    if (g.x() + w > a)
-        left = a - w;
-    else if (g.x() < 0)
-        left = 0;
-    else
-        left = g.x() + 182;
-    return QRect(left, g.y() - h + 50, w, h);
+    // Right of the emoticon button, its bottom edge 49 pixels below the toolbar's point; moved
+    // back onto the screen where that runs past an edge.
+    return keepPopupInside(QRect(QPoint(g.x() + 182, g.y() - r.height() + 50), r.size()), popupScreenArea(g));
 }
 
 MsgEditorFaceWidget* MsgCarrierForm::makeEmoticonPopup() { return new MsgEditorFaceWidget; }

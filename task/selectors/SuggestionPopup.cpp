@@ -1,5 +1,7 @@
 #include "task/selectors/SuggestionPopup.h"
 
+#include "ui/frame/PopupPlacement.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -52,7 +54,7 @@ template <class View> int PopupList<View>::heightForRows(int maxRows) const {
     return this->sizeHintForRow(0) * qMin(rowsShown(), maxRows) + 3;
 }
 
-template <class View> void PopupList<View>::endFill(int height, const std::function<QPoint()>& topLeft) {
+template <class View> void PopupList<View>::endFill(int height, const std::function<QRect()>& field) {
     if (rowsShown() == 0) {
         this->setUpdatesEnabled(true);
         this->hide();
@@ -61,8 +63,9 @@ template <class View> void PopupList<View>::endFill(int height, const std::funct
     this->setCurrentIndex(this->model()->index(0, 0, this->rootIndex()));
     this->scrollToTop(); // row 0 may have been current already, with the list scrolled
     this->setUpdatesEnabled(true);
-    this->resize(fittingWidth(), height);
-    this->move(topLeft());
+    const QRect around = field();
+    this->setGeometry(
+        popupUnderField(around, QSize(fittingWidth(), height), popupScreenArea(around.center())));
     this->setFocus(Qt::OtherFocusReason);
     this->show();
 }

@@ -25,9 +25,10 @@ public:
     int metricsGeneration() const { return m_metricsGeneration; }
     // Height of up to `maxRows` rows and the frame.
     int heightForRows(int maxRows) const;
-    // After the fill: hidden without rows, else the first row current, `height` high, opened at
-    // the global point `topLeft` gives for that height; the focus goes to the edit.
-    void endFill(int height, const std::function<QPoint()>& topLeft);
+    // After the fill: hidden without rows, else the first row current, `height` high, opened
+    // under the field whose global rectangle `field` gives (as wide as it at least, above it
+    // where there is no room below, on the screen); the focus goes to the edit.
+    void endFill(int height, const std::function<QRect()>& field);
 
 protected:
     // Before the rows of a fill: serve `edit`, updates off.

@@ -5,6 +5,7 @@
 #include "task/selectors/TokenFlow.h"
 #include "task/selectors/TokenSuggestionList.h"
 #include "ui/frame/FlowLayout.h"
+#include "ui/frame/PopupPlacement.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -245,8 +246,8 @@ void TokenEditBox::mailEditChangedHandle(QWidget* widget, QString text) {
     m_list->beginFill(widget);
     if (!text.isEmpty())
         addSuggestions(text);
-    m_list->endFill(m_list->heightForRows(7),
-                    [widget] { return widget->mapToGlobal(QPoint(0, widget->height())); });
+    // Just under the left end of the line typed in.
+    m_list->endFill(m_list->heightForRows(7), [widget] { return globalRect(widget); });
 }
 
 void TokenEditBox::mailListSelectHandle(QWidget* widget, QString name, QString mail, QString id) {

@@ -10,10 +10,10 @@
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
 #include "storage/UserStoreSource.h"
+#include "task/selectors/SearchWidget.h"
 #include "task/selectors/UserSearchList.h"
+#include "ui/frame/PopupPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSet>
 #include <QStyleFactory>
 
@@ -206,18 +206,15 @@ void UserSearchEdit::textChangedHandle(const QString& text) {
     const int height = rows > 7 ? 203 : 29 * rows;
     if (rows > 0)
         m_list->setFixedHeight(height);
-    m_list->endFill(height, [this] { return popupPosition(); });
+    m_list->endFill(height, [this] { return globalRect(searchField()); });
 }
 
-QPoint UserSearchEdit::popupPosition() const {
-    const QPoint below = mapToGlobal(QPoint(-21, 18));
-    const QScreen* screen = QGuiApplication::screenAt(below);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (avail.y() + avail.height() - below.y() > 202)
-        return below;
-    return mapToGlobal(QPoint(-21, -m_list->height() - 2));
+const QWidget* UserSearchEdit::searchField() const {
+    // Inside a framed search field the list goes under the whole frame, not under the text.
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const SearchWidget*>(w))
+            return w;
+    return this;
 }
 
 void UserSearchEdit::slotSearchSelected(int type, QString uid) {

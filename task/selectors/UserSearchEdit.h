@@ -42,7 +42,8 @@ public:
 
     int searchKinds() const { return m_kinds; }
     UserSearchList* resultList() const { return m_list; }
-    QPoint popupPosition() const;
+    // What the result list opens under: the framed search field holding the edit, or the edit.
+    const QWidget* searchField() const;
 
 signals:
     void sigSearchSelected(int type, QString uid);

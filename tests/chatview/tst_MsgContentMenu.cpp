@@ -280,11 +280,21 @@ private slots:
         m_view->clearContent();
     }
 
+    // Selected with the select-all action or with the keys a person uses, Ctrl+A.
+    void ctrlCCopiesSelectionWithoutTimeLines_data() {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("select-all action") << false;
+        QTest::newRow("Ctrl+A") << true;
+    }
     void ctrlCCopiesSelectionWithoutTimeLines() {
+        QFETCH(bool, byKeys);
         m_view->clearContent();
         m_view->appendMsgContentToWebView(
             "<div id=\"k\"><div class=\"time\">09:30:00</div><p>文字一</p></div>", MsgAppendOption());
-        m_view->page()->triggerAction(QWebPage::SelectAll);
+        if (byKeys)
+            QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
+        else
+            m_view->page()->triggerAction(QWebPage::SelectAll);
         QApplication::clipboard()->setText("before");
         QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
         const QString text = QApplication::clipboard()->text();

@@ -95,30 +95,52 @@ void tst_CarrierExtras::shakeRequestDuringAShakeIsIgnored() {
 }
 
 void tst_CarrierExtras::popupGeometry_data() {
-    QTest::addColumn<int>("toolX"); // relative to the page, which sits at the window's left edge
+    // The toolbar's point: x from the screen's left edge (from its right edge when negative),
+    // except the far values, which are relative to the page; y relative to the page.
+    QTest::addColumn<int>("toolX");
+    QTest::addColumn<int>("toolY");
     QTest::addColumn<QString>("rule");
-    QTest::newRow("inside") << 100 << "offset";
-    QTest::newRow("past the right edge") << 100000 << "right";
-    QTest::newRow("left of the origin") << -100000 << "zero";
+    QTest::newRow("inside") << 50 << 300 << "offset";
+    QTest::newRow("window near the right edge") << -500 << 300 << "right";
+    QTest::newRow("past the right edge") << 100000 << 300 << "right";
+    QTest::newRow("left of the origin") << -100000 << 300 << "left";
+    QTest::newRow("above the top") << 50 << -100000 << "top";
+    QTest::newRow("below the bottom") << 50 << 100000 << "bottom";
 }
 
+// The panel opens right of the emoticon button, its bottom 49 pixels below the toolbar's point,
+// and always whole on the screen.
 void tst_CarrierExtras::popupGeometry() {
     QFETCH(int, toolX);
+    QFETCH(int, toolY);
     QFETCH(QString, rule);
     QVERIFY(m_world->load());
     FakePagesCarrier form(*m_world);
     form.selectChat(10001, "zhang");
-    m_world->page(10001, "zhang")->toolBar = QPoint(toolX, 300);
+    QWidget* page = m_world->page(10001, "zhang")->page();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool far = qAbs(toolX) == 100000;
+    const int x =
+        far ? toolX
+            : page->mapFromGlobal(QPoint(toolX < 0 ? screen.right() + toolX : screen.left() + toolX, 0)).x();
+    m_world->page(10001, "zhang")->toolBar = QPoint(x, toolY);
     form.handleEmoticonBtnClicked(false);
     m_panel = form.emoticonPopup();
     QVERIFY(m_panel);
-    const QPoint g = m_world->page(10001, "zhang")->page()->mapToGlobal(QPoint(toolX, 300));
-    const int a = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const QPoint g = page->mapToGlobal(QPoint(x, toolY));
     const QRect r = m_panel->geometry();
     QCOMPARE(r.size(), QSize(400, 250));
-    QCOMPARE(r.top(), g.y() - 250 + 50);
-    const int left = rule == "offset" ? g.x() + 182 : rule == "right" ? a - 400 : 0;
-    QCOMPARE(r.left(), left);
+    QVERIFY2(screen.contains(r),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    if (rule == "offset" || rule == "right") {
+        QCOMPARE(r.top(), g.y() - 250 + 50);
+        QCOMPARE(r.left(), rule == "offset" ? g.x() + 182 : screen.right() - 400 + 1);
+    } else if (rule == "left") {
+        QCOMPARE(r.left(), screen.left());
+    } else {
+        QCOMPARE(r.top(), rule == "top" ? screen.top() : screen.bottom() - 250 + 1);
+        QCOMPARE(r.left(), g.x() + 182);
+    }
 }
 
 void tst_CarrierExtras::emoticonGoesToTheCurrentConversation() {

@@ -172,6 +172,27 @@ private slots:
         QVERIFY(!e.editor->treeItemFromMimeData(foreign.get()));
     }
 
+    // The head's label counts the tasks without a parent as they are after a drop: one of them
+    // dropped under another leaves one fewer, in the title and in what the label shows.
+    void headLabelCountsAfterADrop() {
+        const QJsonObject noParent{{QStringLiteral("pid"), QString()}};
+        const QJsonObject head =
+            node(QStringLiteral("h"),
+                 {node(QStringLiteral("a"), {}, noParent), node(QStringLiteral("b"), {}, noParent),
+                  node(QStringLiteral("c"), {}, noParent)},
+                 {{QStringLiteral("title"), QStringLiteral("李娜")}, {QStringLiteral("pid"), "-1"}});
+        Editing e(head, QUOR_MODEL_TASK, false);
+        e.editor->updateQuor(false);
+        QCOMPARE(e.editor->headSpear()->text(), QStringLiteral("李娜(3个无父任务/共4个任务)"));
+        std::unique_ptr<QMimeData> data(e.model->mimeData({e.at(QStringLiteral("b"))}));
+        e.editor->onDropTo(data.get(), e.at(QStringLiteral("a")), 0);
+        QCOMPARE(childUuids(*e.model, QStringLiteral("h")), (QStringList{"a", "c"}));
+        QCOMPARE(e.editor->headSpear()->text(), QStringLiteral("李娜(2个无父任务/共4个任务)"));
+        QVERIFY2(e.editor->headSpear()->textItem()->toPlainText().startsWith(QStringLiteral("李娜(2个")),
+                 qPrintable(e.editor->headSpear()->textItem()->toPlainText()));
+        QCOMPARE(e.model->data(e.model->index(0, 0)).toString(), e.editor->headSpear()->text());
+    }
+
     void droppedDataSurvivesTheQueuedCall() {
         Editing e;
         e.editor->show();

@@ -2,6 +2,7 @@
 // real X server, saves each as a PNG under <build>/screenshots/frame/, and checks that Chinese
 // texts come out as glyphs of the installed CJK font rather than empty boxes.
 
+#include "platform/Translucency.h"
 #include "tests/support/LookCheck.h"
 #include "ui/frame/ComWinDialog.h"
 #include "ui/frame/ComWinWidget.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScreen>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +67,7 @@ private slots:
     void namedFamilyFallsBackToCjkFont();
     void baseWindowsRender();
     void messageBoxesRender();
+    void timedBoxWithoutCompositorHasNoShadowFrame();
     void waitDialogAndMatteRender();
     void buttonCaptionIsNotTofu();
     void dashBoardButtonShowsTheStripBehindIt();
@@ -172,6 +175,26 @@ void tst_FrameScreens::messageBoxesRender() {
     TimingMessageBox timed;
     timed.setText(QStringLiteral("保存成功"));
     QVERIFY(!shoot(&timed, "TimingMessageBox").isNull());
+}
+
+// The X server of the tests runs no compositing manager: the box is its light panel to its very
+// edges on the screen, with no shadow drawn as a dark frame round it.
+void tst_FrameScreens::timedBoxWithoutCompositorHasNoShadowFrame() {
+    QVERIFY(!desktopDrawsTranslucency());
+    TimingMessageBox timed;
+    timed.setText(QStringLiteral("已复制到剪贴板"));
+    timed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&timed));
+    QTest::qWait(100);
+    const QRect g = timed.geometry();
+    const QImage seen = timed.screen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+    const QColor panel(QStringLiteral("#ebf5ff"));
+    const int w = seen.width(), h = seen.height();
+    for (const QPoint& p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+        QVERIFY2(
+            seen.pixelColor(p) == panel,
+            qPrintable(QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(seen.pixelColor(p).name())));
+    seen.save(shotDir() + QStringLiteral("TimingMessageBoxOnScreen.png"));
 }
 
 void tst_FrameScreens::waitDialogAndMatteRender() {

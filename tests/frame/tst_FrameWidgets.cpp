@@ -150,18 +150,29 @@ private slots:
 
 void tst_FrameWidgets::timedBoxSizeFollowsText_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("short") << QStringLiteral("好");
-    QTest::newRow("long") << QStringLiteral("保存成功，已经发送给所有参与人");
-    QTest::newRow("with break") << QStringLiteral("第一行\n第二行");
+    QTest::addColumn<bool>("shadow");
+    QTest::newRow("short") << QStringLiteral("好") << true;
+    QTest::newRow("long") << QStringLiteral("保存成功，已经发送给所有参与人") << true;
+    QTest::newRow("with break") << QStringLiteral("第一行\n第二行") << true;
+    QTest::newRow("short, no shadow") << QStringLiteral("好") << false;
+    QTest::newRow("long, no shadow") << QStringLiteral("保存成功，已经发送给所有参与人") << false;
 }
 
+// Without its shadow (no compositor to blend it) the box is its panel alone, 5 pixels less on
+// every side.
 void tst_FrameWidgets::timedBoxSizeFollowsText() {
     QFETCH(QString, text);
-    TimingMessageBox box;
+    QFETCH(bool, shadow);
+    TimingMessageBox box(nullptr, shadow);
     box.setText(text);
     const QFontMetrics fm = box.findChild<QLabel*>("m_pMsgLabel")->fontMetrics();
     const int w = fm.horizontalAdvance(text);
-    QCOMPARE(box.size(), QSize(w < 56 ? 96 : w + 40, fm.height() + 30));
+    const int margin = shadow ? 0 : 10;
+    QCOMPARE(box.size(), QSize((w < 56 ? 96 : w + 40) - margin, fm.height() + 30 - margin));
+    QCOMPARE(box.testAttribute(Qt::WA_TranslucentBackground), shadow);
+    box.layout()->activate();
+    QCOMPARE(box.findChild<QFrame*>("m_pMsgFrame")->geometry(),
+             shadow ? box.rect().adjusted(5, 5, -5, -5) : box.rect());
     QCOMPARE(TimingMessageBox::sizeForText("x", fm).width(), 96);
     box.startCountdown(2);
     QCOMPARE(box.countdownMs(), 2000);

@@ -162,6 +162,34 @@ private slots:
         QVERIFY(shot(&editor, "contact-editor.png"));
     }
 
+    // A recipient typed as text that is no address (a draft's "验收小组") reads as that text
+    // once; an address reads as its name with the address.
+    void paneShowsTypedRecipientsOnce() {
+        InboxMailInfo m = demoMail("s9", 60, "zhangwei@quorvane.com", QStringLiteral("验收安排"), true, 0);
+        InboxContactInfo typed = mailAddress(QStringLiteral("验收小组"), "TO");
+        typed.uuid.clear();
+        m.contacts = {mailAddress("zhangwei@quorvane.com", "FROM"), typed,
+                      mailAddress("wangfang@quorvane.com", "TO")};
+        QVERIFY(m_world.inbox->syncInBox(mailPage({m})));
+        EmailBoxForm form{WebViewDeps{&m_dispatchers}, m_stores};
+        form.resize(1200, 760);
+        form.initInbox();
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(e2eRows(form.webView()) == 4, 5000);
+        form.webView()->page()->mainFrame()->evaluateJavaScript("emailList.choose('s9')");
+        const QString to =
+            form.webView()
+                ->page()
+                ->mainFrame()
+                ->evaluateJavaScript(QStringLiteral(
+                    "Array.prototype.filter.call(document.querySelectorAll('#pane .pane-line'), "
+                    "function (l) { return l.textContent.indexOf('收件人：') === 0; })"
+                    ".map(function (l) { return l.textContent; }).join('|')"))
+                .toString();
+        QCOMPARE(to, QStringLiteral("收件人：验收小组; 王芳<wangfang@quorvane.com>"));
+    }
+
 private:
     static int e2eRows(QWebView* v) {
         return v->page()->mainFrame()->evaluateJavaScript("document.querySelectorAll('.row').length").toInt();

@@ -283,6 +283,14 @@ private slots:
                 QVERIFY2(form, m->file);
                 QTRY_COMPARE_WITH_TIMEOUT(frameTitle(form->view()), QString::fromUtf8(m->pageTitle), 10000);
                 QVERIFY2(form->isVisible(), m->file);
+                if (type == CheckDocuCenter) {
+                    // Its documents' times in the interface's form, not the engine's English one.
+                    const auto text = [form] { return form->view()->page()->mainFrame()->toPlainText(); };
+                    QTRY_VERIFY2_WITH_TIMEOUT(text().contains(QStringLiteral("2026-03-02 09:30")),
+                                              qPrintable(text()), 10000);
+                    QVERIFY2(!text().contains(QStringLiteral("AM")) && !text().contains(QStringLiteral("PM")),
+                             qPrintable(text()));
+                }
             }
             QTest::qWait(200); // the page paints
             QVERIFY(main.grab().save(shotDir() + QLatin1Char('/') + QLatin1String(m->file) +

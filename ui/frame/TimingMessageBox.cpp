@@ -8,11 +8,20 @@
 
 #include <cmath>
 
-TimingMessageBox::TimingMessageBox(QWidget* parent) : QDialog(parent), ui(new Ui::TimingMessageBox) {
+namespace {
+// The shadow's rings round the panel.
+constexpr int kShadow = 5;
+} // namespace
+
+TimingMessageBox::TimingMessageBox(QWidget* parent, bool shadow)
+    : QDialog(parent), ui(new Ui::TimingMessageBox), m_shadow(shadow) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_shadow)
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        layout()->setContentsMargins(0, 0, 0, 0);
     ui->m_pMsgLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_timer = new QTimer();
     connect(m_timer, &QTimer::timeout, this, &TimingMessageBox::slotTimerOut);
@@ -32,7 +41,8 @@ QSize TimingMessageBox::sizeForText(const QString& text, const QFontMetrics& fm)
 
 void TimingMessageBox::setText(const QString& text) {
     ui->m_pMsgLabel->setText(text);
-    setFixedSize(sizeForText(text, ui->m_pMsgLabel->fontMetrics()));
+    const QSize margin = m_shadow ? QSize(0, 0) : QSize(2 * kShadow, 2 * kShadow);
+    setFixedSize(sizeForText(text, ui->m_pMsgLabel->fontMetrics()) - margin);
 }
 
 QString TimingMessageBox::text() const { return ui->m_pMsgLabel->text(); }
@@ -47,13 +57,19 @@ void TimingMessageBox::slotTimerOut() {
 }
 
 void TimingMessageBox::paintEvent(QPaintEvent* event) {
+    if (!m_shadow) {
+        QDialog::paintEvent(event);
+        return;
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     QColor color(147, 147, 147);
     for (int i = 0; i < 5; ++i) {
         color.setAlpha(static_cast<int>(112 - 50 * std::sqrt(double(i))));
         p.setPen(QPen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-        p.drawRoundedRect(QRect(5 - i, 5 - i, width() - 10 + 2 * i, height() - 10 + 2 * i), 2, 2);
+        p.drawRoundedRect(
+            QRect(kShadow - i, kShadow - i, width() - 2 * kShadow + 2 * i, height() - 2 * kShadow + 2 * i), 2,
+            2);
     }
     p.end();
     QDialog::paintEvent(event);

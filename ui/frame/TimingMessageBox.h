@@ -1,7 +1,11 @@
 #pragma once
-// A short self-closing notice: one centred line on a light panel, closed by its timer.
+// A short self-closing notice: one centred line on a light panel, closed by its timer. Its soft
+// shadow is drawn only where the desktop blends translucent pixels; elsewhere it would be a
+// black frame, and the box is the panel alone.
 
 #include <QDialog>
+
+#include "platform/Translucency.h"
 
 namespace Ui {
 class TimingMessageBox;
@@ -11,7 +15,7 @@ class QTimer;
 class TimingMessageBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TimingMessageBox(QWidget* parent = nullptr);
+    explicit TimingMessageBox(QWidget* parent = nullptr, bool shadow = desktopDrawsTranslucency());
     ~TimingMessageBox() override;
 
     void setText(const QString& text);
@@ -19,8 +23,9 @@ public:
     void startCountdown(int seconds);
     int countdownMs() const;
 
-    // The box size for a text: never wrapped, 96 wide at least.
+    // The box size for a text, its shadow included: never wrapped, 96 wide at least.
     static QSize sizeForText(const QString& text, const QFontMetrics& fm);
+    bool hasShadow() const { return m_shadow; }
 
 public slots:
     void slotTimerOut();
@@ -31,6 +36,7 @@ protected:
 private:
     Ui::TimingMessageBox* ui;
     QTimer* m_timer;
+    bool m_shadow;
 };
 
 // Shows a notice that closes and deletes itself after the given seconds; returns at once.

@@ -50,10 +50,13 @@ var mailPage = (function () {
             out.push(list[i].contact);
         return out;
     }
+    // "name<address>" for an address; text typed in its place (a draft's "验收小组") as it is.
     function peopleText(list) {
         var out = [];
-        for (var i = 0; i < list.length; ++i)
-            out.push(nameOf(list[i]) + '<' + list[i].contact + '>');
+        for (var i = 0; i < list.length; ++i) {
+            var contact = list[i].contact || '';
+            out.push(contact.indexOf('@') < 0 ? nameOf(list[i]) : nameOf(list[i]) + '<' + contact + '>');
+        }
         return out.join('; ');
     }
     // The mail as the client's compose requests take it.

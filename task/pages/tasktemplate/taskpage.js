@@ -35,3 +35,23 @@ function formEncode(o) {
     for (var k in o) if (o.hasOwnProperty(k)) parts.push(encodeURIComponent(k) + '=' + encodeURIComponent(o[k]));
     return parts.join('&');
 }
+// A button that opens its list of choices under itself, drawn by the page: the web engine's own
+// list would take the desktop's default look, width and place. `chosen` gets a new choice's value.
+function dropList(button, list, chosen) {
+    function close() { list.style.display = 'none'; }
+    button.onclick = function () { list.style.display = list.style.display === 'none' ? 'block' : 'none'; };
+    Array.prototype.forEach.call(list.children, function (o) {
+        o.onclick = function () {
+            close();
+            if (o.getAttribute('data-value') === button.getAttribute('data-value')) return;
+            Array.prototype.forEach.call(list.children, function (x) { x.className = x === o ? 'option on' : 'option'; });
+            button.setAttribute('data-value', o.getAttribute('data-value'));
+            button.textContent = o.textContent;
+            chosen(o.getAttribute('data-value'));
+        };
+    });
+    document.addEventListener('mousedown', function (e) {
+        if (!button.parentNode.contains(e.target)) close();
+    });
+    document.addEventListener('keydown', function (e) { if (e.keyCode === 27) close(); });
+}

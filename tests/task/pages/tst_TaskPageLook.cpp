@@ -110,6 +110,58 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
+    // The sort button's list opens under it, as wide as it, in the task window's list look (a
+    // light edge, white, no shadow or focus frame, dark rows 25 high), and its choice sorts.
+    void sortListOpensUnderItsButton() {
+        ShippedTaskPage page;
+        page.view().resize(700, 500);
+        QVERIFY(page.load(TaskPageList));
+        page.eval(QStringLiteral("byId('sort').click()"));
+        const auto rect = [&page](const char* selector) {
+            const QStringList r =
+                page.eval(QStringLiteral("(function () { var e = document.querySelector('%1');"
+                                         "if (!e) return ''; var r = e.getBoundingClientRect();"
+                                         "return [r.left, r.top, r.width, r.bottom].join(','); })()")
+                              .arg(QLatin1String(selector)))
+                    .toString()
+                    .split(QLatin1Char(','));
+            return r.size() == 4 ? QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(),
+                                          r.at(3).toDouble() - r.at(1).toDouble())
+                                 : QRectF();
+        };
+        const QRectF button = rect("#sort");
+        const QRectF list = rect("#sortList");
+        QVERIFY2(list.isValid() && list.height() > 0, "the list is not shown");
+        QCOMPARE(list.left(), button.left());
+        QCOMPARE(list.width(), button.width());
+        QVERIFY2(qAbs(list.top() - button.bottom()) <= 1.0,
+                 qPrintable(QStringLiteral("%1 under %2").arg(list.top()).arg(button.bottom())));
+        const QString listLook =
+            page.eval(QStringLiteral("(function () { var s = getComputedStyle(byId('sortList'));"
+                                     "return [s.borderLeftColor, s.borderLeftWidth, s.backgroundColor,"
+                                     "        s.boxShadow, s.outlineStyle].join('|'); })()"))
+                .toString();
+        QCOMPARE(listLook, QStringLiteral("rgb(209, 210, 211)|1px|rgb(255, 255, 255)|none|none"));
+        const QString rowLook =
+            page.eval(QStringLiteral("(function () { var o = byId('sortList').children[1];"
+                                     "var s = getComputedStyle(o);"
+                                     "return [s.color, s.textDecoration, o.offsetHeight].join('|'); })()"))
+                .toString();
+        QCOMPARE(rowLook, QStringLiteral("rgb(51, 51, 51)|none|25"));
+        savePicture(page, QStringLiteral("sort-list"));
+
+        page.takeAsked();
+        page.eval(QStringLiteral("byId('sortList').children[1].click()"));
+        const QJsonArray asked = page.takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).toObject().value("apiName").toString(), QStringLiteral("sort_task_list"));
+        QCOMPARE(asked.at(0).toObject().value("params").toObject().value("type").toString(),
+                 QStringLiteral("PlandateInc"));
+        QCOMPARE(page.eval(QStringLiteral("byId('sortList').offsetHeight")).toInt(), 0);
+        QCOMPARE(page.eval(QStringLiteral("byId('sort').textContent")).toString(),
+                 QStringLiteral("按截止时间"));
+    }
+
     // The field has room around its text, and the page number sits between its buttons.
     void searchFieldAndPagerAreSet() {
         ShippedTaskPage page;

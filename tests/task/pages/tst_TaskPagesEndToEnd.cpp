@@ -114,6 +114,19 @@ QStringList childRows(QWebView* view) {
     return ids;
 }
 
+// The headings the detail pane shows, in their order, each without its count ("评论（3）" is
+// "评论").
+QStringList shownHeadings(QWebView* view) {
+    return view->page()
+        ->mainFrame()
+        ->evaluateJavaScript(
+            QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('#detail h3'), "
+                           "function (h) { return h.offsetParent !== null; })"
+                           ".map(function (h) { return h.textContent.split('（')[0]; }).join('|')"))
+        .toString()
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
 QString shownId(QWebView* view) {
     return view->page()
         ->mainFrame()
@@ -224,13 +237,10 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
         QTRY_VERIFY_WITH_TIMEOUT(
             !service.http()->requestsTo("/qtask/api/task/get_parent_and_child/t-0037.json").isEmpty(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(pane->pendingQueryCount(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            pane->page()
-                    ->mainFrame()
-                    ->evaluateJavaScript(QStringLiteral("byId('childSection').style.display"))
-                    .toString() == QLatin1String("block"),
-            5000);
+        // Its sub-task heading is not shown: there is nothing under it.
         QCOMPARE(childRows(pane), QStringList());
+        QVERIFY2(!shownHeadings(pane).contains(QStringLiteral("子任务")),
+                 qPrintable(shownHeadings(pane).join(QLatin1Char(','))));
         pane->page()->mainFrame()->evaluateJavaScript(
             QStringLiteral("Array.prototype.forEach.call(byId('files').children, function (a) { if "
                            "(a.textContent.indexOf('.pdf') > 0) a.onclick(); });"));
@@ -288,6 +298,24 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages() {
             QTRY_COMPARE_WITH_TIMEOUT(childRows(pane), QStringList{parts.at(1 - i).showId}, 5000);
             QCOMPARE(childTitle(), QStringLiteral("所属任务的其他子任务"));
         }
+
+        // After a part, each task's page shows its own headings: a sub-task heading only over
+        // its rows, never the part's left over.
+        const QStringList plain{"任务描述", "时间线", "任务树", "变动历史", "评论"};
+        const QStringList withChildren{"任务描述", "时间线", "子任务", "任务树", "变动历史", "评论"};
+        const struct {
+            const char* id;
+            const char* showId;
+            QStringList headings;
+        } pages[] = {{"t-0011", "T111", plain}, {"t-0006", "T106", plain}, {"t-0001", "T101", withChildren}};
+        for (const auto& p : pages) {
+            show(QLatin1String(p.id), QLatin1String(p.showId));
+            QTest::qWait(100); // anything still on its way to the page lands
+            QVERIFY2(shownHeadings(pane) == p.headings,
+                     qPrintable(QLatin1String(p.showId) + QLatin1String(": ") +
+                                shownHeadings(pane).join(QLatin1Char(','))));
+        }
+        QCOMPARE(childRows(pane), t101Children);
     }
 
     // A task deleted on the web leaves the pane at the next F5.

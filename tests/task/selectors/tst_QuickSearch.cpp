@@ -154,6 +154,7 @@ private slots:
         QCOMPARE(edit.resultList()->height(), height);
     }
 
+    // Under its field, as wide as it at least; above it near the screen's bottom.
     void popupOpensAboveNearTheScreenBottom() {
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget host(nullptr, Qt::FramelessWindowHint);
@@ -163,11 +164,14 @@ private slots:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QTest::keyClicks(&edit, "zh");
-        const QPoint at = edit.resultList()->pos();
-        QCOMPARE(at, edit.mapToGlobal(QPoint(-21, -edit.resultList()->height() - 2)));
+        const QRect field(edit.mapToGlobal(QPoint(0, 0)), edit.size());
+        QRect list = edit.resultList()->geometry();
+        QCOMPARE(list.bottomLeft(), field.topLeft() - QPoint(0, 1));
+        QVERIFY(list.width() >= field.width());
         host.move(avail.x(), avail.y());
         QTest::keyClicks(&edit, "a");
-        QCOMPARE(edit.resultList()->pos(), edit.mapToGlobal(QPoint(-21, 18)));
+        list = edit.resultList()->geometry();
+        QCOMPARE(list.topLeft(), edit.mapToGlobal(QPoint(0, edit.height())));
     }
 
     void pickEmptiesTheEditAndReportsOnce() {

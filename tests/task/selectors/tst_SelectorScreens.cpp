@@ -5,6 +5,7 @@
 // and the self-built group editor.
 // Each picture is checked for more than one colour, so a window that drew nothing fails.
 #include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -241,6 +242,55 @@ private slots:
         QVERIFY(shot(field.searchEdit()->resultList(), "quick-search-results"));
         QVERIFY(field.searchEdit()->resultList()->verticalScrollBar()->isVisible());
         suggestionsLookLikeMenus(field.searchEdit()->resultList());
+    }
+
+    // The results under a search field as wide as the forwarding selector's: as wide as the field,
+    // its left edge on the field's, under it or above it, and whole on the screen wherever the
+    // field sits.
+    void searchResultsTakeTheFieldAndStayOnScreen_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("top left") << "top left" << true;
+        QTest::newRow("at the right edge") << "right" << true;
+        QTest::newRow("past the right edge") << "past right" << true;
+        QTest::newRow("at the bottom") << "bottom" << false;
+    }
+    void searchResultsTakeTheFieldAndStayOnScreen() {
+        QFETCH(QString, where);
+        QFETCH(bool, below);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget host(nullptr, Qt::FramelessWindowHint);
+        host.resize(420, 40);
+        SearchWidget field("搜索联系人或群……", 189, m_stores, &host);
+        field.setStyleType(0);
+        field.setGeometry(16, 5, 388, 30);
+        const QPoint at = where == "top left" ? screen.topLeft()
+                          : where == "right"  ? QPoint(screen.right() - host.width() + 1, screen.top() + 100)
+                          : where == "past right"
+                              ? QPoint(screen.right() - host.width() / 2, screen.top() + 100)
+                              : QPoint(screen.left() + 100, screen.bottom() - host.height() - 10);
+        host.move(at);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        typeIntoScreen(field.searchEdit(), "z");
+        UserSearchList* list = field.searchEdit()->resultList();
+        QVERIFY(list->isVisible());
+        const QRect f(field.mapToGlobal(QPoint(0, 0)), field.size());
+        const QRect r = list->geometry();
+        const QString seen = QStringLiteral("list %1,%2 %3x%4, field %5,%6 %7x%8")
+                                 .arg(r.x())
+                                 .arg(r.y())
+                                 .arg(r.width())
+                                 .arg(r.height())
+                                 .arg(f.x())
+                                 .arg(f.y())
+                                 .arg(f.width())
+                                 .arg(f.height());
+        QVERIFY2(r.width() >= f.width(), qPrintable(seen));
+        QVERIFY2(screen.contains(r), qPrintable(seen));
+        if (screen.contains(f))
+            QVERIFY2(r.left() == f.left(), qPrintable(seen));
+        QVERIFY2(below ? r.top() == f.bottom() + 1 : r.bottom() == f.top() - 1, qPrintable(seen));
     }
 
     void titleStripPopupWithPreview() {
