@@ -47,6 +47,23 @@ private slots:
         QTest::newRow("resource image")
             << "<img src=\":/faceimages/faceimages/[100].gif\">"
             << "<img src=\"qrc:/faceimages/faceimages/[100].gif\">" << 10 << QStringLiteral("微软雅黑");
+        // What the mail and task cuts drop with its element goes here too, text and all.
+        const QString yahei = QStringLiteral("微软雅黑");
+        QTest::newRow("a style sheet goes with its text") << "<style>.k{white-space:pre}</style>x"
+                                                          << "x" << 10 << yahei;
+        QTest::newRow("a script goes") << "a<script>alert(1)</script>b"
+                                       << "ab" << 10 << yahei;
+        QTest::newRow("a title goes")
+            << QStringLiteral("<TITLE>标题</title>正文") << QStringLiteral("正文") << 10 << yahei;
+        QTest::newRow("a style left open takes the rest") << "a<style>b<br>c"
+                                                          << "a" << 10 << yahei;
+        QTest::newRow("only its own end tag ends it") << "<style>a</styles>b</style >c"
+                                                      << "c" << 10 << yahei;
+        QTest::newRow("a tag named like one is not one") << "<styles>x</styles>"
+                                                         << "x" << 10 << yahei;
+        QTest::newRow("a long named reference stays one")
+            << "&CounterClockwiseContourIntegral;"
+            << "&CounterClockwiseContourIntegral;" << 10 << yahei;
     }
     void textBodies() {
         QFETCH(QString, body);
@@ -63,6 +80,24 @@ private slots:
         QTEST(font.pointSize, "size");
         QCOMPARE(font.family, family);
         QVERIFY(!dl);
+    }
+
+    // The fetch finds a long body's pictures in the display HTML it is given: those past the
+    // first page go with it, though the page does not show them yet.
+    void aPictureOfTheRestIsFetchedToo() {
+        FakeDirectoryLookup dir;
+        Qv_PublicSignal hub;
+        QSignalSpy spy(&hub, &Qv_PublicSignal::sigDlImgInTextMsg);
+        const QString url = "http://h.example/p/later.png";
+        ActRecordInfo rec;
+        rec.id = "m2";
+        rec.body = QStringLiteral("words ").repeated(2000) + "<img src=\"" + url + "\">";
+        MsgInformation msg;
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
+        QVERIFY(msg.bodyRest);
+        QVERIFY(!msg.displayHtml.contains(url));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(spy.at(0).at(0).value<MsgInformation>().displayHtml.contains("<img src=\"" + url + "\">"));
     }
 
     void webPictureCache() {
