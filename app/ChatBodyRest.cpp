@@ -95,10 +95,10 @@ int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, boo
         if ((text >= chars || tagCount >= tags) && full < 0) {
             // A page that ends where a line does reads on as the text does.
             full = i;
-            const int br = cut.indexOf(QLatin1String("<br>"), i);
-            if (br >= 0 && br - i <= kLineSlack)
-                return br;
-            if (br < 0 && more && n - i <= kLineSlack)
+            const int br = int(QStringView(cut).mid(i, kLineSlack + 4).indexOf(QLatin1String("<br>")));
+            if (br >= 0)
+                return i + br;
+            if (more && n - i <= kLineSlack)
                 return -1;
         }
         if (full >= 0) {

@@ -69,8 +69,11 @@ int droppedRawTextEnd(const QString& html, int from, int close) {
     };
     if (end == from + 1 || !delimits(end))
         return 0;
-    const QByteArray name = html.mid(from + 1, end - from - 1).toLatin1().toLower();
-    const GumboTag tag = gumbo_tag_enum(name.constData());
+    // Named on the stack: a body of small tags is mostly tags.
+    char name[12] = {};
+    for (int k = from + 1; k < end; ++k)
+        name[k - from - 1] = char(html.at(k).toLower().unicode());
+    const GumboTag tag = gumbo_tag_enum(name);
     if (tag == GUMBO_TAG_UNKNOWN || !HtmlCut::has(tag, HtmlCut::RawText) ||
         HtmlCut::ruleFor(tag) != HtmlCut::Rule::Drop)
         return 0;

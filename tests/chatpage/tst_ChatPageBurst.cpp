@@ -83,7 +83,8 @@ private slots:
             {QStringLiteral("Chinese text"), bodyOf(QStringLiteral("中文的消息内容，"))},
         };
         ChatPageTestHead head;
-        MsgWhisperWidget page(burstPeer(), &head, m_ops, {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
+        MsgWhisperWidget page(burstPeer(), &head, m_ops,
+                              {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
         page.resize(600, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -112,6 +113,7 @@ private slots:
         const qint64 start = heapInUse();
         qint64 received = 0;
         qint64 worst = 0;
+        QStringList overBound;
         for (const auto& shape : shapes) {
             const qint64 before = heapInUse();
             WorstTurnMeter meter;
@@ -127,15 +129,19 @@ private slots:
             received += bytes;
             const qint64 kept = heapInUse() - before;
             qInfo("BURST|%s|%d|%lld|%.1f|%.2f", qPrintable(shape.first), count,
-                  static_cast<long long>(meter.worst()), double(kept) / (1 << 20), double(kept) / double(bytes));
-            QVERIFY2(kept < 10 * bytes, qPrintable(QStringLiteral("%1: %2 MB kept for %3 MB received")
-                                                       .arg(shape.first)
-                                                       .arg(double(kept) / (1 << 20), 0, 'f', 1)
-                                                       .arg(double(bytes) / (1 << 20), 0, 'f', 1)));
+                  static_cast<long long>(meter.worst()), double(kept) / (1 << 20),
+                  double(kept) / double(bytes));
+            // Checked once every shape has its line.
+            if (kept >= 10 * bytes)
+                overBound << QStringLiteral("%1: %2 MB kept for %3 MB received")
+                                 .arg(shape.first)
+                                 .arg(double(kept) / (1 << 20), 0, 'f', 1)
+                                 .arg(double(bytes) / (1 << 20), 0, 'f', 1);
         }
         const qint64 grown = heapInUse() - start;
         qInfo("BURST|all|%d|%lld|%.1f|%.2f", serial - 1, static_cast<long long>(worst),
               double(grown) / (1 << 20), double(grown) / double(received));
+        QVERIFY2(overBound.isEmpty(), qPrintable(overBound.join(QStringLiteral("; "))));
         QCOMPARE(page.contentWidget()->records().size(), serial);
         QVERIFY2(grown < 10 * received, qPrintable(QString::number(grown >> 20) + " MB"));
         // The aim is 300 ms for a whole turn of the conversation page.
