@@ -1,5 +1,6 @@
 #include "app/ChatMessageHtml.h"
 
+#include "app/ChatBodyRest.h"
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
 #include "app/DirectoryLookup.h"
@@ -72,10 +73,14 @@ bool convert(DirectoryLookup& directory, const Record& rec, UserChatWidgetType k
     switch (rec.recordType) {
     case MSG_TEXT: {
         bool needDownload = false;
-        messageBodyToHtml(rec.body, msg.displayHtml, msg.font, needDownload);
+        QString restPictures;
+        messageBodyToFirstPage(rec.body, msg.displayHtml, msg.bodyRest, restPictures, msg.font, needDownload);
         if (needDownload) {
+            // The fetch reads the pictures from the display HTML: those of the rest go with it.
+            MsgInformation fetched = msg;
+            fetched.displayHtml += restPictures;
             if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-                emit hub->sigDlImgInTextMsg(msg);
+                emit hub->sigDlImgInTextMsg(fetched);
         }
         return true;
     }
@@ -118,7 +123,11 @@ bool storedRecordToMsgInformation(DirectoryLookup& directory, const MsgSendInfo&
     return convert(directory, record, kind, msg, true);
 }
 
-void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload) {
+namespace {
+
+// A text body's content (without its font header, the font read) as the chat cut, line ends as
+// "<br>".
+QString bodyToCut(const QString& body, MsgFontInfo& font) {
     QString content = body;
     if (const int len = bodyHeaderLength(body)) {
         const QJsonObject obj = QJsonDocument::fromJson(body.left(len - 1).toUtf8()).object();
@@ -133,24 +142,61 @@ void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bo
             font.underline = obj.value(QLatin1String("fu")).toBool(false);
         }
     }
-    // What one block draws is bounded: the transcript, the summaries and the picture fetching all
-    // start from this HTML, so no body, however long, holds the main thread for long.
-    bool cut = false;
-    if (content.size() > kMaxDrawnBodyChars) {
-        int end = kMaxDrawnBodyChars;
-        if (content.at(end - 1).isHighSurrogate())
-            --end;
-        content.truncate(end);
-        cut = true;
-    }
     content = cutToAllowedHtml(content);
-    if (cut)
-        content += QStringLiteral("<br>……（消息过长，只显示了前一部分）");
     content.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     content.replace(QLatin1Char('\r'), QLatin1String("<br>"));
     content.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    content = faceImagesToResources(content);
-    html = imagesToDisplayHtml(content, needDownload);
+    return content;
+}
+
+// The web pictures of a cut that are not cached yet, as picture tags.
+QString uncachedPictures(const QString& cut, bool& needDownload) {
+    QString out;
+    ImageTagScanner tags(cut);
+    for (int pos = 0; tags.next(pos); pos = tags.position() + tags.length()) {
+        const QString src = tags.source();
+        if (src.startsWith(QLatin1String("http"), Qt::CaseInsensitive) &&
+            !QFileInfo::exists(imageCachePath(src))) {
+            out += QLatin1String("<img src=\"") + src + QLatin1String("\">");
+            needDownload = true;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload) {
+    html = cutPageToDisplayHtml(bodyToCut(body, font), needDownload);
+}
+
+void messageBodyToFirstPage(const QString& body, QString& html, std::shared_ptr<const ChatBodyRest>& rest,
+                            QString& restPictures, MsgFontInfo& font, bool& needDownload) {
+    // Only what is shown is decorated: each task number, address and emoticon is markup many
+    // times its length, and a body of them decorated whole cost the client 11 to 23 MB.
+    const QString cut = bodyToCut(body, font);
+    const int end = ChatBodyRest::pageEnd(cut, 0, kFirstPageChars, kFirstPageTags);
+    rest.reset();
+    restPictures.clear();
+    if (end >= cut.size()) {
+        html = cutPageToDisplayHtml(cut, needDownload);
+        return;
+    }
+    html = cutPageToDisplayHtml(cut.left(end), needDownload);
+    const QStringView after = QStringView(cut).mid(end);
+    rest = std::make_shared<const ChatBodyRest>(after);
+    restPictures = uncachedPictures(cut.mid(end), needDownload);
+}
+
+QString cutPageToDisplayHtml(const QString& page, bool& needDownload) {
+    return imagesToDisplayHtml(faceImagesToResources(page), needDownload);
+}
+
+QString wholeDisplayHtml(const MsgInformation& msg) {
+    if (!msg.bodyRest)
+        return msg.displayHtml;
+    bool ignored = false;
+    return msg.displayHtml + cutPageToDisplayHtml(msg.bodyRest->text(), ignored);
 }
 
 QString imagesToDisplayHtml(const QString& text, bool& needDownload) {

@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class ChatBodyRest;
 class DirectoryLookup;
 struct ActRecordInfo;
 struct MsgSendInfo;
@@ -23,10 +26,20 @@ bool recordToMsgInformation(DirectoryLookup& directory, const ActRecordInfo& rec
 bool storedRecordToMsgInformation(DirectoryLookup& directory, const MsgSendInfo& record,
                                   UserChatWidgetType kind, MsgInformation& msg);
 
-// Characters of a text body that are drawn. A longer body is shown cut, with a closing line that
-// says so; the store keeps the whole text.
-constexpr int kMaxDrawnBodyChars = 100000;
+// Text units and line breaks or pictures of a text body's first page: a display record holds
+// that page decorated, and the rest as its cut (MsgInformation::bodyRest), decorated a page at a
+// time when the reader asks for it.
+constexpr int kFirstPageChars = 800;
+constexpr int kFirstPageTags = 32;
 
 // A text body to display HTML; `needDownload` becomes true when a web picture is not cached yet.
 void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload);
+// The same for its first page, the cut of the rest in `rest` (null when the page is the whole
+// body) and, in `restPictures`, the rest's web pictures not cached yet, as picture tags.
+void messageBodyToFirstPage(const QString& body, QString& html, std::shared_ptr<const ChatBodyRest>& rest,
+                            QString& restPictures, MsgFontInfo& font, bool& needDownload);
+// A page of a text body's cut (ChatBodyRest::take()) to display HTML.
+QString cutPageToDisplayHtml(const QString& page, bool& needDownload);
+// The display HTML of the whole message, its rest decorated too: for a copy or an export.
+QString wholeDisplayHtml(const MsgInformation& msg);
 QString imagesToDisplayHtml(const QString& text, bool& needDownload);

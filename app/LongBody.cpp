@@ -1,5 +1,7 @@
 #include "app/LongBody.h"
 
+#include "app/SafeHtml.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -24,19 +26,9 @@ QString tagName(const QString& tag) {
     return tag.mid(start, i - start).toLower();
 }
 
-// Length of the entity at `i` ("&amp;", "&#123;"), 0 when none starts there. Entities are short:
-// a "&" without its ";" close by is a plain character.
-int entityLength(const QString& html, int i) {
-    const int end = qMin(html.size(), i + 12);
-    for (int j = i + 1; j < end; ++j) {
-        const QChar c = html.at(j);
-        if (c == QLatin1Char(';'))
-            return j > i + 1 ? j - i + 1 : 0;
-        if (!c.isLetterOrNumber() && c != QLatin1Char('#'))
-            return 0;
-    }
-    return 0;
-}
+// Length of the entity at `i` ("&amp;", "&#123;", "&CounterClockwiseContourIntegral;"), 0 when
+// none starts there: read as the cut reads it, so a break never lands inside one it kept.
+int entityLength(const QString& html, int i) { return htmlEntityLength(html, i); }
 
 uint codePointAt(const QString& s, int i, int* units) {
     const QChar c = s.at(i);
@@ -143,6 +135,28 @@ void appendText(QString& out, const QStringRef& cluster, bool plain) {
     }
 }
 
+// The width of the text an element holds from `from` when it is one run of at most `run` units
+// up to its end tag `</name>` (entities count one), else 0. Looks at a few runs' worth at most.
+int shortWordWidth(const QString& html, int from, const QString& name, int run) {
+    const int end = qMin(html.size(), from + run * 8);
+    int width = 0;
+    for (int j = from; j < end && width <= run;) {
+        const QChar c = html.at(j);
+        if (c == QLatin1Char('<')) {
+            const bool closes = html.midRef(j, 2) == QLatin1String("</") &&
+                                html.midRef(j + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0;
+            return closes && width > 0 ? width : 0;
+        }
+        int units = 0;
+        if (endsRun(codePointAt(html, j, &units)))
+            return 0;
+        const int entity = c == QLatin1Char('&') ? entityLength(html, j) : 0;
+        j += entity > 0 ? entity : units;
+        ++width;
+    }
+    return 0;
+}
+
 // Where a body is cut: its shown part, the index of the body where the rest begins (its length
 // when nothing is cut), and the tags the rest opens again before it.
 struct Split {
@@ -192,6 +206,16 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
                 ++started;
             const QString tag = html.mid(i, close - i + 1);
             const QString name = tagName(tag);
+            // A task number or an address made a link is one word: when it would cross the end
+            // of the line, the line breaks before it rather than inside it.
+            if (starts && inRun > 0 && !isVoid(name)) {
+                const int width = shortWordWidth(html, close + 1, name, run);
+                if (width > 0 && inRun + width > run) {
+                    out += QLatin1String("<br>");
+                    inRun = 0;
+                    inBlanks = 0;
+                }
+            }
             if (tag.startsWith(QLatin1String("</"))) {
                 // Only the innermost few: a stray end tag must not cost a walk of a deep stack.
                 for (int k = names.size() - 1; k >= qMax(0, names.size() - 32); --k) {

@@ -9,8 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "app/CommonTypes.h"
 #include "app/ImRecords.h"
+
+class ChatBodyRest;
 
 // A row of a chat record table (MsgSendInfo) is in app/ImRecords.h.
 
@@ -67,6 +71,9 @@ struct MsgInformation {
     QString chatObjId;
     QString body;
     QString displayHtml;
+    // A long text body's cut past the page displayHtml holds, shared by every copy; null for a
+    // body displayHtml holds whole.
+    std::shared_ptr<const ChatBodyRest> bodyRest;
     UserChatWidgetType chatType = USER_CHAT_WIDGET;
     QString senderName;
     QString senderId;

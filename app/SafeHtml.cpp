@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CutText.h"
+#include "app/HtmlTagRules.h"
 #include "app/UserPaths.h"
 
 #include <QDir>
@@ -54,6 +55,38 @@ bool entityAt(const QString& text, int pos, int* length) {
     return true;
 }
 
+// Where the content of the element whose start tag is at `from` (its ">" at `close`) ends with
+// its end tag, when the cuts drop that element and the parser reads its content as text: past
+// that end tag, or the body's end without one. 0 for any other tag.
+int droppedRawTextEnd(const QString& html, int from, int close) {
+    int end = from + 1;
+    while (end < close && end - from <= 9 && html.at(end).unicode() < 128 &&
+           HtmlCut::isAsciiAlpha(char(html.at(end).unicode())))
+        ++end;
+    const auto delimits = [&html](int at) {
+        const ushort u = at < html.size() ? html.at(at).unicode() : ushort('>');
+        return u == '>' || u == '/' || (u < 128 && HtmlCut::isBlank(char(u)));
+    };
+    if (end == from + 1 || !delimits(end))
+        return 0;
+    // Named on the stack: a body of small tags is mostly tags.
+    char name[12] = {};
+    for (int k = from + 1; k < end; ++k)
+        name[k - from - 1] = char(html.at(k).toLower().unicode());
+    const GumboTag tag = gumbo_tag_enum(name);
+    if (tag == GUMBO_TAG_UNKNOWN || !HtmlCut::has(tag, HtmlCut::RawText) ||
+        HtmlCut::ruleFor(tag) != HtmlCut::Rule::Drop)
+        return 0;
+    const QString endName = QLatin1String("</") + QLatin1String(name);
+    int endTag = html.indexOf(endName, close + 1, Qt::CaseInsensitive);
+    while (endTag >= 0 && !delimits(endTag + endName.size()))
+        endTag = html.indexOf(endName, endTag + 1, Qt::CaseInsensitive);
+    if (endTag < 0)
+        return html.size();
+    const int endClose = html.indexOf(QLatin1Char('>'), endTag);
+    return endClose < 0 ? html.size() : endClose + 1;
+}
+
 bool underFolder(const QString& cleanPath, const QString& folder) {
     if (folder.isEmpty())
         return false;
@@ -62,6 +95,11 @@ bool underFolder(const QString& cleanPath, const QString& folder) {
 }
 
 } // namespace
+
+int htmlEntityLength(const QString& text, int pos) {
+    int len = 0;
+    return entityAt(text, pos, &len) ? len : 0;
+}
 
 QString escapeHtml(const QString& text) {
     // Sized exactly first: grown as it is written, a text of "<" would reach eight times its size;
@@ -226,6 +264,14 @@ QString cutToAllowedHtml(const QString& html) {
         const bool bareBreak = whole.compare(QLatin1String("<br>"), Qt::CaseInsensitive) == 0 ||
                                whole.compare(QLatin1String("<br/>"), Qt::CaseInsensitive) == 0;
         const QString tag = mayBeKept && !bareBreak ? whole.toString() : QString();
+        // What the editor and mail cuts drop with its element (a style sheet, a script, a
+        // title) goes here too; the parser reads it as text up to its own end tag.
+        const int dropped = droppedRawTextEnd(html, i, close);
+        if (dropped > 0) {
+            i = dropped;
+            textStart = i;
+            continue;
+        }
         if (bareBreak || (mayBeKept && brTag.exactMatch(tag))) {
             out += QLatin1String("<br>");
         } else if (mayBeKept && imgTag.exactMatch(tag)) {

@@ -13,6 +13,11 @@ QString escapeHtml(const QString& text);
 // since message HTML carries its typed "<" and "&" that way.
 QString escapeHtmlText(const QString& text);
 
+// Code units of the character reference at `pos` ("&amp;", "&#123;",
+// "&CounterClockwiseContourIntegral;"), 0 when none begins there: the references the escapes
+// keep, read alike wherever a body is cut or broken.
+int htmlEntityLength(const QString& text, int pos);
+
 // The common entities (the five of escapeHtml, "&nbsp;" and numeric ones) back to characters.
 QString decodeHtmlEntities(const QString& html);
 

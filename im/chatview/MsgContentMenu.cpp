@@ -332,7 +332,7 @@ void MsgContentMenu::slotCopyMsg() {
     MsgSendInfo record;
     MsgInformation msg;
     if (readDisplayMessage(record, msg))
-        setClipboardHtml(toCopyHtml(msg.displayHtml));
+        setClipboardHtml(toCopyHtml(wholeDisplayHtml(msg)));
     releaseMenu();
 }
 

@@ -1,5 +1,7 @@
 #include "im/chatview/MsgContentWebView.h"
 
+#include "app/ChatBodyRest.h"
+#include "app/ChatMessageHtml.h"
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
 #include "app/MsgRecords.h"
@@ -50,6 +52,15 @@ QString withInstalledFont(const QString& html) {
     }
     content.replace(familyDecl, QStringLiteral("font-family:微软雅黑;"));
     return content;
+}
+
+// Start tags of an HTML text: what a part of a body costs the engine beyond its text.
+int startTagCount(const QString& html) {
+    int count = 0;
+    for (int i = html.indexOf(QLatin1Char('<')); i >= 0 && i + 1 < html.size();
+         i = html.indexOf(QLatin1Char('<'), i + 1))
+        count += html.at(i + 1).isLetter() ? 1 : 0;
+    return count;
 }
 
 void logLine(const char* text) {
@@ -434,12 +445,14 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
         m.displayHtml = m_bodyFilter(m.displayHtml);
     const LongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
     m.displayHtml = parts.shown;
-    if (parts.rest.isEmpty()) {
+    if (parts.rest.isEmpty() && !m.bodyRest) {
         m_rests.remove(m.msgId);
     } else {
         m.displayHtml += MsgLongBody::control(m.msgId);
-        m_rests.insert(m.msgId, parts.rest);
+        m_rests.insert(m.msgId, HiddenRest{parts.rest, m.bodyRest, 0});
     }
+    // The block is built from what it shows: the rest stays with the view.
+    m.bodyRest.reset();
     return m;
 }
 
@@ -450,24 +463,45 @@ void MsgContentWebView::showRestOfMessage(const QString& msgId) {
     QWebElement control = block(msgId).findFirst(QStringLiteral("span.msg_showrest"));
     if (control.isNull())
         return;
+    HiddenRest& rest = it.value();
     // Where the control stands the shown part has closed every tag: the rest opens its own.
-    const LongBody::Parts more = MsgLongBody::prepareMore(it.value());
-    QString html = more.shown;
-    if (more.rest.isEmpty()) {
-        m_rests.erase(it);
-    } else {
-        html += MsgLongBody::control(msgId);
-        it.value() = more.rest;
+    QString part;
+    part.swap(rest.decorated);
+    // The body's kept cut is decorated a piece at a time, until the click's share of text or
+    // of tags: the markup of a piece of task numbers is some thirty times the piece.
+    int tags = startTagCount(part);
+    for (int piece = 0; rest.body && rest.at < rest.body->size() && tags < MsgLongBody::kMoreTags &&
+                        piece < MsgLongBody::kMoreChars / MsgLongBody::kMorePieceChars;
+         ++piece) {
+        bool ignored = false;
+        QString html = cutPageToDisplayHtml(
+            rest.body->take(rest.at, MsgLongBody::kMorePieceChars, MsgLongBody::kMoreTags - tags), ignored);
+        if (m_bodyFilter)
+            html = m_bodyFilter(html);
+        tags += startTagCount(html);
+        part += html;
     }
-    // The body's block is laid out anew rather than added to: lines added to a block the engine
-    // has laid out cost it the square of their number (12 500 line breaks 0.35 s, 50 000 in 6 to
-    // 9 s), a block laid out whole costs their number (50 000 in 55 ms). Hidden with its style
-    // brought up to date, the block loses its boxes; shown again, it gets new ones.
-    QWebElement body = control.parent();
-    body.setAttribute(QStringLiteral("hidden"), QString());
-    body.styleProperty(QStringLiteral("display"), QWebElement::ComputedStyle);
-    control.setOuterXml(html);
-    body.removeAttribute(QStringLiteral("hidden"));
+    const LongBody::Parts more = MsgLongBody::prepareMore(part);
+    QString html = more.shown;
+    rest.decorated = more.rest;
+    if (rest.decorated.isEmpty() && (!rest.body || rest.at >= rest.body->size()))
+        m_rests.erase(it);
+    else
+        html += MsgLongBody::control(msgId);
+    // Each part is a block of its own after the parts before it: the engine lays out the new
+    // block alone. Lines added to a block it has laid out cost it the square of their number
+    // (12 500 line breaks 0.35 s), and the whole body laid out anew at each click, the square of
+    // the clicks (a megabyte of lines, 81 clicks, 48 s). A part starts a line, so the line break
+    // it starts with is the block's.
+    if (html.startsWith(QLatin1String("<br>")))
+        html.remove(0, 4);
+    const QString block = QLatin1String("<div class=\"msg_part\">") + html + QLatin1String("</div>");
+    QWebElement holder = control.parent();
+    control.removeFromDocument();
+    if (holder.hasClass(QStringLiteral("msg_part")))
+        holder.appendOutside(block);
+    else
+        holder.appendInside(block);
 }
 
 void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option) {

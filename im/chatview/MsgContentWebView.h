@@ -22,8 +22,10 @@
 #include <QWebView>
 
 #include <functional>
+#include <memory>
 
 struct MsgInformation;
+class ChatBodyRest;
 class MsgContentMenu;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
@@ -119,7 +121,14 @@ private:
     // The message with its body filtered and, when long, cut; the rest waits in m_rests, by
     // message id.
     MsgInformation drawable(const MsgInformation& msg);
-    QHash<QString, QString> m_rests;
+    // What a long message shows at the next click: the decorated part cut off its last shown
+    // part, then its body's kept cut from `at` on, decorated a part at a time.
+    struct HiddenRest {
+        QString decorated;
+        std::shared_ptr<const ChatBodyRest> body;
+        int at = 0;
+    };
+    QHash<QString, HiddenRest> m_rests;
     // Head addresses for stand-ins whose block was built before the head changed, by message id.
     QHash<QString, QString> m_lateHeads;
     std::function<QString(const QString&)> m_bodyFilter;

@@ -383,7 +383,7 @@ bool Message_manager::exportTo(const QString& path) {
         case MSG_TEXT:
         case MSG_LOCAL_NOTICE_103:
         case MSG_LOCAL_NOTICE_104:
-            body = htmlToText(msg.displayHtml);
+            body = htmlToText(wholeDisplayHtml(msg));
             break;
         case MSG_VOICE:
             body = htmlToText(QStringLiteral("发送语音消息"));

@@ -50,6 +50,25 @@ private slots:
         QTest::newRow("entity is one character, never split")
             << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<br>&lt;&lt;<br>&lt;"
             << "";
+        QTest::newRow("a long named reference is one character, never split")
+            << "&CounterClockwiseContourIntegral;&CounterClockwiseContourIntegral;&"
+               "CounterClockwiseContourIntegral;"
+            << 100 << 2
+            << "&CounterClockwiseContourIntegral;&CounterClockwiseContourIntegral;<br>&"
+               "CounterClockwiseContourIntegral;"
+            << "";
+        // A task number or an address made a link goes to the next line whole; a link longer
+        // than a line is broken as any run is.
+        QTest::newRow("a short link goes to the next line whole")
+            << "abc,<span title='w0020'>w0020</span>," << 100 << 6
+            << "abc,<br><span title='w0020'>w0020</span>,"
+            << "";
+        QTest::newRow("a link that fits the line stays on it")
+            << "ab<a href=\"x\">cd</a>" << 100 << 6 << "ab<a href=\"x\">cd</a>"
+            << "";
+        QTest::newRow("a link longer than a line is broken inside")
+            << "ab<a href=\"x\">cdefghij</a>" << 100 << 4 << "ab<a href=\"x\">cd<br>efgh<br>ij</a>"
+            << "";
         QTest::newRow("tag attributes untouched")
             << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4 << "<a href=\"http://h/abcdefgh\">ab</a>"
             << "";

@@ -29,6 +29,9 @@
 #include <QWebPage>
 
 namespace {
+// A body as long as a colleague may well paste: 100 000 characters.
+constexpr int kLongBodyChars = 100000;
+
 MsgSendInfo row(const QString& id, qint64 version, const QString& chat, const QString& sender = "peer") {
     MsgSendInfo m;
     m.id = id;
@@ -346,7 +349,7 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn() {
         r.id = QString("L%1").arg(i);
         r.senderId = r.chatObjectId = "long";
         r.isSendSucc = true;
-        r.body = QString(kMaxDrawnBodyChars, QLatin1Char('<'));
+        r.body = QString(kLongBodyChars, QLatin1Char('<'));
         r.version = 100 + i;
         r.recordTime = 1700000000000LL + i * 1000;
         MsgInformation m;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "HtmlOracle.h"
+#include "app/ChatBodyRest.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
@@ -46,6 +47,23 @@ private slots:
         QTest::newRow("resource image")
             << "<img src=\":/faceimages/faceimages/[100].gif\">"
             << "<img src=\"qrc:/faceimages/faceimages/[100].gif\">" << 10 << QStringLiteral("微软雅黑");
+        // What the mail and task cuts drop with its element goes here too, text and all.
+        const QString yahei = QStringLiteral("微软雅黑");
+        QTest::newRow("a style sheet goes with its text") << "<style>.k{white-space:pre}</style>x"
+                                                          << "x" << 10 << yahei;
+        QTest::newRow("a script goes") << "a<script>alert(1)</script>b"
+                                       << "ab" << 10 << yahei;
+        QTest::newRow("a title goes")
+            << QStringLiteral("<TITLE>标题</title>正文") << QStringLiteral("正文") << 10 << yahei;
+        QTest::newRow("a style left open takes the rest") << "a<style>b<br>c"
+                                                          << "a" << 10 << yahei;
+        QTest::newRow("only its own end tag ends it") << "<style>a</styles>b</style >c"
+                                                      << "c" << 10 << yahei;
+        QTest::newRow("a tag named like one is not one") << "<styles>x</styles>"
+                                                         << "x" << 10 << yahei;
+        QTest::newRow("a long named reference stays one")
+            << "&CounterClockwiseContourIntegral;"
+            << "&CounterClockwiseContourIntegral;" << 10 << yahei;
     }
     void textBodies() {
         QFETCH(QString, body);
@@ -62,6 +80,24 @@ private slots:
         QTEST(font.pointSize, "size");
         QCOMPARE(font.family, family);
         QVERIFY(!dl);
+    }
+
+    // The fetch finds a long body's pictures in the display HTML it is given: those past the
+    // first page go with it, though the page does not show them yet.
+    void aPictureOfTheRestIsFetchedToo() {
+        FakeDirectoryLookup dir;
+        Qv_PublicSignal hub;
+        QSignalSpy spy(&hub, &Qv_PublicSignal::sigDlImgInTextMsg);
+        const QString url = "http://h.example/p/later.png";
+        ActRecordInfo rec;
+        rec.id = "m2";
+        rec.body = QStringLiteral("words ").repeated(2000) + "<img src=\"" + url + "\">";
+        MsgInformation msg;
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
+        QVERIFY(msg.bodyRest);
+        QVERIFY(!msg.displayHtml.contains(url));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(spy.at(0).at(0).value<MsgInformation>().displayHtml.contains("<img src=\"" + url + "\">"));
     }
 
     void webPictureCache() {
@@ -352,21 +388,55 @@ private slots:
         QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed()) + " ms"));
     }
 
-    void longBodyDrawnCutAndKeptWhole() {
+    // A long body is kept as its first page decorated and its rest as the cut: a body of task
+    // numbers decorated whole was 27 times its length, and the chat showed 100 000 characters of
+    // it at most, with a notice. Decorated page by page, the rest reads exactly as the whole body
+    // decorated at once, to its end.
+    void longBodyKeepsItsFirstPageDecoratedAndTheRestWhole_data() {
+        QTest::addColumn<QString>("body");
+        const QString tail = QStringLiteral(" TAIL");
+        QTest::newRow("task numbers") << QStringLiteral("T1001 ").repeated(20000) + tail;
+        QTest::newRow("task numbers after commas") << QStringLiteral("w0020,").repeated(20000) + tail;
+        QTest::newRow("addresses") << QStringLiteral("http://example.com/a?b=1&c=2 ").repeated(4000) + tail;
+        QTest::newRow("addresses with Chinese paths")
+            << QStringLiteral("www.example.com/路径（一） ").repeated(5000) + tail;
+        QTest::newRow("emoticons") << QStringLiteral("<img src=\"faceimages/[001]\">").repeated(5000) + tail;
+        QTest::newRow("line ends") << QStringLiteral("\r\n").repeated(60000) + tail;
+        QTest::newRow("Chinese text") << QStringLiteral("中文内容，").repeated(25000) + tail;
+        QTest::newRow("one long run") << QString(150000, QLatin1Char('a')) + tail;
+        QTest::newRow("long references")
+            << QStringLiteral("&CounterClockwiseContourIntegral;").repeated(4000) + tail;
+        QTest::newRow("beyond the old limit") << QString(100000, QLatin1Char('a')) + tail;
+    }
+    void longBodyKeepsItsFirstPageDecoratedAndTheRestWhole() {
+        QFETCH(QString, body);
         FakeDirectoryLookup dir;
         ActRecordInfo rec;
         rec.id = "long";
         rec.isSendSucc = true;
-        rec.body = QString(kMaxDrawnBodyChars, QLatin1Char('a')) + QStringLiteral("TAIL");
+        rec.body = body;
         MsgInformation msg;
         QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
         QCOMPARE(msg.body, rec.body);
-        QVERIFY(!msg.displayHtml.contains("TAIL"));
-        QVERIFY(msg.displayHtml.endsWith(QStringLiteral("（消息过长，只显示了前一部分）")));
-        // Exactly at the limit nothing is cut.
-        rec.body.chop(4);
-        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
-        QVERIFY(!msg.displayHtml.contains(QStringLiteral("消息过长")));
+        QVERIFY(msg.bodyRest);
+        // The first page is a page, whatever the body's markup becomes.
+        QVERIFY2(msg.displayHtml.size() < 64 * 1024, qPrintable(QString::number(msg.displayHtml.size())));
+        QVERIFY2(msg.bodyRest->keptBytes() < body.size(),
+                 qPrintable(QString::number(msg.bodyRest->keptBytes())));
+        QString whole;
+        MsgFontInfo font;
+        bool ignored = false;
+        messageBodyToHtml(body, whole, font, ignored);
+        QVERIFY(whole.endsWith(QStringLiteral("TAIL")));
+        QVERIFY(!whole.contains(QStringLiteral("消息过长")));
+        QCOMPARE(wholeDisplayHtml(msg), whole);
+        // Taken a part at a time, the rest is the rest.
+        QString parts = msg.displayHtml;
+        int at = 0;
+        int count = 0;
+        while (at < msg.bodyRest->size() && count++ < 1000)
+            parts += cutPageToDisplayHtml(msg.bodyRest->take(at, 3000, 500), ignored);
+        QCOMPARE(parts, whole);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/ChatMessageHtml.h"
+#include "app/ChatTextHelpers.h"
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "im/chatview/HttpPictureDownloads.h"
@@ -11,8 +12,11 @@
 #include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/TestStores.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QImage>
+#include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
 
@@ -103,6 +107,84 @@ private slots:
         const QString dirPath = QStringLiteral(QV_BUILD_DIR "/screenshots/chatview");
         QVERIFY(QDir().mkpath(dirPath));
         QVERIFY(shot.save(dirPath + "/transcript.png"));
+    }
+
+    // A task number or an address made a link is drawn whole where a long run gets its line
+    // breaks, on either side: the break went inside "w0020", drawn as "w002" at the end of a
+    // line and "0" on the next. A long named reference is one character there too.
+    void tokensStayWholeAtTheLineEnd_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QString>("token"); // the elements of the tokens
+        QString tasks, addresses, references;
+        for (int i = 1; i <= 120; ++i) {
+            tasks += QStringLiteral("w%1,").arg(i, 4, 10, QLatin1Char('0'));
+            addresses += QStringLiteral("www.a%1.example,").arg(i);
+        }
+        references = QStringLiteral("x&CounterClockwiseContourIntegral;").repeated(100);
+        for (const bool own : {false, true}) {
+            const QString side = own ? QStringLiteral(", own") : QStringLiteral(", received");
+            QTest::newRow(qPrintable("task numbers" + side)) << tasks << own << "span[title]";
+            QTest::newRow(qPrintable("addresses" + side)) << addresses.left(780) << own << "a";
+            QTest::newRow(qPrintable("named references" + side)) << references << own << "";
+        }
+    }
+    void tokensStayWholeAtTheLineEnd() {
+        QFETCH(QString, text);
+        QFETCH(bool, own);
+        QFETCH(QString, token);
+        setApiUserId("me");
+        setUserId("me");
+        FakeDirectoryLookup dir;
+        MsgContentWebView view({WebViewDeps{}, dir, m_pictures, m_stores, nullptr});
+        view.resize(560, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
+        QVERIFY(view.isLoaded() || loaded.wait(10000));
+        MsgInformation m;
+        MsgAppendOption opt;
+        opt.placementKind = 1;
+        opt.insertMode = 1;
+        if (own) {
+            // As the sender's page draws what it sends.
+            m.msgId = "tokens";
+            m.senderId = "me";
+            m.body = text;
+            m.displayHtml = imagesAndLinksToDisplayHtml(text);
+            view.appendOwnBubbleMsg(m, opt);
+        } else {
+            ActRecordInfo r;
+            r.id = "tokens";
+            r.senderId = r.chatObjectId = "zw";
+            r.isSendSucc = true;
+            r.body = text;
+            QVERIFY(recordToMsgInformation(dir, r, USER_CHAT_WIDGET, m));
+            view.appendPeerBubbleMsg(m, opt);
+        }
+        QWebFrame* frame = view.page()->mainFrame();
+        QTRY_VERIFY(!frame->findFirstElement("div[id=\"tokens\"]").isNull());
+        QTest::qWait(100);
+        const QWebElement block = frame->findFirstElement("div[id=\"tokens\"]");
+        // The run got its line breaks, and none of them inside a token.
+        QVERIFY(block.findAll("br").count() > 0);
+        if (token.isEmpty()) {
+            const QString shown = block.toPlainText();
+            QCOMPARE(shown.count(QChar(0x2233)), 100);
+            QVERIFY2(!shown.contains(QLatin1Char('&')), qPrintable(shown.left(200)));
+            return;
+        }
+        const QWebElementCollection tokens = block.findAll(token);
+        QVERIFY(tokens.count() > 20);
+        QCOMPARE(block.findAll(token + " br").count(), 0);
+        // A task number is drawn as one box: each on one line, as high as the lowest of them.
+        if (token != QLatin1String("span[title]"))
+            return;
+        int lowest = std::numeric_limits<int>::max();
+        for (const QWebElement& t : tokens)
+            lowest = qMin(lowest, t.geometry().height());
+        for (const QWebElement& t : tokens)
+            QVERIFY2(t.geometry().height() == lowest, qPrintable(t.toPlainText()));
     }
 };
 

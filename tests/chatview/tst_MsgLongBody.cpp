@@ -20,6 +20,9 @@
 #include <QWebFrame>
 #include <QWebPage>
 
+// A body as long as a colleague may well paste: 100 000 characters.
+constexpr int kLongBodyChars = 100000;
+
 class TestMsgLongBody : public QObject {
     Q_OBJECT
     TestStores m_stores;
@@ -70,8 +73,8 @@ private slots:
     void openingAPageOfLongBodiesIsCheap_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("count");
-        QTest::newRow("20 runs of {") << QString(kMaxDrawnBodyChars, QLatin1Char('{')) << 20;
-        QTest::newRow("40 runs of <") << QString(kMaxDrawnBodyChars, QLatin1Char('<')) << 40;
+        QTest::newRow("20 runs of {") << QString(kLongBodyChars, QLatin1Char('{')) << 20;
+        QTest::newRow("40 runs of <") << QString(kLongBodyChars, QLatin1Char('<')) << 40;
         QTest::newRow("20 long words with spaces")
             << QString(QStringLiteral("abcdefghij ")).repeated(9000) << 20;
         QTest::newRow("20 short messages") << QStringLiteral("a short message") << 20;
@@ -138,12 +141,12 @@ private slots:
     void aBodyOfLineEndsOpensInParts_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("moreParts"); // whether the control stays after a click
-        QTest::newRow("CR LF") << QStringLiteral("\r\n").repeated(kMaxDrawnBodyChars / 2) << true;
-        QTest::newRow("LF") << QString(kMaxDrawnBodyChars, QLatin1Char('\n')) << true;
-        QTest::newRow("CR") << QString(kMaxDrawnBodyChars, QLatin1Char('\r')) << true;
-        QTest::newRow("line break tags") << QStringLiteral("<br>").repeated(kMaxDrawnBodyChars / 4) << true;
+        QTest::newRow("CR LF") << QStringLiteral("\r\n").repeated(kLongBodyChars / 2) << true;
+        QTest::newRow("LF") << QString(kLongBodyChars, QLatin1Char('\n')) << true;
+        QTest::newRow("CR") << QString(kLongBodyChars, QLatin1Char('\r')) << true;
+        QTest::newRow("line break tags") << QStringLiteral("<br>").repeated(kLongBodyChars / 4) << true;
         QTest::newRow("pre of short lines")
-            << "<pre>" + QStringLiteral("a\n").repeated(kMaxDrawnBodyChars / 2 - 6) + "</pre>" << true;
+            << "<pre>" + QStringLiteral("a\n").repeated(kLongBodyChars / 2 - 6) + "</pre>" << true;
         QTest::newRow("400 CR LF") << QStringLiteral("\r\n").repeated(400) << false;
     }
     void aBodyOfLineEndsOpensInParts() {
@@ -206,6 +209,45 @@ private slots:
         QVERIFY2(clicks > 1 && clicks < 10, qPrintable(QString::number(clicks)));
         const QWebElement text = frame->findFirstElement("div[id=\"lines\"] span.leftdialog > div");
         QCOMPARE(text.toPlainText().trimmed(), lines.join(QLatin1Char('\n')));
+    }
+
+    // The chat showed 100 000 characters of a body at most: of a megabyte of numbered lines,
+    // 11 109 of 111 111 lines. Clicked until it is gone, the control shows every line, in order,
+    // and no click costs the GUI thread long, the last ones with the whole body laid out above.
+    void aMegabyteOfNumberedLinesIsReachableToTheEnd() {
+        const std::unique_ptr<MsgContentWebView> view = shownView();
+        QVERIFY(view);
+        QStringList lines;
+        for (int i = 0, size = 0; size < (1 << 20); ++i) {
+            lines << QString::number(i);
+            size += lines.last().size() + 1;
+        }
+        const QString body = lines.join(QLatin1Char('\n'));
+        const MsgInformation msg = peerMessage(QStringLiteral("mega"), body);
+        QVERIFY(!msg.msgId.isEmpty());
+        appendAtTheEnd(*view, msg);
+        QWebFrame* frame = view->page()->mainFrame();
+        const QString control = QStringLiteral("div[id=\"mega\"] span.msg_showrest");
+        QTRY_COMPARE(frame->findAllElements(control).count(), 1);
+        int clicks = 0;
+        qint64 worst = 0;
+        for (QWebElement more = frame->findFirstElement(control); !more.isNull() && clicks < 200;
+             more = frame->findFirstElement(control)) {
+            FuzzCpuTimer click;
+            more.evaluateJavaScript("this.onclick()");
+            view->repaint();
+            worst = qMax(worst, click.elapsed());
+            ++clicks;
+        }
+        qInfo("%d lines in %d clicks, the worst %lld ms of CPU", int(lines.size()), clicks,
+              static_cast<long long>(worst));
+        QVERIFY(frame->findFirstElement(control).isNull());
+        const QWebElement text = frame->findFirstElement("div[id=\"mega\"] span.leftdialog > div");
+        const QString shown = text.toPlainText().trimmed();
+        QVERIFY2(shown.endsWith(lines.last()), qPrintable(shown.right(40)));
+        QCOMPARE(shown.split(QLatin1Char('\n')).size(), lines.size());
+        QVERIFY(shown == body);
+        QVERIFY2(worst < 500, qPrintable(QString::number(worst) + " ms"));
     }
 
     // A body that opens a right-to-left override and never closes it: the control after it still

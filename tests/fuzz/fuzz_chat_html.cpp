@@ -28,7 +28,7 @@
 #include "tests/support/FakePictureDownloads.h"
 
 namespace {
-constexpr int kLongInputChars = kMaxDrawnBodyChars / 4;
+constexpr int kLongInputChars = 25000;
 
 // Pieces that make the interesting paths likely: tags, handlers, addresses, task numbers.
 const char* const kPieces[] = {"<img src=\"",

@@ -1,0 +1,117 @@
+#include "app/ChatBodyRest.h"
+
+#include "app/SafeHtml.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Code units of a block: a page needs one or two of them unpacked, not the whole rest.
+constexpr int kBlockUnits = 64 * 1024;
+
+// A character an address or a task number may hold: a page that ends between two of them
+// would leave each half to be decorated as a word of its own.
+bool inToken(QChar c) {
+    const ushort u = c.unicode();
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+        return true;
+    if (u < 128)
+        return u != 0 && std::strchr(".:/?&=#;+!'()*-_~%", char(u)) != nullptr;
+    return (u >= 0x4E00 && u <= 0x9FA5) || u == 0xFF08 || u == 0xFF09;
+}
+
+} // namespace
+
+ChatBodyRest::ChatBodyRest(QStringView cut) : m_size(int(cut.size())) {
+    for (int at = 0; at < m_size;) {
+        int take = qMin(kBlockUnits, m_size - at);
+        if (at + take < m_size && cut.at(at + take - 1).isHighSurrogate())
+            ++take; // a pair stays in one block
+        m_starts.append(at);
+        m_blocks.append(LongBody::Rest(QStringView(), cut.mid(at, take), false));
+        at += take;
+    }
+}
+
+qint64 ChatBodyRest::keptBytes() const {
+    qint64 bytes = 0;
+    for (const LongBody::Rest& block : m_blocks)
+        bytes += block.keptBytes();
+    return bytes + m_starts.size() * qint64(sizeof(int));
+}
+
+QString ChatBodyRest::text() const {
+    QString out;
+    out.reserve(m_size);
+    for (const LongBody::Rest& block : m_blocks)
+        out += block.text();
+    return out;
+}
+
+QString ChatBodyRest::take(int& from, int chars, int tags) const {
+    if (from >= m_size)
+        return QString();
+    // The block holding `from`, and the next ones while the page goes on past them.
+    int b = int(std::upper_bound(m_starts.cbegin(), m_starts.cend(), from) - m_starts.cbegin()) - 1;
+    const int base = m_starts.at(b);
+    QString text = m_blocks.at(b).text();
+    int end;
+    while ((end = pageEnd(text, from - base, chars, tags, b + 1 < m_blocks.size())) < 0)
+        text += m_blocks.at(++b).text();
+    const QString page = text.mid(from - base, end - (from - base));
+    from = base + end;
+    return page;
+}
+
+int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, bool more) {
+    const int n = cut.size();
+    int text = 0;
+    int tagCount = 0;
+    int over = 0;
+    int full = -1; // where the page had its share
+    bool wordBefore = false;
+    for (int i = from; i < n;) {
+        const QChar c = cut.at(i);
+        int len = 1;
+        bool tag = false;
+        if (c == QLatin1Char('<')) {
+            const int close = cut.indexOf(QLatin1Char('>'), i);
+            if (close < 0)
+                return more ? -1 : n;
+            len = close - i + 1;
+            tag = true;
+        } else if (c == QLatin1Char('&')) {
+            len = qMax(1, htmlEntityLength(cut, i));
+            // The entity may go on in the next block.
+            if (len == 1 && more && n - i < 40)
+                return -1;
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 >= n && more)
+                return -1;
+            len = i + 1 < n ? 2 : 1;
+        }
+        const bool word = !tag && (c == QLatin1Char('&') || inToken(c));
+        if ((text >= chars || tagCount >= tags) && full < 0) {
+            // A page that ends where a line does reads on as the text does.
+            full = i;
+            const int br = int(QStringView(cut).mid(i, kLineSlack + 4).indexOf(QLatin1String("<br>")));
+            if (br >= 0)
+                return i + br;
+            if (more && n - i <= kLineSlack)
+                return -1;
+        }
+        if (full >= 0) {
+            if (tag || !wordBefore || !word || over >= kLongestToken)
+                return i;
+            ++over;
+        }
+        if (tag)
+            ++tagCount;
+        else
+            ++text;
+        wordBefore = word;
+        i += len;
+    }
+    return more ? -1 : n;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The cut of a long text message past its first page, as the chat keeps it: undecorated (links,
+// task numbers and emoticons are made a page at a time, when the page is shown) and packed in
+// blocks. Decorated whole, a body of task numbers was 27 times its length, and every copy of the
+// message kept that. Immutable once made; copies of a message share it.
+
+#include "app/LongBody.h"
+
+#include <QString>
+#include <QVector>
+
+class ChatBodyRest {
+public:
+    // Text units (an entity, a character) past which a word that decoration may make a link or a
+    // task number is cut anyway: such a run is no word of anyone's.
+    static constexpr int kLongestToken = 256;
+    // Code units past its share within which a page ends at the next line break instead.
+    static constexpr int kLineSlack = 1024;
+
+    // `cut` is a chat cut: escaped text, "<br>" and picture tags, nothing nested.
+    explicit ChatBodyRest(QStringView cut);
+
+    // Code units of the cut.
+    int size() const { return m_size; }
+    // What it keeps.
+    qint64 keptBytes() const;
+    // The cut from `from` on, up to `chars` text units or `tags` tags, ending before a tag or
+    // between words (pageEnd()); `from` moves past it, to size() at the end.
+    QString take(int& from, int chars, int tags) const;
+    // The whole cut.
+    QString text() const;
+
+    // Where a page of the chat cut `cut` that starts at `from` ends once it holds `chars` text
+    // units or `tags` tags: before the next line break within kLineSlack units, else at the first
+    // place after that which splits no tag, entity or surrogate pair, nor a word an address or a
+    // task number could be part of (letters, digits, the characters of an address), unless that
+    // word goes on for kLongestToken units. -1 when
+    // `cut` ends first and `more` says that it goes on; its size when it ends and nothing follows.
+    static int pageEnd(const QString& cut, int from, int chars, int tags, bool more = false);
+
+private:
+    QVector<LongBody::Rest> m_blocks;
+    QVector<int> m_starts; // where each block begins in the cut
+    int m_size = 0;
+};
