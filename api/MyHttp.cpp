@@ -306,12 +306,16 @@ void MyHttp::followRedirect(const QString& location) {
 
 QUrl MyHttp::checkedRedirect(const QUrl& from, const QString& location) {
     const QUrl to = from.resolved(QUrl(location, QUrl::TolerantMode));
+    // Within the first address's origin only: another port of the same host is another service,
+    // which got a POST body sent again and handed pictures to open, and a scheme of its own
+    // would be another port too.
+    const auto portOf = [](const QUrl& url) {
+        return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
     const QString scheme = to.scheme().toLower();
-    const bool schemeOk =
-        scheme == QLatin1String("https") ||
-        (scheme == QLatin1String("http") && from.scheme().toLower() == QLatin1String("http"));
-    if (!to.isValid() || !schemeOk || to.host().isEmpty() ||
-        to.host().compare(from.host(), Qt::CaseInsensitive) != 0)
+    const bool web = scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    if (!to.isValid() || !web || scheme != from.scheme().toLower() || to.host().isEmpty() ||
+        to.host().compare(from.host(), Qt::CaseInsensitive) != 0 || portOf(to) != portOf(from))
         return QUrl();
     return to;
 }

@@ -72,7 +72,7 @@ public:
     // Query and form building, shared with the callers that build addresses themselves.
     static QString buildQueryUrl(const QString& url, const ParamList& params);
     static QByteArray buildFormBody(const ParamList& params);
-    // Where a redirect from `from` to `location` may go: the same host, no https to http.
+    // Where a redirect from `from` to `location` may go: the same origin (scheme, host and port).
     // An invalid URL when the redirect is refused.
     static QUrl checkedRedirect(const QUrl& from, const QString& location);
 

@@ -140,7 +140,8 @@ void BodyPreparer::markPieceStart(int at, bool startTag) {
     GumboTag tablePart = GUMBO_TAG_UNKNOWN; // the innermost open one
     int formatting = 0;
     for (const Open& o : m_stack) {
-        if (ruleFor(o.tag) == Rule::Drop)
+        // Nor inside a list of options, whose content the parser reads by rules of its own.
+        if (ruleFor(o.tag) == Rule::Drop || o.tag == GUMBO_TAG_SELECT)
             return;
         if (has(o.tag, TablePart))
             tablePart = o.tag;

@@ -59,9 +59,6 @@ Rule ruleFor(GumboTag tag) {
     case GUMBO_TAG_APPLET:
     case GUMBO_TAG_NOSCRIPT:
     case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_TEXTAREA:
-    case GUMBO_TAG_SELECT:
-    case GUMBO_TAG_OPTION:
     case GUMBO_TAG_BUTTON:
     case GUMBO_TAG_INPUT:
     case GUMBO_TAG_FORM:
@@ -78,7 +75,8 @@ Rule ruleFor(GumboTag tag) {
         return Rule::Drop;
     default:
         // Also the elements whose content the parser reads as text (xmp, plaintext to the end,
-        // iframe, noframes): it is what the sender wrote, shown escaped.
+        // iframe, noframes, textarea): it is what the sender wrote, shown escaped; and a list's
+        // options, whose text the engine shows.
         return Rule::Unwrap;
     }
 }

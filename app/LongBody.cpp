@@ -103,9 +103,9 @@ bool endsRun(uint u) {
            (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x20000 && u <= 0x3FFFF);
 }
 
-// Whether the element of this start tag keeps its white space as written (pre, or a style of
-// "white-space: pre", "pre-wrap", "pre-line" or "break-spaces"): there the engine lays a run of
-// blanks out as one piece, with the square of its length.
+// Whether the element of this start tag is seen to keep its white space as written (pre, or a
+// style of "white-space: pre", "pre-wrap", "pre-line" or "break-spaces"): there a run of blanks
+// is broken with a line break. Only the form of the break hangs on it.
 bool keepsBlanks(const QString& name, const QString& tag) {
     if (name == QLatin1String("pre"))
         return true;
@@ -178,7 +178,7 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
     int text = 0;
     int started = 0; // start tags in the part
     int inRun = 0;
-    int inBlanks = 0; // blanks in a row where white space is kept
+    int inBlanks = 0; // blanks in a row
     bool noClose = plain;
     int i = 0;
     // Closed here, opened again at the start of the rest: both parts are whole. The rest is taken
@@ -261,11 +261,15 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
         const uint u = entity == 0 ? codePointAt(html, i, &units) : 0;
         if (entity == 0 && endsRun(u)) {
             inRun = 0;
-            // Where blanks are kept, a run of them is broken as a word is: a tab or a space more
-            // once the line is full of them.
-            const bool blank = keepers > 0 && (u == ' ' || u == '\t');
+            // A run of blanks is broken as a word is, wherever it stands: before a tab or a space
+            // more once the line is full of them. Inside an element seen to keep blanks with a
+            // line break; elsewhere with a line end, which collapses with the blanks where they
+            // collapse and ends the engine's piece where they are kept all the same (a style
+            // written otherwise than read here, a sheet): telling the two apart by reading
+            // styles read them otherwise than the engine does.
+            const bool blank = u == ' ' || u == '\t';
             if (blank && inBlanks + 1 > run) {
-                out += QLatin1String("<br>");
+                out += keepers > 0 ? QLatin1String("<br>") : QLatin1String("\n");
                 inBlanks = 0;
             }
             inBlanks = blank ? inBlanks + 1 : 0;

@@ -19,8 +19,10 @@ class LongBody {
 public:
     // Code units of a run without a break point, about a line of the panes: a run that fits a
     // line breaks as the engine would break it. East Asian text and spaces end a run; an entity
-    // counts as one. Where white space is kept (pre), blanks in a row are a run of their own:
-    // the engine lays such a run out as one piece too, 16 000 tabs in 1.2 s.
+    // counts as one. Blanks in a row are a run of their own, broken wherever they stand: where
+    // white space is kept (pre, a style) the engine lays such a run out as one piece too, 16 000
+    // tabs in 1.2 s. Inside an element seen to keep them the break is a line break, elsewhere a
+    // line end, which collapses with the blanks where they collapse.
     static constexpr int kRunChars = 128;
     // Code units of one grapheme cluster shown (a letter with its marks, an emoji sequence): a
     // cluster is never split, but the marks past these are dropped. The engine shapes a cluster

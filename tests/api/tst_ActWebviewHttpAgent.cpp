@@ -27,6 +27,7 @@ class tst_ActWebviewHttpAgent : public QObject {
     Q_OBJECT
 private:
     HttpTestServer* m_server = nullptr;
+    HttpTestServer* m_otherPort = nullptr; // another port of the service's host
     QTemporaryDir m_dir;
 
     QString root() const { return apiUrls().taskServiceRoot; }
@@ -61,6 +62,8 @@ private slots:
         *mainThreadHolder() = QThread::currentThread();
         m_server = new HttpTestServer(this);
         QVERIFY(m_server->start());
+        m_otherPort = new HttpTestServer(this);
+        QVERIFY(m_otherPort->start());
         QVERIFY(m_dir.isValid());
         const QString ini = m_dir.filePath("QuorVane.ini");
         {
@@ -73,7 +76,10 @@ private slots:
         setApiUserId("u-agent");
         setApiBuild("42");
     }
-    void init() { m_server->clear(); }
+    void init() {
+        m_server->clear();
+        m_otherPort->clear();
+    }
     void cleanup() {
         QVERIFY2(m_server->mismatches().isEmpty(), qPrintable(m_server->mismatches().join('\n')));
     }
@@ -189,6 +195,11 @@ private slots:
         HttpTestReply closed;
         closed.closeWithoutReply = true;
         QTest::newRow("connection closed") << closed << net << 0;
+        // Another port of the host is another service: the request, its body, goes no further.
+        const QByteArray elsewhere = m_otherPort->baseUrl().toUtf8() + "/qtask/api/f.json";
+        QTest::newRow("redirect to another port") << HttpTestReply::redirect(elsewhere, 307) << net << 0;
+        QTest::newRow("redirect to another port, found")
+            << HttpTestReply::redirect(elsewhere, 302) << net << 0;
     }
     void failures() {
         QFETCH(HttpTestReply, reply);
@@ -197,10 +208,13 @@ private slots:
         Qv_PublicSignal hub;
         QSignalSpy token(&hub, &Qv_PublicSignal::sigTokenExpired);
         m_server->script("/qtask/api/f.json", reply);
-        const auto rsp = run(request("POST", "/api/f.json", ""));
+        m_otherPort->script("/qtask/api/f.json", HttpTestReply::json(R"({"result":0})"), "POST");
+        m_otherPort->script("/qtask/api/f.json", HttpTestReply::json(R"({"result":0})"));
+        const auto rsp = run(request("POST", "/api/f.json", "secret=1"));
         QVERIFY(!rsp.isSucced);
         QCOMPARE(rsp.msg, msg);
         QCOMPARE(token.count(), tokenSignals);
+        QCOMPARE(m_otherPort->requestCount(), 0);
     }
 
     void successTextEndsAtAZeroByte() {

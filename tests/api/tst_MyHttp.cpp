@@ -220,12 +220,25 @@ private slots:
         QTest::newRow("absolute path") << "http://h.test/a/b.json"
                                        << "/z.json"
                                        << "http://h.test/z.json";
-        QTest::newRow("same host full") << "http://h.test/a"
-                                        << "http://H.test:81/b"
-                                        << "http://h.test:81/b";
-        QTest::newRow("upgrade to https") << "http://h.test/a"
-                                          << "https://h.test/b"
-                                          << "https://h.test/b";
+        QTest::newRow("same origin full") << "http://h.test:81/a"
+                                          << "http://H.test:81/b"
+                                          << "http://h.test:81/b";
+        QTest::newRow("default port written out") << "http://h.test/a"
+                                                  << "http://h.test:80/b"
+                                                  << "http://h.test:80/b";
+        // Another port or scheme of the host is another service.
+        QTest::newRow("another port refused") << "http://h.test/a"
+                                              << "http://h.test:81/b"
+                                              << "";
+        QTest::newRow("the default port from another refused") << "http://h.test:8080/a"
+                                                               << "http://h.test/b"
+                                                               << "";
+        QTest::newRow("upgrade to https refused") << "http://h.test/a"
+                                                  << "https://h.test/b"
+                                                  << "";
+        QTest::newRow("https to the port of http refused") << "https://h.test/a"
+                                                           << "https://h.test:80/b"
+                                                           << "";
         QTest::newRow("https stays") << "https://h.test/a"
                                      << "https://h.test/b"
                                      << "https://h.test/b";

@@ -113,12 +113,19 @@ private slots:
             << "<pre>" + tabs(3) + "\n" + tabs(3) + "</pre>" << 100 << 4
             << "<pre>" + tabs(3) + "\n" + tabs(3) + "</pre>"
             << "";
-        QTest::newRow("blanks that collapse are not broken")
+        // Elsewhere a line end breaks them: it collapses with blanks that collapse, and ends the
+        // piece where a style keeps them all the same.
+        const QString ended = tabs(4) + "\n" + tabs(4) + "\n" + tabs(1);
+        QTest::newRow("blanks that collapse get a line end")
             << "<p>" + tabs(9) + "</p><pre>x</pre>" + tabs(9) << 100 << 4
-            << "<p>" + tabs(9) + "</p><pre>x</pre>" + tabs(9) << "";
+            << "<p>" + ended + "</p><pre>x</pre>" + ended << "";
         QTest::newRow("a style without kept blanks")
             << "<div style=\"white-space: normal\">" + tabs(9) + "</div>" << 100 << 4
-            << "<div style=\"white-space: normal\">" + tabs(9) + "</div>"
+            << "<div style=\"white-space: normal\">" + ended + "</div>"
+            << "";
+        QTest::newRow("a style naming white-space twice")
+            << "<div style=\"white-space:normal;white-space:pre\">" + tabs(9) + "</div>" << 100 << 4
+            << "<div style=\"white-space:normal;white-space:pre\">" + ended + "</div>"
             << "";
         QTest::newRow("a flag is a pair of indicators")
             << flag.repeated(3) << 100 << 8 << flag + flag + "<br>" + flag << "";
@@ -150,6 +157,42 @@ private slots:
         const LongBody::Parts parts = LongBody::prepare(html, shown, run);
         QTEST(parts.shown, "expectedShown");
         QTEST(parts.rest, "expectedRest");
+    }
+
+    // However a style names white-space, and whatever a sheet says, no run of blanks in a row
+    // is longer than a line: the engine lays such a run out as one piece where it keeps blanks.
+    void blankRunsBrokenWhateverTheStyle_data() {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("twice, the later kept") << "white-space:normal;white-space:pre";
+        QTest::newRow("as another's value") << "font-family:white-space;white-space:pre";
+        QTest::newRow("in a string") << "content:'white-space:normal';white-space:pre-wrap";
+        QTest::newRow("in a comment") << "/* white-space:normal */white-space:pre";
+        QTest::newRow("escaped") << "white-\\73pace:pre";
+        QTest::newRow("important") << "white-space:pre!important;white-space:normal";
+        QTest::newRow("in capitals") << "WHITE-SPACE : PRE-WRAP";
+        QTest::newRow("none: a sheet's class") << "";
+    }
+    void blankRunsBrokenWhateverTheStyle() {
+        QFETCH(QString, style);
+        const QString html = "<style>.k{white-space:pre}</style><div class=\"k\" style=\"" + style + "\">" +
+                             QString(1000, QLatin1Char('\t')) + " " + QString(1000, QLatin1Char(' ')) +
+                             "</div>";
+        const QString shown = LongBody::prepare(html, std::numeric_limits<int>::max()).shown;
+        int longest = 0;
+        int blanks = 0;
+        for (int i = 0; i < shown.size(); ++i) {
+            const QChar c = shown.at(i);
+            if (c == QLatin1Char('<') && shown.midRef(i, 4) == QLatin1String("<br>"))
+                blanks = 0;
+            else if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+                longest = qMax(longest, ++blanks);
+            else if (c == QLatin1Char('\n') || c != QLatin1Char('<'))
+                blanks = 0;
+            if (c == QLatin1Char('<'))
+                i = shown.indexOf(QLatin1Char('>'), i);
+        }
+        QVERIFY2(longest <= LongBody::kRunChars, qPrintable(QString::number(longest)));
+        QCOMPARE(QString(shown).remove(QLatin1String("<br>")).remove(QLatin1Char('\n')), html);
     }
 
     // A first part is also bounded by its markup where the caller asks: a megabyte of rows without

@@ -111,6 +111,13 @@ private slots:
                                   << "&lt;i&gt;n&lt;/i&gt;o";
         QTest::newRow("xmp in formatting") << "<b>a<xmp>x<y</xmp></b>"
                                            << "<b>ax&lt;y</b>";
+        // A text area's text, its references read, and a list's options, which the engine shows.
+        QTest::newRow("textarea") << "a<textarea><b>x</b> &amp; y</textarea>c"
+                                  << "a&lt;b&gt;x&lt;/b&gt; &amp; yc";
+        QTest::newRow("options") << "<p>a<select><option>one</option> <optgroup><option>two</select></p>"
+                                 << "<p>aone two</p>";
+        QTest::newRow("a text area in formatting") << "<i>a<textarea>t</textarea></i>"
+                                                   << "<i>at</i>";
     }
     void textReadAsTextShows() {
         QFETCH(QString, html);

@@ -7,10 +7,12 @@
 // parser's list of them tells them apart. Most programs also draw on runs of blanks in and out of
 // pre, of line ends, long attribute values and the elements whose content is raw text. Beside
 // the cut's own cost, the first part the mail pane lays out of it may hold no tag longer than a
-// few kept values. A cost that grows faster than the body, the next shape to cut, shows here
+// few kept values, nor a run of blanks longer than a line where white space is kept however the
+// styles say so. A cost that grows faster than the body, the next shape to cut, shows here
 // first; the safety and stability of cuts are the other targets' part.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstddef>
@@ -23,7 +25,9 @@
 
 namespace {
 
-// "@" is a number that counts up, "~" a run of 200 letters, "%" a value of 256 K characters.
+// "@" is a number that counts up, "~" a run of 200 letters, "%" a value of 256 K characters, "`"
+// a run of 200 blanks, "^" the declarations of a style that may name a property again (see
+// appendUnit()).
 const char* const kFragments[] = {
     "<b>", "</b>", "<i c=@>", "</i>", "<font color=red face=f@>", "</font>", "<a href=\"http://h/@\">",
     "</a>", "<u title=\"~\">", "<s x=@>", "<strong>", "</strong>", "<em x=@>", "<code>", "<nobr>",
@@ -38,7 +42,7 @@ const char* const kFragments[] = {
     "<span style=\"white-space:pre\">", "<pre>\t", "\r\n", "\r", "\n\n\n\n", "<br><br>", "<br/>\r\n",
     "<span style=\"%\">", "<a href=\"http://h/%\">", "<b title=\"%\">", "<img src=\"http://h/%.png\">",
     "<xmp>", "</xmp>", "<plaintext>", "<iframe>", "</iframe>", "<noframes>", "</noframes>", "<textarea>",
-    "</textarea>", "<listing>"};
+    "</textarea>", "<listing>", "<span style=\"^\">", "<div style=\"^\">", "`"};
 constexpr int kFragmentCount = int(sizeof kFragments / sizeof kFragments[0]);
 // The fragments of the first grammar, which the corpus's programs of it pick from.
 constexpr int kFirstFragments = 64;
@@ -76,16 +80,32 @@ Program read(const uint8_t* data, size_t size) {
     return p;
 }
 
+// Declarations of a style, two at a time: with the counter each pair comes in turn, so a property
+// named twice (the later one wins), a property's name as another's value and the kept white
+// space of either place all turn up.
+const char* const kDeclarations[] = {
+    "white-space:pre", "white-space:normal", "font-family:white-space", "WHITE-SPACE:PRE-WRAP",
+    "color:red",       "white-space:nowrap", "white-space:break-spaces"};
+constexpr int kDeclarationCount = int(sizeof kDeclarations / sizeof kDeclarations[0]);
+
 void appendUnit(QByteArray& body, const QByteArray& unit, int& counter) {
     for (const char c : unit) {
-        if (c == '@')
+        if (c == '^') {
+            const int n = counter++;
+            body += kDeclarations[(n / kDeclarationCount) % kDeclarationCount];
+            body += ';';
+            body += kDeclarations[n % kDeclarationCount];
+        } else if (c == '`') {
+            body += QByteArray("\t \t\t").repeated(50);
+        } else if (c == '@') {
             body += QByteArray::number(counter++);
-        else if (c == '~')
+        } else if (c == '~') {
             body += QByteArray(200, 'y');
-        else if (c == '%')
+        } else if (c == '%') {
             body += QByteArray("color:red;").repeated(26 * 1024);
-        else
+        } else {
             body += c;
+        }
     }
 }
 
@@ -154,6 +174,130 @@ qint64 memoryBoundBytes(qint64 bytes) { return 10 * bytes + (4 << 20); }
 // few kept values, each escaped: a value kept whole put a megabyte of markup into it.
 constexpr int kPaneChars = 16000;
 constexpr int kLongestTag = 48 * kLongestKeptValue;
+// Whether blanks are kept under a style, as the engine reads it: declarations apart at ";"
+// outside strings and brackets, comments left out, names without case, the last valid one
+// winning unless an earlier one is important; `inherited` without a white-space of its own.
+bool styleKeepsBlanks(QString style, bool inherited) {
+    for (int from = style.indexOf(QLatin1String("/*")); from >= 0;
+         from = style.indexOf(QLatin1String("/*"))) {
+        const int to = style.indexOf(QLatin1String("*/"), from + 2);
+        style.remove(from, to < 0 ? style.size() - from : to + 2 - from);
+    }
+    QStringList declarations;
+    QChar quote;
+    int depth = 0;
+    int start = 0;
+    for (int i = 0; i <= style.size(); ++i) {
+        const QChar c = i < style.size() ? style.at(i) : QLatin1Char(';');
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else if (c == QLatin1Char('\\'))
+                ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+        } else if (c == QLatin1Char(';') && depth == 0) {
+            declarations << style.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    bool kept = inherited;
+    bool important = false;
+    for (const QString& d : qAsConst(declarations)) {
+        const int colon = d.indexOf(QLatin1Char(':'));
+        if (colon < 0 ||
+            d.left(colon).trimmed().compare(QLatin1String("white-space"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = d.mid(colon + 1).trimmed().toLower();
+        const bool isImportant = value.endsWith(QLatin1String("!important"));
+        if (isImportant)
+            value = value.chopped(10).trimmed();
+        if (important && !isImportant)
+            continue;
+        if (value == QLatin1String("pre") || value == QLatin1String("pre-wrap") ||
+            value == QLatin1String("break-spaces"))
+            kept = true;
+        else if (value == QLatin1String("normal") || value == QLatin1String("nowrap") ||
+                 value == QLatin1String("pre-line") || value == QLatin1String("initial"))
+            kept = false;
+        else if (value == QLatin1String("inherit"))
+            kept = inherited;
+        else
+            continue; // not a value of it: the declaration is dropped
+        important = isImportant;
+    }
+    return kept;
+}
+
+// The longest run of blanks of `html` that the engine lays out as one piece: blanks in a row
+// where white space is kept (pre, a style on the element or an ancestor), across the tags
+// between them, up to a line end or a line break. Where blanks collapse they are one space.
+int longestKeptBlanks(const QString& html, int* endsAt) {
+    struct Open {
+        QString name;
+        bool keeps;
+    };
+    QVector<Open> open;
+    int run = 0;
+    int longest = 0;
+    for (int i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('<')) {
+            const int close = html.indexOf(QLatin1Char('>'), i);
+            if (close < 0)
+                break;
+            const QString tag = html.mid(i + 1, close - i - 1);
+            i = close;
+            const bool end = tag.startsWith(QLatin1Char('/'));
+            QString name = tag.mid(end ? 1 : 0).section(QLatin1Char(' '), 0, 0).toLower();
+            if (name.endsWith(QLatin1Char('/')))
+                name.chop(1);
+            if (name == QLatin1String("br")) {
+                run = 0;
+                continue;
+            }
+            if (end) {
+                for (int k = open.size() - 1; k >= 0; --k) {
+                    if (open.at(k).name == name) {
+                        open.resize(k);
+                        break;
+                    }
+                }
+                continue;
+            }
+            if (name == QLatin1String("img") || name == QLatin1String("hr") || tag.endsWith(QLatin1Char('/')))
+                continue;
+            bool keeps = open.isEmpty() ? false : open.last().keeps;
+            if (name == QLatin1String("pre") || name == QLatin1String("listing") ||
+                name == QLatin1String("xmp") || name == QLatin1String("plaintext") ||
+                name == QLatin1String("textarea"))
+                keeps = true;
+            const int at = tag.indexOf(QLatin1String(" style=\""));
+            if (at >= 0) {
+                const int from = at + 8;
+                const int to = tag.indexOf(QLatin1Char('"'), from);
+                keeps = styleKeepsBlanks(tag.mid(from, to < 0 ? -1 : to - from), keeps);
+            }
+            open.append({name, keeps});
+            continue;
+        }
+        const bool kept = !open.isEmpty() && open.last().keeps;
+        if (kept && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (++run > longest) {
+                longest = run;
+                *endsAt = i;
+            }
+        } else {
+            run = 0;
+        }
+    }
+    return longest;
+}
+
 void checkFirstPart(const QString& cut) {
     const LongBody::Parts parts =
         LongBody::prepare(cut, kPaneChars, LongBody::kRunChars, kPaneChars * LongBody::kMarkupPerChar,
@@ -166,6 +310,15 @@ void checkFirstPart(const QString& cut) {
         else if (c == QLatin1Char('>') && tagFrom >= 0 && i - tagFrom > kLongestTag)
             fuzzFail("a long tag in the first part",
                      QString::number(i - tagFrom) + " characters: " + parts.shown.mid(tagFrom, 300));
+    }
+    // Where white space is kept, blanks in a row are one piece for the engine: 16 000 tabs took
+    // it over a second.
+    int endsAt = 0;
+    const int blanks = longestKeptBlanks(parts.shown, &endsAt);
+    if (blanks > LongBody::kRunChars) {
+        const int from = qMax(0, parts.shown.lastIndexOf(QLatin1Char('<'), endsAt - blanks) - 100);
+        fuzzFail("a long run of kept blanks in the first part",
+                 QString::number(blanks) + " blanks: " + parts.shown.mid(from, 400));
     }
 }
 

@@ -137,6 +137,34 @@ private slots:
                  qPrintable(QString::number(whole) + " ms"));
     }
 
+    // Blanks kept by a style, however it names white-space, open at once: the first part breaks
+    // them where the engine keeps them, as its computed style says. A style naming white-space
+    // twice kept 16 000 tabs in one piece, half a second of the GUI thread.
+    void keptBlanksOpenAtOnce_data() { longruns::addKeptBlankRows(); }
+    void keptBlanksOpenAtOnce() {
+        QFETCH(QString, body);
+        const InboxMailInfo m = storeOnly(QStringLiteral("blanks1"), body);
+        QVERIFY(!m.id.isEmpty());
+        const std::unique_ptr<EmailBoxForm> form = showBox(1);
+        QVERIFY(form);
+        EmailWebview* view = form->webView();
+
+        FuzzCpuTimer opening;
+        run(view, QStringLiteral("emailList.choose('%1')").arg(m.id));
+        QTRY_VERIFY_WITH_TIMEOUT(!frameText(view).isEmpty(), 30000);
+        layOut(form.get(), view);
+        const qint64 opened = opening.elapsed();
+        const int blanks =
+            run(view,
+                longruns::longestKeptBlanksScript(QStringLiteral("%1.contentDocument.body").arg(kFrame)))
+                .toInt();
+        QCOMPARE(count(view, ".showrest"), 1);
+        qInfo("opened in %lld ms of the GUI thread, %d kept blanks in a row at most",
+              static_cast<long long>(opened), blanks);
+        QVERIFY2(blanks > 0 && blanks <= LongBody::kRunChars, qPrintable(QString::number(blanks)));
+        QVERIFY2(opened < 100, qPrintable(QString::number(opened) + " ms"));
+    }
+
     // Bodies that cost an HTML parser far more than their length: the list's cut on its worker,
     // then the first screen of the chosen mail, on a GUI thread that stays free. Set
     // QV_BODY_BENCH to measure every shape at 100 KB and 1 MB instead of the costliest few.

@@ -5,6 +5,7 @@
 // whole.
 
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include "app/LongBody.h"
@@ -55,6 +56,39 @@ inline void addLongCutRows() {
         QStringLiteral("Dear colleagues, this week the interface tests went on; please review them. ");
     QTest::newRow("a long letter") << "<p>" + letter.repeated(n / letter.size()) + "</p>"
                                    << letter.repeated(n / letter.size());
+}
+
+// Column "body": blanks kept by a style however it is written, at 100 KB and 1 MB, the blanks past
+// the first part's length. The engine lays blanks in a row out as one piece where white space
+// is kept: 16 000 tabs stopped the pane for half a second.
+inline void addKeptBlankRows() {
+    QTest::addColumn<QString>("body");
+    const QStringList styles{QStringLiteral("white-space:normal;white-space:pre"),
+                             QStringLiteral("font-family:white-space;white-space:pre"),
+                             QStringLiteral("white-space:pre-wrap"), QStringLiteral("WHITE-SPACE:PRE")};
+    for (const int kb : {100, 1024}) {
+        for (const QString& style : styles) {
+            if (kb > 100 && style != styles.first())
+                continue;
+            const QString tag = QStringLiteral("<div style=\"%1\">").arg(style);
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2 KB").arg(style).arg(kb)))
+                << tag + QString(kb * 1024 - tag.size() - 6, QLatin1Char('\t')) + QStringLiteral("</div>");
+        }
+    }
+}
+
+// Script: the longest run of blanks in a row under `root` (an expression of an element) where
+// the engine keeps them, as its computed style says, up to a line end or a line break.
+inline QString longestKeptBlanksScript(const QString& root) {
+    return QStringLiteral("(function(){var root=%1;if(!root)return -1;var w=root.ownerDocument.defaultView;"
+                          "var longest=0,run=0;function walk(n){for(var c=n.firstChild;c;c=c.nextSibling){"
+                          "if(c.nodeType===3){var ws=w.getComputedStyle(c.parentNode).whiteSpace;"
+                          "var kept=ws==='pre'||ws==='pre-wrap'||ws==='break-spaces';var t=c.data;"
+                          "for(var i=0;i<t.length;++i){var ch=t.charAt(i);"
+                          "if(kept&&(ch===' '||ch==='\\t')){if(++run>longest)longest=run;}else run=0;}}"
+                          "else if(c.nodeType===1){if(c.tagName==='BR')run=0;walk(c);}}}"
+                          "walk(root);return longest;})()")
+        .arg(root);
 }
 
 } // namespace longruns

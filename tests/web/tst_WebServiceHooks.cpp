@@ -84,6 +84,7 @@ class TestWebServiceHooks : public QObject {
     WorkplaceWebViewServices m_services{m_pictures};
     QTemporaryDir m_tmp;
     HttpTestServer m_api;
+    HttpTestServer m_otherPort; // another port of the service's host
     QList<QUrl> m_opened;
     FakeUrlOpener m_urls;
     bool m_refuseUploads = false;
@@ -102,6 +103,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_tmp.isValid());
         QVERIFY(m_api.start());
+        QVERIFY(m_otherPort.start());
         // The service is "localhost"; pictures at 127.0.0.1 are another site's.
         m_service = QStringLiteral("http://localhost:%1").arg(m_api.port());
         webPointClientAt(m_tmp.path(), QStringLiteral("localhost:%1").arg(m_api.port()));
@@ -386,6 +388,24 @@ private slots:
             << "data:image/png;base64,AAAA" << png << false << OpenOutcome{Opened::Nothing, notOurs, 0};
         QTest::newRow("another site's picture")
             << "@other/res/elsewhere.png" << png << false << OpenOutcome{Opened::Nothing, notOurs, 0};
+        // A redirect leaves the address's origin for nothing: another port of the service's host
+        // (which serves the same file) is another service.
+        const auto moved = [this](const char* path) {
+            return HttpTestReply::redirect(QStringLiteral("http://localhost:%1%2")
+                                               .arg(m_otherPort.port())
+                                               .arg(QLatin1String(path))
+                                               .toUtf8());
+        };
+        QTest::newRow("picture moved to another port") << "/res/moved.png" << moved("/res/moved.png") << false
+                                                       << OpenOutcome{Opened::Nothing, "资源下载失败：", 1};
+        QTest::newRow("document moved to another port")
+            << "/res/moved.pdf" << moved("/res/moved.pdf") << false
+            << OpenOutcome{Opened::Nothing, "资源下载失败：", 1};
+        QTest::newRow("picture moved to https")
+            << "/res/secure.png"
+            << HttpTestReply::redirect(
+                   QStringLiteral("https://localhost:%1/res/secure.png").arg(m_otherPort.port()).toUtf8())
+            << false << OpenOutcome{Opened::Nothing, "资源下载失败：", 1};
     }
 
     void sourceImage() {
@@ -404,6 +424,9 @@ private slots:
             QVERIFY(writeFile(QUrl(url).toLocalFile(), pngBytes(Qt::yellow)));
         if (cached)
             QVERIFY(writeFile(cache, reply.body));
+        m_otherPort.clear();
+        m_otherPort.script(QStringLiteral("/res/moved.png"), HttpTestReply{200, pngBytes(Qt::yellow), {}});
+        m_otherPort.script(QStringLiteral("/res/moved.pdf"), HttpTestReply{200, "%PDF-1.4\n%%EOF\n", {}});
         const int before = m_api.requestCount();
         BaseWebView view{views()};
         WebBoxCloser boxes;
@@ -423,6 +446,7 @@ private slots:
         }
         if (!cached && !url.isEmpty() && expected.requests == 0)
             QVERIFY2(!QFileInfo::exists(cache), qPrintable(cache));
+        QCOMPARE(m_otherPort.requestCount(), 0);
     }
 
     void sourceImageCacheNames_data() {

@@ -208,6 +208,37 @@ private slots:
         QVERIFY2(opened < 1000, qPrintable(QString::number(opened) + " ms"));
     }
 
+    // Blanks kept by a style, however it names white-space, as a task's description and its
+    // newest comment: the first screen breaks them where the engine keeps them, as its computed
+    // style says, and opens at once.
+    void keptBlanksOpenAtOnce_data() { longruns::addKeptBlankRows(); }
+    void keptBlanksOpenAtOnce() {
+        QFETCH(QString, body);
+        m_env->reset();
+        setViewedUserId("u-me");
+        TaskDetailInfo t = TaskPagesEnv::task("B1");
+        t.detail = body;
+        t.commentTimes = 1;
+        QVERIFY(m_env->add(t));
+        QVERIFY(m_env->store->addTaskComments({longBodyComment("B1", body)}));
+
+        TaskDetailPageItem page(WebViewDeps{&m_dispatchers}, m_people, m_env->stores());
+        QVERIFY(showLoaded(page));
+        FuzzCpuTimer opening;
+        page.showTask(QStringLiteral("B1"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.pendingQueryCount(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(count(page, ".showrest"), 2, 30000);
+        page.evaluateJs(QStringLiteral("document.body.scrollHeight"));
+        page.repaint();
+        const qint64 opened = opening.elapsed();
+        const int blanks =
+            page.evaluateJs(longruns::longestKeptBlanksScript(QStringLiteral("document.body"))).toInt();
+        qInfo("opened in %lld ms of the GUI thread, %d kept blanks in a row at most",
+              static_cast<long long>(opened), blanks);
+        QVERIFY2(blanks > 0 && blanks <= LongBody::kRunChars, qPrintable(QString::number(blanks)));
+        QVERIFY2(opened < 100, qPrintable(QString::number(opened) + " ms"));
+    }
+
     // Bodies that cost an HTML parser far more than their length, as a task's description and its
     // newest comment: the first screen of the task. Set QV_BODY_BENCH to measure every shape at
     // 100 KB and 1 MB instead of the costliest few.
