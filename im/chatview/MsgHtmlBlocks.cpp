@@ -88,11 +88,13 @@ QString MsgHtmlBlocks::buildMsgDivOpen(const MsgInformation& msg) {
 
 MsgHtmlBlocks::VoiceParts MsgHtmlBlocks::buildVoiceHtml(const MsgInformation& msg) {
     const QString marker = markerId();
+    // One's own voice message is never shown as not played, whatever its stored read flag says.
+    const bool playedMark = msg.isReaded || (!msg.senderId.isEmpty() && msg.senderId == getUserId());
     const QString played =
-        msg.isReaded ? QLatin1String("<span class='sound_readed'><span id=\"") + marker +
-                           QLatin1String("\" class='sound_readed_img' style='display:none;'></span></span>")
-                     : QLatin1String("<span class='sound_readed'><span id=\"") + marker +
-                           QLatin1String("\" class='sound_readed_img'></span></span>");
+        playedMark ? QLatin1String("<span class='sound_readed'><span id=\"") + marker +
+                         QLatin1String("\" class='sound_readed_img' style='display:none;'></span></span>")
+                   : QLatin1String("<span class='sound_readed'><span id=\"") + marker +
+                         QLatin1String("\" class='sound_readed_img'></span></span>");
     const QString duration = QLatin1String("<span class='sound_time'>") +
                              QString::number(msg.voice.duration) + QLatin1String("''</span>");
     QJsonObject o;

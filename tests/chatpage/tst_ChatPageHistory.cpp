@@ -111,6 +111,7 @@ private slots:
 
     void queuedAfterStoredHistory();
     void manyQueuedReadNoHistory();
+    void acknowledgedWhileLoading();
     void nothingShownNoPrompt();
     void officeAppReadsItsOwnKind();
     void oneLoadAtATime();
@@ -144,6 +145,32 @@ void tst_ChatPageHistory::queuedAfterStoredHistory() {
     QVERIFY(page.contentWidget()->records().last().isSendFailed);
     QCOMPARE(page.pendingRecordCount(), 0);
     QCOMPARE(page.contentWidget()->webView()->promptType(), 1);
+}
+
+// Her message is drawn sending and acknowledged while the transcript still loads (a forward to
+// a conversation just opened): the loaded page shows it sent, with the acknowledgement's mark.
+void tst_ChatPageHistory::acknowledgedWhileLoading() {
+    ChatPageTestHead head;
+    MsgWhisperWidget page(historyPeer("acked"), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
+    MsgInformation sending = queued("tmp-1", 4, "acked");
+    sending.senderId = "me";
+    sending.isSending = true;
+    sending.unreadNum = -1;
+    page.queueRecord(sending);
+    MsgInformation acked = sending;
+    acked.msgId = "srv-1";
+    acked.isSending = false;
+    acked.unreadNum = 1;
+    page.queueRecord(acked);
+    QVERIFY(waitForPageLoad(page));
+    QCOMPARE(listed(page), QStringList{"srv-1"});
+    QVERIFY(!page.contentWidget()->records().first().isSending);
+    QWebFrame* frame = page.contentWidget()->webView()->page()->mainFrame();
+    QVERIFY(frame->findFirstElement("div[id=\"tmp-1\"]").isNull());
+    QVERIFY(frame->findFirstElement("div[id=\"srv-1\"] .sending_alert").isNull());
+    QCOMPARE(frame->findFirstElement("div[id=\"srv-1\"] span.unread_num").toPlainText(),
+             QStringLiteral("未读"));
 }
 
 void tst_ChatPageHistory::manyQueuedReadNoHistory() {

@@ -167,7 +167,10 @@ private slots:
         const QJsonObject env =
             MsgScriptNotifyManager::decodeEnvelope(v.icon.mid(at, v.icon.indexOf('\'', at) - at));
         QCOMPARE(env.value("url").toString(), m.voice.url);
+        // Not played yet: the dot shows on a colleague's voice, never on one's own.
         m.isReaded = false;
+        QVERIFY(MsgHtmlBlocks::buildVoiceHtml(m).prompt.contains("display:none"));
+        m.senderId = "peer";
         QVERIFY(!MsgHtmlBlocks::buildVoiceHtml(m).prompt.contains("display:none"));
     }
 

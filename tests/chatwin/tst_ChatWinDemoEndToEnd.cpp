@@ -27,7 +27,10 @@
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
+#include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindow.h"
+#include "storage/DBManager.h"
+#include "tests/chatwin/DemoChatKit.h"
 #include "tests/support/LookCheck.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -61,18 +64,8 @@ bool saveShot(QWidget* w, const QString& name) {
            lookcheck::looksFinished(w, name);
 }
 
-// The page of the current conversation of the chat window.
-// Records of the transcript sent by `sender` whose wire body contains `text`.
-QList<MsgInformation> drawn(MsgChatBaseControl* page, const QString& sender, const QString& text) {
-    QList<MsgInformation> out;
-    for (const MsgInformation& m : page->contentWidget()->records())
-        if (m.senderId == sender && (m.body.contains(text) || m.displayHtml.contains(text)))
-            out << m;
-    return out;
-}
-
 bool acknowledged(MsgChatBaseControl* page, const QString& sender, const QString& text) {
-    const QList<MsgInformation> own = drawn(page, sender, text);
+    const QList<MsgInformation> own = demoDrawn(page, sender, text);
     return own.size() == 1 && !own.first().isSending && !own.first().isSendFailed;
 }
 } // namespace
@@ -173,10 +166,11 @@ private slots:
         QVERIFY(page);
         typeAndSend(page, QStringLiteral("张总，周报已经发您邮箱了"));
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("周报已经发您邮箱了")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("好的，收到。")).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(demoDrawn(page, m_zhangwei, QStringLiteral("好的，收到。")).size(), 1,
+                                  10000);
         // He read it before answering: her message is no longer shown unread.
-        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了")).first().unreadNum,
-                                  0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            demoDrawn(page, m_lina, QStringLiteral("周报已经发您邮箱了")).first().unreadNum, 0, 5000);
         QCOMPARE(m_service.scriptedPeer()->repliesSent(), 1);
         QVERIFY(page->editor()->isContentEmpty());
     }
@@ -208,7 +202,8 @@ private slots:
             QStringLiteral("faceimages/") + QFileInfo(face->facePath()).completeBaseName();
         typeAndSend(page, QString());
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, wireFace), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("看到你的表情了")).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(demoDrawn(page, m_zhangwei, QStringLiteral("看到你的表情了")).size(), 1,
+                                  10000);
         const ZulTestServer::Chat sent = m_service.msg()->chats().at(m_service.msg()->chats().size() - 2);
         QCOMPARE(sent.from, m_lina);
         QVERIFY(QString::fromUtf8(sent.content)
@@ -227,7 +222,7 @@ private slots:
         QVERIFY(page->editor()->textEdit()->insertImageFile(path));
         typeAndSend(page, QStringLiteral("看一下这张图"));
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("看一下这张图")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("图片收到了")).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(demoDrawn(page, m_zhangwei, QStringLiteral("图片收到了")).size(), 1, 10000);
         // The peer got the uploaded address, not lina's local file.
         QString wire;
         for (const ZulTestServer::Chat& c : m_service.msg()->chats())
@@ -237,7 +232,7 @@ private slots:
                  qPrintable(wire));
         QVERIFY(!wire.contains(path));
         // Her own copy shows the picture from the image cache, not the error picture.
-        const QList<MsgInformation> own = drawn(page, m_lina, QStringLiteral("看一下这张图"));
+        const QList<MsgInformation> own = demoDrawn(page, m_lina, QStringLiteral("看一下这张图"));
         QVERIFY(own.first().displayHtml.contains(QStringLiteral("file://")));
         QVERIFY(saveShot(demoChatForm(), QStringLiteral("demo_whisper_window")));
     }
@@ -249,12 +244,47 @@ private slots:
         typeAndSend(page, QStringLiteral("大家好，今天的演示版本我已经部署好了"));
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("演示版本我已经部署好了")), 10000);
         QVERIFY(!m_service.scriptedPeer()->writeInGroup().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("同步一下进度")).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(demoDrawn(page, m_zhangwei, QStringLiteral("同步一下进度")).size(), 1,
+                                  10000);
         QVERIFY(saveShot(demoChatForm(), QStringLiteral("demo_group_window")));
         if (ChatPageMemberList* list = page->memberList())
             QVERIFY(saveShot(list, QStringLiteral("demo_member_list")));
         else
             QFAIL("the group page has no member list");
+    }
+
+    // The group page shows the message she just sent while she was reading further up, typed
+    // there or forwarded from her chat with zhangwei.
+    void groupPageShowsWhatSheSent_data() {
+        QTest::addColumn<bool>("forwarded");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typed") << false << QStringLiteral("看一下群里的进度");
+        QTest::newRow("forwarded") << true << QStringLiteral("周报已经发您邮箱了");
+    }
+    void groupPageShowsWhatSheSent() {
+        QFETCH(bool, forwarded);
+        QFETCH(QString, text);
+        MsgChatBaseControl* page = open(GROUP_CHAT_WIDGET, DemoChatApi::groupId());
+        QVERIFY(page);
+        QTRY_COMPARE(page->contentWidget()->webView()->lazyBlockCount(), 0);
+        QVERIFY(page->contentWidget()->verticalScrollMaximum() > 0);
+        page->contentWidget()->setVerticalScrollPosition(0);
+        if (forwarded) {
+            QList<MsgSendInfo> hers;
+            QVERIFY(DBManager::instance()->chatRecordDb()->getRecordsBeforeVersion(1, m_zhangwei, QString(),
+                                                                                   0, 20, hers));
+            QString id;
+            for (const MsgSendInfo& r : qAsConst(hers))
+                if (r.senderId == m_lina && r.body.contains(text))
+                    id = r.id;
+            QVERIFY(!id.isEmpty());
+            MsgChatManager::instance()->forwardMsg(id, USER_CHAT_WIDGET, GROUP_CHAT_WIDGET,
+                                                   DemoChatApi::groupId());
+        } else {
+            typeAndSend(page, text);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, text), 10000);
+        QTRY_VERIFY(demoInView(page, demoDrawn(page, m_lina, text).first().msgId));
     }
 
     // One person has one head in a window. Her picture arrives after the group transcript was
@@ -264,7 +294,7 @@ private slots:
         MsgChatBaseControl* page = open(GROUP_CHAT_WIDGET, DemoChatApi::groupId());
         QVERIFY(page && page->memberList());
         QTRY_VERIFY_WITH_TIMEOUT(page->isContentLoaded(), 10000);
-        QVERIFY(!drawn(page, m_lina, QStringLiteral("演示版本我已经部署好了")).isEmpty());
+        QVERIFY(!demoDrawn(page, m_lina, QStringLiteral("演示版本我已经部署好了")).isEmpty());
         Im_UserItem* her = Im_UserListManager::instance()->getUserItem(m_lina);
         QVERIFY(her);
         const QString picture = m_dir.filePath(QStringLiteral("lina-new.png"));
@@ -327,7 +357,7 @@ private slots:
         edit->prepareContextMenu();
         menus << qMakePair(QStringLiteral("editor"), edit->contextMenuForTest());
         MsgContentMenu* transcript = page->contentWidget()->webView()->contentMenu();
-        const QList<MsgInformation> own = drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了"));
+        const QList<MsgInformation> own = demoDrawn(page, m_lina, QStringLiteral("周报已经发您邮箱了"));
         QVERIFY(transcript && !own.isEmpty());
         transcript->slotRightClickedOnMsg(own.first().msgId, MSG_TEXT, m_zhangwei, USER_CHAT_WIDGET);
         transcript->slotRightClicked();

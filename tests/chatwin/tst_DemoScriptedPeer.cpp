@@ -1,6 +1,6 @@
 // zhangwei as the demo service plays him: answers what is written to him (acknowledged to the
-// sender as usual), keeps quiet while switched off or signed in himself, writes in the demo
-// group; and the department member checks the service expects.
+// sender as usual), keeps quiet while switched off and for good once signed in himself, writes in
+// the demo group; and the department member checks the service expects.
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -65,20 +65,28 @@ QStringList repliesTo(const ZulTestServer* server, const QString& from, const QS
 class tst_DemoScriptedPeer : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
-    LocalDemoService m_service;
+    // A service of its own for every test: once zhangwei has signed in himself the service no
+    // longer plays him.
+    std::unique_ptr<LocalDemoService> m_service;
+    int m_runs = 0;
     const DemoPerson* m_lina = nullptr;
     const DemoPerson* m_zhangwei = nullptr;
 
 private slots:
-    void initTestCase() {
-        m_service.scriptedPeer()->setReplyDelay(0);
-        m_service.scriptedPeer()->setGroupInterval(0);
-        QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
-        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(),
-                      m_service.msgPort());
-        m_lina = m_service.findByAccount(QStringLiteral("lina"));
-        m_zhangwei = m_service.findByAccount(DemoScriptedPeer::account());
+    void init() {
+        m_service = std::make_unique<LocalDemoService>();
+        m_service->scriptedPeer()->setReplyDelay(0);
+        m_service->scriptedPeer()->setGroupInterval(0);
+        QVERIFY(m_service->start(m_dir.filePath(QStringLiteral("service-%1").arg(++m_runs))));
+        pointClientAt(m_dir.path(), m_service->http()->hostAndPort(), m_service->msg()->host(),
+                      m_service->msgPort());
+        m_lina = m_service->findByAccount(QStringLiteral("lina"));
+        m_zhangwei = m_service->findByAccount(DemoScriptedPeer::account());
         QVERIFY(m_lina && m_zhangwei);
+    }
+    void cleanup() {
+        m_lina = m_zhangwei = nullptr;
+        m_service.reset();
     }
 
     void replyFitsTheMessage_data() {
@@ -117,7 +125,7 @@ private slots:
     }
 
     void answersWhatLinaWritesHim() {
-        m_service.scriptedPeer()->setActive(true);
+        m_service->scriptedPeer()->setActive(true);
         auto lina = online(*m_lina);
         QVERIFY(lina);
         QSignalSpy acked(lina.get(), &ZulMsgManager::sigUserChatResp);
@@ -133,15 +141,15 @@ private slots:
         QCOMPARE(reads.size(), 1);
         QCOMPARE(reads.first().at(0).toString(), m_zhangwei->uuid);
         QCOMPARE(reads.first().at(2).toLongLong(), qlonglong(acked.first().at(4).toLongLong()));
-        const QStringList replies = repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid);
+        const QStringList replies = repliesTo(m_service->msg(), m_zhangwei->uuid, m_lina->uuid);
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies.first(), DemoScriptedPeer::replyTo(body(QStringLiteral("x")), 0).toHtmlEscaped());
         // A second message gets the next reply, and the notice names the stored chat.
         lina->sendPrivateChat(m_zhangwei->uuid, 1, QUuid::createUuid().toString(),
                               body(QStringLiteral("还有一件事")));
         QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 3000);
-        QCOMPARE(notices.last().at(0).toString(), m_service.msg()->chats().last().serverMsgId);
-        QCOMPARE(repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid).last(),
+        QCOMPARE(notices.last().at(0).toString(), m_service->msg()->chats().last().serverMsgId);
+        QCOMPARE(repliesTo(m_service->msg(), m_zhangwei->uuid, m_lina->uuid).last(),
                  DemoScriptedPeer::replyTo(body(QStringLiteral("x")), 1));
         lina->stop();
     }
@@ -155,61 +163,61 @@ private slots:
     void quietWhenOffOrSignedInHimself() {
         QFETCH(bool, active);
         QFETCH(bool, himself);
-        m_service.scriptedPeer()->setActive(active);
+        m_service->scriptedPeer()->setActive(active);
         std::unique_ptr<ZulMsgManager> him = himself ? online(*m_zhangwei) : nullptr;
         QCOMPARE(bool(him), himself);
         auto lina = online(*m_lina);
         QVERIFY(lina);
         QSignalSpy acked(lina.get(), &ZulMsgManager::sigUserChatResp);
-        const int before = repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid).size();
+        const int before = repliesTo(m_service->msg(), m_zhangwei->uuid, m_lina->uuid).size();
         lina->sendPrivateChat(m_zhangwei->uuid, 1, QUuid::createUuid().toString(),
                               body(QStringLiteral("在吗")));
         QVERIFY(acked.wait(3000));
         QTest::qWait(300);
-        QCOMPARE(repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid).size(), before);
-        QCOMPARE(m_service.scriptedPeer()->writeInGroup(), QString());
+        QCOMPARE(repliesTo(m_service->msg(), m_zhangwei->uuid, m_lina->uuid).size(), before);
+        QCOMPARE(m_service->scriptedPeer()->writeInGroup(), QString());
         lina->stop();
         if (him)
             him->stop();
     }
 
     void writesInTheDemoGroup() {
-        m_service.scriptedPeer()->setActive(true);
+        m_service->scriptedPeer()->setActive(true);
         auto lina = online(*m_lina);
         QVERIFY(lina);
         QSignalSpy notices(lina.get(), &ZulMsgManager::sigGroupChatNotify);
-        const QString id = m_service.scriptedPeer()->writeInGroup();
+        const QString id = m_service->scriptedPeer()->writeInGroup();
         QVERIFY(!id.isEmpty());
         QVERIFY(notices.wait(3000));
         QCOMPARE(notices.first().at(0).toString(), id);
-        const ZulTestServer::Chat c = m_service.msg()->chats().last();
+        const ZulTestServer::Chat c = m_service->msg()->chats().last();
         QCOMPARE(c.from, m_zhangwei->uuid);
         QCOMPARE(c.to, DemoChatApi::groupId());
         QCOMPARE(c.sessionType, 20001);
         // The timer writes too.
-        m_service.scriptedPeer()->setGroupInterval(100);
+        m_service->scriptedPeer()->setGroupInterval(100);
         QVERIFY(notices.wait(3000));
-        m_service.scriptedPeer()->setGroupInterval(0);
+        m_service->scriptedPeer()->setGroupInterval(0);
         lina->stop();
     }
 
     // He reads the group before he writes there: the read mark of lina's message counts him as
     // a reader, and her client hears that the group's read marks changed.
     void readsTheGroupBeforeHeWrites() {
-        m_service.scriptedPeer()->setActive(true);
+        m_service->scriptedPeer()->setActive(true);
         auto lina = online(*m_lina);
         QVERIFY(lina);
         QSignalSpy acked(lina.get(), &ZulMsgManager::sigGroupChatResp);
         lina->sendGroupChat(m_lina->uuid, DemoChatApi::groupId(), 1, QUuid::createUuid().toString(),
                             body(QStringLiteral("大家好")));
         QVERIFY(acked.wait(3000));
-        const quint64 hers = m_service.msg()->chats().last().version;
+        const quint64 hers = m_service->msg()->chats().last().version;
         while (std::unique_ptr<ZulMessage>(lina->takePushNotify())) {
         }
         QSignalSpy pushed(lina.get(), &ZulMsgManager::sigNewPushNotify);
-        QVERIFY(!m_service.scriptedPeer()->writeInGroup().isEmpty());
+        QVERIFY(!m_service->scriptedPeer()->writeInGroup().isEmpty());
         quint64 read = 0;
-        for (const ZulTestServer::Received& r : m_service.msg()->receivedOf(ZulCmd::EIMMessageReadedReq))
+        for (const ZulTestServer::Received& r : m_service->msg()->receivedOf(ZulCmd::EIMMessageReadedReq))
             if (r.userId == m_zhangwei->uuid &&
                 r.record.value("contact_id").toString() == DemoChatApi::groupId())
                 read = qMax(read, quint64(r.record.value("version").toULongLong()));
@@ -221,7 +229,7 @@ private slots:
         QCOMPARE(push->record().value("contact_id").toString(), DemoChatApi::groupId());
         QCOMPARE(push->record().value("session_type").toInt(), 20001);
         lina->stop();
-        m_service.scriptedPeer()->setActive(false);
+        m_service->scriptedPeer()->setActive(false);
     }
 
     // What a newcomer's status query tells of zhangwei: online while he is played; his own
@@ -239,7 +247,7 @@ private slots:
         QFETCH(bool, active);
         QFETCH(int, himself);
         QFETCH(QStringList, heard);
-        m_service.scriptedPeer()->setActive(active);
+        m_service->scriptedPeer()->setActive(active);
         std::unique_ptr<ZulMsgManager> him = himself >= 0 ? online(*m_zhangwei, himself) : nullptr;
         QCOMPARE(bool(him), himself >= 0);
         auto lina = online(*m_lina);
@@ -252,21 +260,22 @@ private slots:
         lina->stop();
         if (him)
             him->stop();
-        m_service.scriptedPeer()->setActive(false);
+        m_service->scriptedPeer()->setActive(false);
     }
 
-    // Those online hear him come and go as the scripted peer is switched, and a client of his
-    // own that leaves hands him back to the script instead of showing him offline.
+    // Those online hear him come and go as the scripted peer is switched; once a client of his
+    // own signed in, he is a person like any: when it leaves he is offline, and the script does not
+    // take him back while the service runs.
     void onlineUsersHearHimComeAndGo() {
-        m_service.scriptedPeer()->setActive(false);
+        m_service->scriptedPeer()->setActive(false);
         auto lina = online(*m_lina);
         QVERIFY(lina);
         QSignalSpy states(lina.get(), &ZulMsgManager::sigChangeUserSatus);
-        m_service.scriptedPeer()->setActive(true);
+        m_service->scriptedPeer()->setActive(true);
         QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid), QStringList{QStringLiteral("1/push")},
                                   3000);
         // Switched on again: no second push.
-        m_service.scriptedPeer()->setActive(true);
+        m_service->scriptedPeer()->setActive(true);
         {
             auto him = online(*m_zhangwei, BUSY);
             QVERIFY(him);
@@ -275,10 +284,36 @@ private slots:
             him->stop();
         }
         QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid).size(), 3, 3000);
-        QCOMPARE(statesOf(states, m_zhangwei->uuid).last(), QStringLiteral("1/push"));
-        m_service.scriptedPeer()->setActive(false);
-        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid).size(), 4, 3000);
         QCOMPARE(statesOf(states, m_zhangwei->uuid).last(), QStringLiteral("0/push"));
+        m_service->scriptedPeer()->setActive(true);
+        QVERIFY(!m_service->scriptedPeer()->playing());
+        QTest::qWait(200);
+        QCOMPARE(statesOf(states, m_zhangwei->uuid).size(), 3);
+        lina->stop();
+    }
+
+    // Signed out after a sign-in of his own, what lina sends him waits: nobody reads it or
+    // answers in his name.
+    void whatComesWhileHeIsAwayWaitsForHim() {
+        m_service->scriptedPeer()->setActive(true);
+        {
+            auto him = online(*m_zhangwei);
+            QVERIFY(him);
+            him->stop();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->msg()->onlineUsers().contains(m_zhangwei->uuid), 3000);
+        auto lina = online(*m_lina);
+        QVERIFY(lina);
+        QSignalSpy acked(lina.get(), &ZulMsgManager::sigUserChatResp);
+        QSignalSpy reads(lina.get(), &ZulMsgManager::sigIMMsgReadedNotify);
+        lina->sendPrivateChat(m_zhangwei->uuid, 1, QUuid::createUuid().toString(),
+                              body(QStringLiteral("张总，回来看一下")));
+        QVERIFY(acked.wait(3000));
+        QCOMPARE(acked.first().at(6).toInt(), 1);
+        QTest::qWait(300);
+        QVERIFY(repliesTo(m_service->msg(), m_zhangwei->uuid, m_lina->uuid).isEmpty());
+        QVERIFY(reads.isEmpty());
+        QCOMPARE(m_service->scriptedPeer()->writeInGroup(), QString());
         lina->stop();
     }
 

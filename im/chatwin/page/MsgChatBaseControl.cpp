@@ -283,10 +283,15 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
     m_content->beginPageOfRecords();
     for (const MsgInformation& m : history)
         showRecordByType(m);
+    // Updates kept while loading come in the order they happened: a later state of an own
+    // message already drawn (its acknowledgement) replaces it, as it would on a loaded page.
+    const QString me = getUserId();
     while (!m_pendingRecords.isEmpty()) {
         const MsgInformation m = m_pendingRecords.takeFirst();
         if (m.isSendFailed)
             showSendFailed(m);
+        else if (m.senderId == me && m_content->lists(m))
+            showSendAck(m);
         else
             showRecordByType(m);
     }

@@ -336,7 +336,11 @@ void MsgContentWidget::drawMessage(const MsgInformation& msg, const MsgAppendOpt
 }
 
 void MsgContentWidget::showOwnRecord(const MsgInformation& msg, int plainOption) {
-    const MsgAppendOption pos = placeRecord(msg, 0);
+    MsgAppendOption pos = placeRecord(msg, 0);
+    // Her newest message, however it reached the page (forwarded, a file sent, from another of
+    // her devices), is shown as one she typed is, wherever she was reading.
+    if (pos.insertMode == 1 && !m_msgList.isEmpty() && sameId(msg, m_msgList.last()))
+        pos.placementKind = 1;
     const bool bubble = m_bubbleMode || msg.chatType == APP_CHAT_WIDGET;
     drawMessage(msg, pos, true, bubble ? Layout::Bubble : Layout::Plain, plainOption);
 }

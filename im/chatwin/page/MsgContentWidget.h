@@ -44,6 +44,8 @@ public:
     // A person's head image changed: the messages of theirs already drawn show the new one.
     void applySenderHead(const QString& headImage, const QString& senderId);
     bool hasUnreadOwnMessage() const;
+    // Whether the transcript holds this message (by its server or temporary id).
+    bool lists(const MsgInformation& msg) const { return indexOfSame(msg) >= 0; }
     qint64 firstRecordVersion() const;
     QString firstRecordId() const;
     void clearTranscript();

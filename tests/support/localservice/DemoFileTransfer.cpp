@@ -48,11 +48,7 @@ QString DemoFileTransfer::uuid() const {
     return p ? p->uuid : QString();
 }
 
-bool DemoFileTransfer::playing() const {
-    const QString me = uuid();
-    return m_service->scriptedPeer()->isActive() && !me.isEmpty() &&
-           !m_service->msg()->onlineUsers().contains(me);
-}
+bool DemoFileTransfer::playing() const { return m_service->scriptedPeer()->playing(); }
 
 bool DemoFileTransfer::isOnline() const { return m_zhangwei && m_zhangwei->isRunning(); }
 

@@ -3,7 +3,7 @@
 // process (qv-relay on a free loopback port, written into the settings), and the scripted
 // zhangwei has a transport of his own. While he is played he is online there: he accepts every
 // file offered to him and thanks for it ("收到文件…"), and when told "发个文件" he offers a
-// document back. While he is silent (switched off, or signed in himself) he is offline.
+// document back. While he is not played (switched off, or once signed in himself) he is offline.
 
 #include <QByteArray>
 #include <QObject>

@@ -37,12 +37,12 @@ DemoScriptedPeer::DemoScriptedPeer(LocalDemoService* service) : QObject(service)
 }
 
 void DemoScriptedPeer::setActive(bool active) {
-    m_active = active;
+    m_active = active && !m_realSignedIn;
     // What was said before he came on stays unanswered.
     m_seenChats = m_service->msg()->chats().size();
     setGroupInterval(m_groupIntervalMs);
     // Others see him online while he is played, as his own client's online step would show him.
-    m_service->msg()->setScriptedStatus(uuid(), active ? kOnline : 0);
+    m_service->msg()->setScriptedStatus(uuid(), m_active ? kOnline : 0);
 }
 
 void DemoScriptedPeer::setGroupInterval(int ms) {
@@ -59,7 +59,17 @@ QString DemoScriptedPeer::uuid() const {
 
 bool DemoScriptedPeer::playing() const {
     const QString me = uuid();
-    return m_active && !me.isEmpty() && !m_service->msg()->onlineUsers().contains(me);
+    return m_active && !m_realSignedIn && !me.isEmpty() && !m_service->msg()->onlineUsers().contains(me);
+}
+
+void DemoScriptedPeer::noteRealSignIn() {
+    if (m_realSignedIn || !m_service->msg()->onlineUsers().contains(uuid()))
+        return;
+    // From now on the real person is away when signed out, as anyone is: what comes for him
+    // waits unread, and nobody answers or shows online in his name.
+    m_realSignedIn = true;
+    m_groupTimer.stop();
+    m_service->msg()->setScriptedStatus(uuid(), 0);
 }
 
 QString DemoScriptedPeer::textBody(const QString& text) {
@@ -94,10 +104,11 @@ QString DemoScriptedPeer::replyTo(const QString& body, int turn) {
 }
 
 void DemoScriptedPeer::onFrame(quint32 command) {
-    if (command != ZulCmd::EChatPriReq)
-        return;
-    // The frame is announced before the server relays it: look at the chats once it has.
-    QTimer::singleShot(0, this, &DemoScriptedPeer::answerNewChats);
+    // The frame is announced before the server handles it: look once it has.
+    if (command == ZulCmd::EOnlineReq)
+        QTimer::singleShot(0, this, &DemoScriptedPeer::noteRealSignIn);
+    if (command == ZulCmd::EChatPriReq)
+        QTimer::singleShot(0, this, &DemoScriptedPeer::answerNewChats);
 }
 
 void DemoScriptedPeer::answerNewChats() {

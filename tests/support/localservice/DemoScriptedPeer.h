@@ -2,8 +2,9 @@
 // The demo account zhangwei played by the demo service, so that one client has someone to talk
 // to: a private message to him gets a short reply a moment later, and now and then he reads the
 // demo group and writes in it. His messages go through the messaging test server like any relayed chat, so
-// the receivers hear the usual notice and fetch them through the chat sync. He keeps quiet while
-// a real client is signed in as him. While active he shows as online.
+// the receivers hear the usual notice and fetch them through the chat sync. Once a real client
+// has signed in as him he is no longer played while the service runs: signed out, he is away like
+// anyone, and what is sent to him waits for his next sign-in. While played he shows as online.
 
 #include <QObject>
 #include <QString>
@@ -22,13 +23,17 @@ public:
     // counting the messages of his conversations see only their own.
     void setActive(bool active);
     bool isActive() const { return m_active; }
+    // A real client has signed in as him since the service started.
+    bool realSignedIn() const { return m_realSignedIn; }
+    // Whether the service speaks for him now: active, and no real client has signed in as him.
+    bool playing() const;
 
     // How long he takes to answer; default 800 ms.
     void setReplyDelay(int ms) { m_replyDelayMs = qMax(0, ms); }
     // How often he writes in the demo group while active; 0 stops it. Default 90 s.
     void setGroupInterval(int ms);
     // The group read up to its last message and one group message now, also without anyone
-    // listening; returns its server id, empty when inactive or signed in himself.
+    // listening; returns its server id, empty when not played.
     QString writeInGroup();
     int repliesSent() const { return m_replies; }
 
@@ -40,12 +45,13 @@ public:
 private:
     void onFrame(quint32 command);
     void answerNewChats();
-    bool playing() const;
+    void noteRealSignIn();
     QString uuid() const;
 
     LocalDemoService* m_service;
     QTimer m_groupTimer;
     bool m_active = false;
+    bool m_realSignedIn = false;
     int m_groupIntervalMs = 90000;
     int m_replyDelayMs = 800;
     int m_seenChats = 0;

@@ -457,21 +457,11 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req) {
         sendTo(req.value(QStringLiteral("recver_uuid")).toString(), ZulCmd::ERemindReq, fwd);
         break;
     }
-    case ZulCmd::EIMMessageReadedReq: {
-        const QString contact = req.value(QStringLiteral("contact_id")).toString();
-        const int session = req.value(QStringLiteral("session_type")).toInt();
-        const int count = m_unread.take(unreadKey(c->userId, contact));
+    case ZulCmd::EIMMessageReadedReq:
         status(ZulCmd::EIMMessageReadedResp, "IMMessageReadedResp");
-        if (session == 10001)
-            sendTo(contact, ZulCmd::EIMMessageReadedNotify,
-                   {QStringLiteral("IMMessageReadedNotify"),
-                    {{"id", nextPushId()},
-                     {"contact_id", c->userId},
-                     {"readed_number", count},
-                     {"version", req.value(QStringLiteral("version"))},
-                     {"session_type", session}}});
+        announceRead(c->userId, req.value(QStringLiteral("contact_id")).toString(),
+                     req.value(QStringLiteral("session_type")).toInt(), req.value(QStringLiteral("version")));
         break;
-    }
     case ZulCmd::EIMMessagePriGetUnReadedReq:
     case ZulCmd::EIMMessageGrpGetUnReadedReq: {
         QVariantList nums;
@@ -622,6 +612,13 @@ void ZulTestServer::readAs(const QString& reader, const QString& contactId, int 
     r.complete = true;
     r.userId = reader;
     m_received << r;
+    announceRead(reader, contactId, sessionType, qulonglong(version));
+}
+
+// A client's read mark and a scripted reader's are told alike: the writers' open conversations
+// learn of it at once.
+void ZulTestServer::announceRead(const QString& reader, const QString& contactId, int sessionType,
+                                 const QVariant& version) {
     const int count = m_unread.take(unreadKey(reader, contactId));
     if (sessionType == 10001)
         sendTo(contactId, ZulCmd::EIMMessageReadedNotify,
@@ -629,7 +626,7 @@ void ZulTestServer::readAs(const QString& reader, const QString& contactId, int 
                 {{"id", nextPushId()},
                  {"contact_id", reader},
                  {"readed_number", count},
-                 {"version", qulonglong(version)},
+                 {"version", version},
                  {"session_type", sessionType}}});
     // The writer's open conversation asks for its unread numbers again; in a group every other
     // member may have written there, and the conversation is the group's.

@@ -167,6 +167,9 @@ private:
     void broadcastGone(const QString& userId, Conn* except);
     void appendScriptedStatuses(QVariantList& list) const;
     Conn* onlineConn(const QString& userId) const;
+    // What the others hear when `reader` read a conversation up to `version`.
+    void announceRead(const QString& reader, const QString& contactId, int sessionType,
+                      const QVariant& version);
     uint nextPushId() { return ++m_pushId; }
     void relayChat(Conn* c, quint32 command, const ZulRecord& req);
     bool handleGroupRequest(Conn* c, quint32 command, const ZulRecord& req);

@@ -1,0 +1,83 @@
+// zhangwei's client of tst_ChatWinDemoPeers, started in a second process: signs in, answers
+// "SIGNED", then for each line on stdin:
+//   "ROW <type> <id> <n>"  waits up to 10 s until his recent row of that conversation shows n
+//                          unread, and answers "ROW <what it shows>" (-1: no row);
+//   "OPEN <type> <id>"     opens the conversation as a click in the lists does (he reads it) and
+//                          answers "OPENED <the offered files' names, joined by |>".
+// It signs out when stdin closes.
+
+#include <QApplication>
+#include <QWebFrame>
+#include <QWebView>
+
+#include <cstdio>
+
+#include "contacts/Im_UserListManager.h"
+#include "contacts/LatelyListNode.h"
+#include "im/chatwin/page/MsgContentWidget.h"
+#include "tests/support/ModalBoxAnswerer.h"
+#include "tests/support/localservice/DemoClient.h"
+#include "workplace/Workplace.h"
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+int unreadShown(int type, const QString& id) {
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    const LatelyListNode* row = hub ? hub->findLatelyNode(id, type) : nullptr;
+    return row ? row->unreadCount() : -1;
+}
+
+// The names of the offline files the transcript offers, as drawn.
+QString offeredFiles(MsgChatBaseControl* page) {
+    QWebView* view = page ? page->contentWidget()->findChild<QWebView*>() : nullptr;
+    if (!view)
+        return QString();
+    return view->page()
+        ->mainFrame()
+        ->evaluateJavaScript(QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('a[onclick*=\"downloadOfflineFile\"]'),"
+            " function(a) { return a.textContent; }).join('|')"))
+        .toString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    demoUseService(qEnvironmentVariable("QV_E2E_SETTINGS"));
+    ModalBoxAnswerer boxes; // a box would hold the run
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
+    QString missing;
+    if (!demoChatSignIn(main, QStringLiteral("zhangwei"), &missing)) {
+        say(QStringLiteral("FAILED sign-in: ") + missing);
+        return 1;
+    }
+    say(QStringLiteral("SIGNED"));
+    const auto input = demoReadStdinLines([](const QString& line) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words.size() == 4 && words.at(0) == QLatin1String("ROW")) {
+            const int type = words.at(1).toInt();
+            demoWaitFor([&] { return unreadShown(type, words.at(2)) == words.at(3).toInt(); }, 10000);
+            say(QStringLiteral("ROW %1").arg(unreadShown(type, words.at(2))));
+        } else if (words.size() == 3 && words.at(0) == QLatin1String("OPEN")) {
+            MsgChatBaseControl* page = demoOpenChat(words.at(1).toInt(), words.at(2), 20000);
+            if (!page) {
+                say(QStringLiteral("FAILED open"));
+                return;
+            }
+            QString files;
+            demoWaitFor([&] { return !(files = offeredFiles(page)).isEmpty(); }, 2000);
+            say(QStringLiteral("OPENED ") + files);
+        }
+    });
+    const int rc = QCoreApplication::exec();
+    main.on_MainQuit();
+    return rc;
+}
