@@ -14,6 +14,7 @@
 
 #include "contacts/Im_UserListManager.h"
 #include "contacts/LatelyListNode.h"
+#include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
@@ -72,9 +73,9 @@ int main(int argc, char** argv) {
                 say(QStringLiteral("FAILED open"));
                 return;
             }
-            QString files;
-            demoWaitFor([&] { return !(files = offeredFiles(page)).isEmpty(); }, 2000);
-            say(QStringLiteral("OPENED ") + files);
+            // Every block of the opened transcript drawn.
+            demoWaitFor([&] { return page->contentWidget()->webView()->lazyBlockCount() == 0; }, 10000);
+            say(QStringLiteral("OPENED ") + offeredFiles(page));
         }
     });
     const int rc = QCoreApplication::exec();
