@@ -137,10 +137,14 @@ private slots:
         QCOMPARE(acked.first().at(0).toString(), id);
         QCOMPARE(acked.first().at(1).toInt(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 1, 3000);
-        // He read hers before answering.
-        QCOMPARE(reads.size(), 1);
-        QCOMPARE(reads.first().at(0).toString(), m_zhangwei->uuid);
-        QCOMPARE(reads.first().at(2).toLongLong(), qlonglong(acked.first().at(4).toLongLong()));
+        // He read hers before answering. The service holds his mark; lina hears of it by the
+        // receiver-read push, not by the read notice, which would mark her own unread as read.
+        quint64 read = 0;
+        for (const ZulTestServer::Received& r : m_service->msg()->receivedOf(ZulCmd::EIMMessageReadedReq))
+            if (r.userId == m_zhangwei->uuid && r.record.value("contact_id").toString() == m_lina->uuid)
+                read = qMax(read, quint64(r.record.value("version").toULongLong()));
+        QCOMPARE(qlonglong(read), qlonglong(acked.first().at(4).toLongLong()));
+        QVERIFY(reads.isEmpty());
         const QStringList replies = repliesTo(m_service->msg(), m_zhangwei->uuid, m_lina->uuid);
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies.first(), DemoScriptedPeer::replyTo(body(QStringLiteral("x")), 0).toHtmlEscaped());

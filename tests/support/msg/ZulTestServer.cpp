@@ -619,15 +619,17 @@ void ZulTestServer::readAs(const QString& reader, const QString& contactId, int 
 // learn of it at once.
 void ZulTestServer::announceRead(const QString& reader, const QString& contactId, int sessionType,
                                  const QVariant& version) {
+    // The read notice is the reader's own: it tells the reader's other sign-ins that this
+    // conversation was read. Sent to the writer it would mark the writer's own unread messages
+    // from the reader as read.
     const int count = m_unread.take(unreadKey(reader, contactId));
-    if (sessionType == 10001)
-        sendTo(contactId, ZulCmd::EIMMessageReadedNotify,
-               {QStringLiteral("IMMessageReadedNotify"),
-                {{"id", nextPushId()},
-                 {"contact_id", reader},
-                 {"readed_number", count},
-                 {"version", version},
-                 {"session_type", sessionType}}});
+    sendTo(reader, ZulCmd::EIMMessageReadedNotify,
+           {QStringLiteral("IMMessageReadedNotify"),
+            {{"id", nextPushId()},
+             {"contact_id", contactId},
+             {"readed_number", count},
+             {"version", version},
+             {"session_type", sessionType}}});
     // The writer's open conversation asks for its unread numbers again; in a group every other
     // member may have written there, and the conversation is the group's.
     if (sessionType == 10001) {
