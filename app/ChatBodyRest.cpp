@@ -56,6 +56,10 @@ QString ChatBodyRest::take(int& from, int chars, int tags) const {
     int b = int(std::upper_bound(m_starts.cbegin(), m_starts.cend(), from) - m_starts.cbegin()) - 1;
     const int base = m_starts.at(b);
     QString text = m_blocks.at(b).text();
+    if (from - base >= text.size()) {
+        from = m_size; // a block that did not unpack: nothing after it can be read either
+        return QString();
+    }
     int end;
     while ((end = pageEnd(text, from - base, chars, tags, b + 1 < m_blocks.size())) < 0)
         text += m_blocks.at(++b).text();

@@ -369,7 +369,9 @@ QString LongBody::Rest::text() const {
         p += 4;
         if (len > end - p)
             break;
-        out += QString::fromUtf8(qUncompress(reinterpret_cast<const uchar*>(p), len));
+        // With its size: a body's NUL would end the text there.
+        const QByteArray utf8 = qUncompress(reinterpret_cast<const uchar*>(p), len);
+        out += QString::fromUtf8(utf8.constData(), utf8.size());
         p += len;
     }
     return out;

@@ -273,6 +273,8 @@ private slots:
         QTest::newRow("text of letters of East Asia")
             << QStringLiteral("中文邮件正文").repeated(40000) << true << 16000;
         QTest::newRow("short, nothing cut") << QStringLiteral("<p>short</p>") << false << 1000;
+        // A chat body keeps its NULs: the rest went on after the first one.
+        QTest::newRow("NULs") << QString::fromUtf8("a\0b ", 4).repeated(50000) << false << 1000;
         for (const HostileShape& s : hostileShapes())
             QTest::newRow(s.name) << s.make(300 * 1024) << false << 2000;
     }

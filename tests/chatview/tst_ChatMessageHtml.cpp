@@ -332,7 +332,7 @@ private slots:
         QTest::newRow("header with markup") << "{\"ff\":\"x\\\"><script>\"}*<b onclick=x>t</b>";
         QTest::newRow("local file outside") << "<img src=\"file:///etc/passwd\">";
         QTest::newRow("data url") << "<img src=\"data:text/html,<script>alert(1)</script>\">";
-        // Longer than a block draws: the notice of the cut follows the last address.
+        // Long: the rest is decorated a page at a time.
         QTest::newRow("addresses up to the cut") << QString(QStringLiteral("www.-")).repeated(40000);
         QTest::newRow("addresses and NULs up to the cut") << QString::fromUtf8("\0www.-", 6).repeated(40000);
         QTest::newRow("www before a line break") << "www\nx";
@@ -349,6 +349,18 @@ private slots:
         QVERIFY2(isSafeDisplayHtml(html, &why), qPrintable(why + " in " + html));
         QVERIFY2(isSafeDisplayHtml(imagesAndLinksToDisplayHtml(body), &why), qPrintable(why));
         QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
+        // And each page the transcript decorates when it shows it.
+        ActRecordInfo rec;
+        rec.id = "hostile";
+        rec.isSendSucc = true;
+        rec.body = body;
+        MsgInformation msg;
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
+        QVERIFY2(isSafeDisplayHtml(msg.displayHtml, &why), qPrintable(why));
+        for (int at = 0; msg.bodyRest && at < msg.bodyRest->size();) {
+            const QString page = cutPageToDisplayHtml(msg.bodyRest->take(at, 4000, 2048), dl);
+            QVERIFY2(isSafeDisplayHtml(page, &why), qPrintable(why + " in " + page.left(200)));
+        }
     }
 
     // Any colleague can send these; each pass over a body must stay linear, or one message holds
@@ -406,6 +418,7 @@ private slots:
         QTest::newRow("one long run") << QString(150000, QLatin1Char('a')) + tail;
         QTest::newRow("long references")
             << QStringLiteral("&CounterClockwiseContourIntegral;").repeated(4000) + tail;
+        QTest::newRow("NULs") << QString::fromUtf8("a\0b ", 4).repeated(30000) + tail;
         QTest::newRow("beyond the old limit") << QString(100000, QLatin1Char('a')) + tail;
     }
     void longBodyKeepsItsFirstPageDecoratedAndTheRestWhole() {
