@@ -61,19 +61,19 @@ QString ChatBodyRest::take(int& from, int chars, int tags) const {
         return QString();
     }
     int end;
-    while ((end = pageEnd(text, from - base, chars, tags, b + 1 < m_blocks.size())) < 0)
+    while ((end = pageEnd(text, from - base, chars, tags, kLineSlack, b + 1 < m_blocks.size())) < 0)
         text += m_blocks.at(++b).text();
     const QString page = text.mid(from - base, end - (from - base));
     from = base + end;
     return page;
 }
 
-int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, bool more) {
+int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more) {
     const int n = cut.size();
     int text = 0;
     int tagCount = 0;
     int over = 0;
-    int full = -1; // where the page had its share
+    int full = -1; // where the page had its share, once it looked for a line end
     bool wordBefore = false;
     for (int i = from; i < n;) {
         const QChar c = cut.at(i);
@@ -96,24 +96,25 @@ int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, boo
             len = i + 1 < n ? 2 : 1;
         }
         const bool word = !tag && (c == QLatin1Char('&') || inToken(c));
-        if ((text >= chars || tagCount >= tags) && full < 0) {
+        if ((text >= chars || tagCount >= tags) && full < 0 && lineSlack > 0) {
             // A page that ends where a line does reads on as the text does.
             full = i;
-            const int br = int(QStringView(cut).mid(i, kLineSlack + 4).indexOf(QLatin1String("<br>")));
+            const int br = int(QStringView(cut).mid(i, lineSlack + 4).indexOf(QLatin1String("<br>")));
             if (br >= 0)
                 return i + br;
-            if (more && n - i <= kLineSlack)
+            if (more && n - i <= lineSlack)
                 return -1;
         }
-        if (full >= 0) {
+        if (text >= chars || tagCount >= tags) {
             if (tag || !wordBefore || !word || over >= kLongestToken)
                 return i;
             ++over;
         }
+        // A pair counts two, as the transcript's cut counts it.
         if (tag)
             ++tagCount;
         else
-            ++text;
+            text += c == QLatin1Char('&') ? 1 : len;
         wordBefore = word;
         i += len;
     }

@@ -31,12 +31,12 @@ public:
     QString text() const;
 
     // Where a page of the chat cut `cut` that starts at `from` ends once it holds `chars` text
-    // units or `tags` tags: before the next line break within kLineSlack units, else at the first
-    // place after that which splits no tag, entity or surrogate pair, nor a word an address or a
-    // task number could be part of (letters, digits, the characters of an address), unless that
-    // word goes on for kLongestToken units. -1 when
-    // `cut` ends first and `more` says that it goes on; its size when it ends and nothing follows.
-    static int pageEnd(const QString& cut, int from, int chars, int tags, bool more = false);
+    // units or `tags` tags: before the next line break within `lineSlack` units, else at the
+    // first place after that which splits no tag, entity or surrogate pair, nor a word an
+    // address or a task number could be part of (letters, digits, the characters of an address),
+    // unless that word goes on for kLongestToken units. -1 when `cut` ends first and `more` says
+    // that it goes on; its size when it ends and nothing follows.
+    static int pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more = false);
 
 private:
     QVector<LongBody::Rest> m_blocks;

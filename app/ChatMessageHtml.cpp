@@ -175,7 +175,10 @@ void messageBodyToFirstPage(const QString& body, QString& html, std::shared_ptr<
     // Only what is shown is decorated: each task number, address and emoticon is markup many
     // times its length, and a body of them decorated whole cost the client 11 to 23 MB.
     const QString cut = bodyToCut(body, font);
-    const int end = ChatBodyRest::pageEnd(cut, 0, kFirstPageChars, kFirstPageTags);
+    // Short enough that a word running on past its share still fits the transcript's first
+    // part: cut there, a task number would be split by the control that shows the rest.
+    const int end =
+        ChatBodyRest::pageEnd(cut, 0, kFirstPageChars - ChatBodyRest::kLongestToken, kFirstPageTags, 0);
     rest.reset();
     restPictures.clear();
     if (end >= cut.size()) {
