@@ -397,7 +397,21 @@ private slots:
         messageBodyToHtml(body, html, font, dl);
         // The aim is 100 ms a megabyte; the bound leaves room for a loaded machine.
         const qint64 bound = 500 * qMax(1, body.size() >> 20);
-        QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        const qint64 whole = timer.elapsed();
+        QVERIFY2(whole < bound, qPrintable(QString::number(whole) + " ms"));
+        // As it arrives: its first page decorated, the rest cut and packed.
+        FakeDirectoryLookup dir;
+        ActRecordInfo rec;
+        rec.id = "costly";
+        rec.isSendSucc = true;
+        rec.body = body;
+        MsgInformation msg;
+        timer.restart();
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
+        const qint64 arrival = timer.elapsed();
+        qInfo("%d chars: decorated whole %lld ms, as it arrives %lld ms", int(body.size()),
+              static_cast<long long>(whole), static_cast<long long>(arrival));
+        QVERIFY2(arrival < bound, qPrintable(QString::number(arrival) + " ms"));
     }
 
     // A long body is kept as its first page decorated and its rest as the cut: a body of task
