@@ -23,7 +23,21 @@ bool inToken(QChar c) {
 
 } // namespace
 
-ChatBodyRest::ChatBodyRest(QStringView cut) : m_size(int(cut.size())) {
+ChatBodyRest::ChatBodyRest(QStringView cut) { pack(cut); }
+
+ChatBodyRest::ChatBodyRest(std::function<QString()> makeCut, int from)
+    : m_makeCut(std::move(makeCut)), m_from(from) {}
+
+void ChatBodyRest::made() const {
+    if (!m_makeCut)
+        return;
+    const QString cut = m_makeCut();
+    m_makeCut = nullptr;
+    pack(QStringView(cut).mid(qMin(m_from, int(cut.size()))));
+}
+
+void ChatBodyRest::pack(QStringView cut) const {
+    m_size = int(cut.size());
     for (int at = 0; at < m_size;) {
         int take = qMin(kBlockUnits, m_size - at);
         if (at + take < m_size && cut.at(at + take - 1).isHighSurrogate())
@@ -42,6 +56,7 @@ qint64 ChatBodyRest::keptBytes() const {
 }
 
 QString ChatBodyRest::text() const {
+    made();
     QString out;
     out.reserve(m_size);
     for (const LongBody::Rest& block : m_blocks)
@@ -50,6 +65,7 @@ QString ChatBodyRest::text() const {
 }
 
 QString ChatBodyRest::take(int& from, int chars, int tags) const {
+    made();
     if (from >= m_size)
         return QString();
     // The block holding `from`, and the next ones while the page goes on past them.

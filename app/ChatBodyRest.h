@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class ChatBodyRest {
 public:
     // Text units (an entity, a character) past which a word that decoration may make a link or a
@@ -19,9 +21,15 @@ public:
 
     // `cut` is a chat cut: escaped text, "<br>" and picture tags, nothing nested.
     explicit ChatBodyRest(QStringView cut);
+    // The cut `makeCut` makes, from `from` on, made and packed when the rest is first read: a
+    // body's arrival then costs its first page only. Main thread only, as the chat's display is.
+    ChatBodyRest(std::function<QString()> makeCut, int from);
 
     // Code units of the cut.
-    int size() const { return m_size; }
+    int size() const {
+        made();
+        return m_size;
+    }
     // What it keeps.
     qint64 keptBytes() const;
     // The cut from `from` on, up to `chars` text units or `tags` tags, ending before a tag or
@@ -39,7 +47,13 @@ public:
     static int pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more = false);
 
 private:
-    QVector<LongBody::Rest> m_blocks;
-    QVector<int> m_starts; // where each block begins in the cut
-    int m_size = 0;
+    void pack(QStringView cut) const;
+    // Packs the cut of a rest made when first read.
+    void made() const;
+
+    mutable std::function<QString()> m_makeCut; // until the rest is first read
+    mutable int m_from = 0;
+    mutable QVector<LongBody::Rest> m_blocks;
+    mutable QVector<int> m_starts; // where each block begins in the cut
+    mutable int m_size = 0;
 };

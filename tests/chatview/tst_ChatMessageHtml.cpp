@@ -433,6 +433,20 @@ private slots:
         QTest::newRow("long references")
             << QStringLiteral("&CounterClockwiseContourIntegral;").repeated(4000) + tail;
         QTest::newRow("NULs") << QString::fromUtf8("a\0b ", 4).repeated(30000) + tail;
+        // The first page is cut from the body's first part where the cut of that part is the
+        // first part of the cut of the whole; these are read differently by the whole.
+        QTest::newRow("markup, then words") << "<b>x</b>" + QStringLiteral("word ").repeated(20000) + tail;
+        QTest::newRow("angle brackets without a close") << QString(100000, QLatin1Char('<')) + tail;
+        QTest::newRow("a close far after an open")
+            << "a<" + QString(100000, QLatin1Char('b')) + ">" + QStringLiteral("word ").repeated(2000) + tail;
+        QTest::newRow("a style open past the first part")
+            << QStringLiteral("words ").repeated(3000) + "<style>" + QStringLiteral("x ").repeated(20000) +
+                   "</style>" + tail;
+        QTest::newRow("references across the first part")
+            << QStringLiteral("&amp;&#x4e2d;&CounterClockwiseContourIntegral; ").repeated(3000) + tail;
+        QTest::newRow("line ends across the first part") << QStringLiteral("ab\r\n").repeated(30000) + tail;
+        QTest::newRow("pictures past the first part")
+            << QStringLiteral("words ").repeated(5000) + "<img src=\"http://h/p.png\">" + tail;
         QTest::newRow("beyond the old limit") << QString(100000, QLatin1Char('a')) + tail;
     }
     void longBodyKeepsItsFirstPageDecoratedAndTheRestWhole() {
