@@ -23,7 +23,21 @@ bool inToken(QChar c) {
 
 } // namespace
 
-ChatBodyRest::ChatBodyRest(QStringView cut) : m_size(int(cut.size())) {
+ChatBodyRest::ChatBodyRest(QStringView cut) { pack(cut); }
+
+ChatBodyRest::ChatBodyRest(std::function<QString()> makeCut, int from)
+    : m_makeCut(std::move(makeCut)), m_from(from) {}
+
+void ChatBodyRest::made() const {
+    if (!m_makeCut)
+        return;
+    const QString cut = m_makeCut();
+    m_makeCut = nullptr;
+    pack(QStringView(cut).mid(qMin(m_from, int(cut.size()))));
+}
+
+void ChatBodyRest::pack(QStringView cut) const {
+    m_size = int(cut.size());
     for (int at = 0; at < m_size;) {
         int take = qMin(kBlockUnits, m_size - at);
         if (at + take < m_size && cut.at(at + take - 1).isHighSurrogate())
@@ -42,6 +56,7 @@ qint64 ChatBodyRest::keptBytes() const {
 }
 
 QString ChatBodyRest::text() const {
+    made();
     QString out;
     out.reserve(m_size);
     for (const LongBody::Rest& block : m_blocks)
@@ -50,26 +65,31 @@ QString ChatBodyRest::text() const {
 }
 
 QString ChatBodyRest::take(int& from, int chars, int tags) const {
+    made();
     if (from >= m_size)
         return QString();
     // The block holding `from`, and the next ones while the page goes on past them.
     int b = int(std::upper_bound(m_starts.cbegin(), m_starts.cend(), from) - m_starts.cbegin()) - 1;
     const int base = m_starts.at(b);
     QString text = m_blocks.at(b).text();
+    if (from - base >= text.size()) {
+        from = m_size; // a block that did not unpack: nothing after it can be read either
+        return QString();
+    }
     int end;
-    while ((end = pageEnd(text, from - base, chars, tags, b + 1 < m_blocks.size())) < 0)
+    while ((end = pageEnd(text, from - base, chars, tags, kLineSlack, b + 1 < m_blocks.size())) < 0)
         text += m_blocks.at(++b).text();
     const QString page = text.mid(from - base, end - (from - base));
     from = base + end;
     return page;
 }
 
-int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, bool more) {
+int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more) {
     const int n = cut.size();
     int text = 0;
     int tagCount = 0;
     int over = 0;
-    int full = -1; // where the page had its share
+    int full = -1; // where the page had its share, once it looked for a line end
     bool wordBefore = false;
     for (int i = from; i < n;) {
         const QChar c = cut.at(i);
@@ -92,24 +112,25 @@ int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, boo
             len = i + 1 < n ? 2 : 1;
         }
         const bool word = !tag && (c == QLatin1Char('&') || inToken(c));
-        if ((text >= chars || tagCount >= tags) && full < 0) {
+        if ((text >= chars || tagCount >= tags) && full < 0 && lineSlack > 0) {
             // A page that ends where a line does reads on as the text does.
             full = i;
-            const int br = int(QStringView(cut).mid(i, kLineSlack + 4).indexOf(QLatin1String("<br>")));
+            const int br = int(QStringView(cut).mid(i, lineSlack + 4).indexOf(QLatin1String("<br>")));
             if (br >= 0)
                 return i + br;
-            if (more && n - i <= kLineSlack)
+            if (more && n - i <= lineSlack)
                 return -1;
         }
-        if (full >= 0) {
+        if (text >= chars || tagCount >= tags) {
             if (tag || !wordBefore || !word || over >= kLongestToken)
                 return i;
             ++over;
         }
+        // A pair counts two, as the transcript's cut counts it.
         if (tag)
             ++tagCount;
         else
-            ++text;
+            text += c == QLatin1Char('&') ? 1 : len;
         wordBefore = word;
         i += len;
     }

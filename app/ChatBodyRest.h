@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class ChatBodyRest {
 public:
     // Text units (an entity, a character) past which a word that decoration may make a link or a
@@ -19,9 +21,15 @@ public:
 
     // `cut` is a chat cut: escaped text, "<br>" and picture tags, nothing nested.
     explicit ChatBodyRest(QStringView cut);
+    // The cut `makeCut` makes, from `from` on, made and packed when the rest is first read: a
+    // body's arrival then costs its first page only. Main thread only, as the chat's display is.
+    ChatBodyRest(std::function<QString()> makeCut, int from);
 
     // Code units of the cut.
-    int size() const { return m_size; }
+    int size() const {
+        made();
+        return m_size;
+    }
     // What it keeps.
     qint64 keptBytes() const;
     // The cut from `from` on, up to `chars` text units or `tags` tags, ending before a tag or
@@ -31,15 +39,21 @@ public:
     QString text() const;
 
     // Where a page of the chat cut `cut` that starts at `from` ends once it holds `chars` text
-    // units or `tags` tags: before the next line break within kLineSlack units, else at the first
-    // place after that which splits no tag, entity or surrogate pair, nor a word an address or a
-    // task number could be part of (letters, digits, the characters of an address), unless that
-    // word goes on for kLongestToken units. -1 when
-    // `cut` ends first and `more` says that it goes on; its size when it ends and nothing follows.
-    static int pageEnd(const QString& cut, int from, int chars, int tags, bool more = false);
+    // units or `tags` tags: before the next line break within `lineSlack` units, else at the
+    // first place after that which splits no tag, entity or surrogate pair, nor a word an
+    // address or a task number could be part of (letters, digits, the characters of an address),
+    // unless that word goes on for kLongestToken units. -1 when `cut` ends first and `more` says
+    // that it goes on; its size when it ends and nothing follows.
+    static int pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more = false);
 
 private:
-    QVector<LongBody::Rest> m_blocks;
-    QVector<int> m_starts; // where each block begins in the cut
-    int m_size = 0;
+    void pack(QStringView cut) const;
+    // Packs the cut of a rest made when first read.
+    void made() const;
+
+    mutable std::function<QString()> m_makeCut; // until the rest is first read
+    mutable int m_from = 0;
+    mutable QVector<LongBody::Rest> m_blocks;
+    mutable QVector<int> m_starts; // where each block begins in the cut
+    mutable int m_size = 0;
 };

@@ -125,28 +125,70 @@ bool storedRecordToMsgInformation(DirectoryLookup& directory, const MsgSendInfo&
 
 namespace {
 
-// A text body's content (without its font header, the font read) as the chat cut, line ends as
-// "<br>".
-QString bodyToCut(const QString& body, MsgFontInfo& font) {
-    QString content = body;
-    if (const int len = bodyHeaderLength(body)) {
-        const QJsonObject obj = QJsonDocument::fromJson(body.left(len - 1).toUtf8()).object();
-        content = body.mid(len);
-        if (!obj.isEmpty()) {
-            const MsgFontInfo defaults;
-            font.family = obj.value(QLatin1String("ff")).toString(defaults.family);
-            font.pointSize = obj.value(QLatin1String("fs")).toInt(defaults.pointSize);
-            font.color = obj.value(QLatin1String("fg")).toString(QStringLiteral("0")).toUInt();
-            font.bold = obj.value(QLatin1String("fb")).toBool(false);
-            font.italic = obj.value(QLatin1String("fi")).toBool(false);
-            font.underline = obj.value(QLatin1String("fu")).toBool(false);
-        }
+// A text body's content: without its font header, the font read from it.
+QString contentOf(const QString& body, MsgFontInfo& font) {
+    const int len = bodyHeaderLength(body);
+    if (len == 0)
+        return body;
+    const QJsonObject obj = QJsonDocument::fromJson(body.left(len - 1).toUtf8()).object();
+    if (!obj.isEmpty()) {
+        const MsgFontInfo defaults;
+        font.family = obj.value(QLatin1String("ff")).toString(defaults.family);
+        font.pointSize = obj.value(QLatin1String("fs")).toInt(defaults.pointSize);
+        font.color = obj.value(QLatin1String("fg")).toString(QStringLiteral("0")).toUInt();
+        font.bold = obj.value(QLatin1String("fb")).toBool(false);
+        font.italic = obj.value(QLatin1String("fi")).toBool(false);
+        font.underline = obj.value(QLatin1String("fu")).toBool(false);
     }
-    content = cutToAllowedHtml(content);
-    content.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    content.replace(QLatin1Char('\r'), QLatin1String("<br>"));
-    content.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return content;
+    return body.mid(len);
+}
+
+// Content as the chat cut, line ends as "<br>".
+QString cutOf(const QString& content) {
+    QString cut = cutToAllowedHtml(content);
+    cut.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    cut.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+    cut.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return cut;
+}
+
+QString bodyToCut(const QString& body, MsgFontInfo& font) { return cutOf(contentOf(body, font)); }
+
+// Whether a picture tag may begin at or after `from`: a "<img" in any case.
+bool hasPictureTag(const QString& content, int from) {
+    const QChar* p = content.constData();
+    const auto lower = [p](int at) { return p[at].unicode() | 0x20; };
+    for (int i = qMax(0, from), n = content.size() - 3; i < n; ++i)
+        if (p[i] == QLatin1Char('<') && lower(i + 1) == 'i' && lower(i + 2) == 'm' && lower(i + 3) == 'g')
+            return true;
+    return false;
+}
+
+// Code units of content the first page is cut from, when the cut of them is the first part of the
+// cut of the whole.
+constexpr int kFirstPartUnits = 16 * 1024;
+
+// Where the content may be cut from its first `want` units alone, the cut of them being the first
+// part of the cut of the whole: after a ">" that every "<" before it closes at, or in text that no
+// tag can follow (no "<" after the last ">", or no ">" after the units), off a surrogate pair, a
+// line end and a reference the whole would read otherwise. 0 where there is no such place.
+int certainPrefix(const QString& content, int want) {
+    if (content.size() <= want)
+        return content.size();
+    const int gt = content.lastIndexOf(QLatin1Char('>'), want - 1);
+    const int lt = content.indexOf(QLatin1Char('<'), gt + 1);
+    const bool textAfter = lt < 0 || lt >= want || content.indexOf(QLatin1Char('>'), want) < 0;
+    if (!textAfter)
+        return gt + 1;
+    int at = want;
+    if (content.at(at - 1).isHighSurrogate())
+        --at;
+    const int amp = content.lastIndexOf(QLatin1Char('&'), at - 1);
+    if (amp >= 0 && at - amp <= 40)
+        at = amp;
+    if (at > 0 && content.at(at - 1) == QLatin1Char('\r'))
+        --at;
+    return qMax(at, gt + 1);
 }
 
 // The web pictures of a cut that are not cached yet, as picture tags.
@@ -174,10 +216,35 @@ void messageBodyToFirstPage(const QString& body, QString& html, std::shared_ptr<
                             QString& restPictures, MsgFontInfo& font, bool& needDownload) {
     // Only what is shown is decorated: each task number, address and emoticon is markup many
     // times its length, and a body of them decorated whole cost the client 11 to 23 MB.
-    const QString cut = bodyToCut(body, font);
-    const int end = ChatBodyRest::pageEnd(cut, 0, kFirstPageChars, kFirstPageTags);
+    // Short enough that a word running on past its share still fits the transcript's first
+    // part: cut there, a task number would be split by the control that shows the rest.
+    const auto firstPageEnd = [](const QString& cut) {
+        return ChatBodyRest::pageEnd(cut, 0, kFirstPageChars - ChatBodyRest::kLongestToken, kFirstPageTags,
+                                     0);
+    };
     rest.reset();
     restPictures.clear();
+    const QString content = contentOf(body, font);
+    // The page from the body's first part alone, the rest cut when it is first shown. Where the
+    // rest holds pictures, they are fetched now: the whole is cut.
+    const int prefix = certainPrefix(content, kFirstPartUnits);
+    if (prefix < content.size() && !hasPictureTag(content, prefix)) {
+        const QString part = cutOf(content.left(prefix));
+        const int end = firstPageEnd(part);
+        // A margin: the page's last word is read up to the next unit.
+        if (end + 64 < part.size() && !hasPictureTag(part, end)) {
+            html = cutPageToDisplayHtml(part.left(end), needDownload);
+            rest = std::make_shared<const ChatBodyRest>(
+                [body] {
+                    MsgFontInfo ignored;
+                    return bodyToCut(body, ignored);
+                },
+                end);
+            return;
+        }
+    }
+    const QString cut = cutOf(content);
+    const int end = firstPageEnd(cut);
     if (end >= cut.size()) {
         html = cutPageToDisplayHtml(cut, needDownload);
         return;

@@ -202,15 +202,20 @@ Split splitAny(const QString& html, int shown, int run, int markup, int tags, bo
             const bool starts = html.at(i + 1) != QLatin1Char('/');
             if (starts && (out.size() >= markup || started >= tags))
                 return cutHere();
-            if (starts)
-                ++started;
             const QString tag = html.mid(i, close - i + 1);
             const QString name = tagName(tag);
             // A task number or an address made a link is one word: when it would cross the end
-            // of the line, the line breaks before it rather than inside it.
-            if (starts && inRun > 0 && !isVoid(name)) {
-                const int width = shortWordWidth(html, close + 1, name, run);
-                if (width > 0 && inRun + width > run) {
+            // of the line, the line breaks before it rather than inside it, and when it would
+            // cross the end of the shown part, the part ends before it.
+            const int width = starts && !isVoid(name) && (inRun > 0 || text > 0)
+                                  ? shortWordWidth(html, close + 1, name, run)
+                                  : 0;
+            if (width > 0 && text > 0 && width > shown - text)
+                return cutHere();
+            if (starts)
+                ++started;
+            if (width > 0 && inRun > 0) {
+                if (inRun + width > run) {
                     out += QLatin1String("<br>");
                     inRun = 0;
                     inBlanks = 0;
@@ -373,7 +378,9 @@ QString LongBody::Rest::text() const {
         p += 4;
         if (len > end - p)
             break;
-        out += QString::fromUtf8(qUncompress(reinterpret_cast<const uchar*>(p), len));
+        // With its size: a body's NUL would end the text there.
+        const QByteArray utf8 = qUncompress(reinterpret_cast<const uchar*>(p), len);
+        out += QString::fromUtf8(utf8.constData(), utf8.size());
         p += len;
     }
     return out;

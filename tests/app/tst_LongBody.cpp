@@ -77,8 +77,11 @@ private slots:
         QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc"
                                            << "def";
         QTest::newRow("cut inside a link: closed, opened again in the rest")
-            << "x<a href=\"u\"><b>abcd</b></a>y" << 3 << 100 << "x<a href=\"u\"><b>ab</b></a>"
-            << "<a href=\"u\"><b>cd</b></a>y";
+            << "x<a href=\"u\"><b>ab cd</b></a>y" << 3 << 100 << "x<a href=\"u\"><b>ab</b></a>"
+            << "<a href=\"u\"><b> cd</b></a>y";
+        QTest::newRow("a short link across the cut goes to the rest whole")
+            << "x,<span title='w0020'>w0020</span>" << 4 << 100 << "x,"
+            << "<span title='w0020'>w0020</span>";
         QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc"
                                                            << "";
         QTest::newRow("angle bracket without close is text") << "ab<cd<e" << 100 << 100 << "ab&lt;cd&lt;e"
@@ -316,6 +319,8 @@ private slots:
         QTest::newRow("text of letters of East Asia")
             << QStringLiteral("中文邮件正文").repeated(40000) << true << 16000;
         QTest::newRow("short, nothing cut") << QStringLiteral("<p>short</p>") << false << 1000;
+        // A chat body keeps its NULs: the rest went on after the first one.
+        QTest::newRow("NULs") << QString::fromUtf8("a\0b ", 4).repeated(50000) << false << 1000;
         for (const HostileShape& s : hostileShapes())
             QTest::newRow(s.name) << s.make(300 * 1024) << false << 2000;
     }

@@ -332,7 +332,7 @@ private slots:
         QTest::newRow("header with markup") << "{\"ff\":\"x\\\"><script>\"}*<b onclick=x>t</b>";
         QTest::newRow("local file outside") << "<img src=\"file:///etc/passwd\">";
         QTest::newRow("data url") << "<img src=\"data:text/html,<script>alert(1)</script>\">";
-        // Longer than a block draws: the notice of the cut follows the last address.
+        // Long: the rest is decorated a page at a time.
         QTest::newRow("addresses up to the cut") << QString(QStringLiteral("www.-")).repeated(40000);
         QTest::newRow("addresses and NULs up to the cut") << QString::fromUtf8("\0www.-", 6).repeated(40000);
         QTest::newRow("www before a line break") << "www\nx";
@@ -349,6 +349,18 @@ private slots:
         QVERIFY2(isSafeDisplayHtml(html, &why), qPrintable(why + " in " + html));
         QVERIFY2(isSafeDisplayHtml(imagesAndLinksToDisplayHtml(body), &why), qPrintable(why));
         QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
+        // And each page the transcript decorates when it shows it.
+        ActRecordInfo rec;
+        rec.id = "hostile";
+        rec.isSendSucc = true;
+        rec.body = body;
+        MsgInformation msg;
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
+        QVERIFY2(isSafeDisplayHtml(msg.displayHtml, &why), qPrintable(why));
+        for (int at = 0; msg.bodyRest && at < msg.bodyRest->size();) {
+            const QString page = cutPageToDisplayHtml(msg.bodyRest->take(at, 4000, 2048), dl);
+            QVERIFY2(isSafeDisplayHtml(page, &why), qPrintable(why + " in " + page.left(200)));
+        }
     }
 
     // Any colleague can send these; each pass over a body must stay linear, or one message holds
@@ -385,7 +397,21 @@ private slots:
         messageBodyToHtml(body, html, font, dl);
         // The aim is 100 ms a megabyte; the bound leaves room for a loaded machine.
         const qint64 bound = 500 * qMax(1, body.size() >> 20);
-        QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        const qint64 whole = timer.elapsed();
+        QVERIFY2(whole < bound, qPrintable(QString::number(whole) + " ms"));
+        // As it arrives: its first page decorated, the rest cut and packed.
+        FakeDirectoryLookup dir;
+        ActRecordInfo rec;
+        rec.id = "costly";
+        rec.isSendSucc = true;
+        rec.body = body;
+        MsgInformation msg;
+        timer.restart();
+        QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
+        const qint64 arrival = timer.elapsed();
+        qInfo("%d chars: decorated whole %lld ms, as it arrives %lld ms", int(body.size()),
+              static_cast<long long>(whole), static_cast<long long>(arrival));
+        QVERIFY2(arrival < bound, qPrintable(QString::number(arrival) + " ms"));
     }
 
     // A long body is kept as its first page decorated and its rest as the cut: a body of task
@@ -406,6 +432,21 @@ private slots:
         QTest::newRow("one long run") << QString(150000, QLatin1Char('a')) + tail;
         QTest::newRow("long references")
             << QStringLiteral("&CounterClockwiseContourIntegral;").repeated(4000) + tail;
+        QTest::newRow("NULs") << QString::fromUtf8("a\0b ", 4).repeated(30000) + tail;
+        // The first page is cut from the body's first part where the cut of that part is the
+        // first part of the cut of the whole; these are read differently by the whole.
+        QTest::newRow("markup, then words") << "<b>x</b>" + QStringLiteral("word ").repeated(20000) + tail;
+        QTest::newRow("angle brackets without a close") << QString(100000, QLatin1Char('<')) + tail;
+        QTest::newRow("a close far after an open")
+            << "a<" + QString(100000, QLatin1Char('b')) + ">" + QStringLiteral("word ").repeated(2000) + tail;
+        QTest::newRow("a style open past the first part")
+            << QStringLiteral("words ").repeated(3000) + "<style>" + QStringLiteral("x ").repeated(20000) +
+                   "</style>" + tail;
+        QTest::newRow("references across the first part")
+            << QStringLiteral("&amp;&#x4e2d;&CounterClockwiseContourIntegral; ").repeated(3000) + tail;
+        QTest::newRow("line ends across the first part") << QStringLiteral("ab\r\n").repeated(30000) + tail;
+        QTest::newRow("pictures past the first part")
+            << QStringLiteral("words ").repeated(5000) + "<img src=\"http://h/p.png\">" + tail;
         QTest::newRow("beyond the old limit") << QString(100000, QLatin1Char('a')) + tail;
     }
     void longBodyKeepsItsFirstPageDecoratedAndTheRestWhole() {

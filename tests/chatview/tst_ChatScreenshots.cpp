@@ -117,15 +117,16 @@ private slots:
         QTest::addColumn<bool>("own");
         QTest::addColumn<QString>("token"); // the elements of the tokens
         QString tasks, addresses, references;
-        for (int i = 1; i <= 120; ++i) {
+        // As long as a message one sends may be: more than the first part shows.
+        for (int i = 1; i <= 800; ++i)
             tasks += QStringLiteral("w%1,").arg(i, 4, 10, QLatin1Char('0'));
+        for (int i = 1; i <= 300; ++i)
             addresses += QStringLiteral("www.a%1.example,").arg(i);
-        }
         references = QStringLiteral("x&CounterClockwiseContourIntegral;").repeated(100);
         for (const bool own : {false, true}) {
             const QString side = own ? QStringLiteral(", own") : QStringLiteral(", received");
             QTest::newRow(qPrintable("task numbers" + side)) << tasks << own << "span[title]";
-            QTest::newRow(qPrintable("addresses" + side)) << addresses.left(780) << own << "a";
+            QTest::newRow(qPrintable("addresses" + side)) << addresses << own << "a";
             QTest::newRow(qPrintable("named references" + side)) << references << own << "";
         }
     }
@@ -164,6 +165,14 @@ private slots:
         }
         QWebFrame* frame = view.page()->mainFrame();
         QTRY_VERIFY(!frame->findFirstElement("div[id=\"tokens\"]").isNull());
+        // The whole text, its parts shown one after another.
+        int clicks = 0;
+        for (QWebElement more = frame->findFirstElement("span.msg_showrest"); !more.isNull() && clicks < 20;
+             more = frame->findFirstElement("span.msg_showrest")) {
+            more.evaluateJavaScript("this.onclick()");
+            ++clicks;
+        }
+        QVERIFY(frame->findFirstElement("span.msg_showrest").isNull());
         QTest::qWait(100);
         const QWebElement block = frame->findFirstElement("div[id=\"tokens\"]");
         // The run got its line breaks, and none of them inside a token.
@@ -175,8 +184,13 @@ private slots:
             return;
         }
         const QWebElementCollection tokens = block.findAll(token);
-        QVERIFY(tokens.count() > 20);
+        QCOMPARE(tokens.count(), text.count(QLatin1Char(',')));
         QCOMPARE(block.findAll(token + " br").count(), 0);
+        // Nor between the parts: each token is its whole word.
+        for (const QWebElement& t : tokens)
+            QVERIFY2(text.contains(t.toPlainText() + QLatin1Char(',')) &&
+                         (token != QLatin1String("span[title]") || t.toPlainText() == t.attribute("title")),
+                     qPrintable(t.toPlainText()));
         // A task number is drawn as one box: each on one line, as high as the lowest of them.
         if (token != QLatin1String("span[title]"))
             return;

@@ -1,11 +1,10 @@
 // Random bodies through the message normalisation and the display conversion, as received
 // messages go. Fails on a crash, on one input taking over 100 ms of CPU time, or when the display HTML holds
 // a tag, attribute, handler or address the client does not write itself. An input whose first
-// byte is 0xFF is repeated to a quarter of the length a block draws and goes the way a received
-// body goes (display HTML, summary, the pictures to fetch) and through the editor's passes: a
-// pass that is not linear shows in how its time grows. (A longer body is cut to the drawn length
-// first; the unit tests time the cut and bodies of that length.) Short inputs also check the
-// picture-tag scanner against the pattern.
+// byte is 0xFF is repeated to 25 000 characters and goes the way a received body goes (display
+// HTML, summary, the pictures to fetch, its first page and each part shown after it) and through
+// the editor's passes: a pass that is not linear shows in how its time grows. (The unit tests time
+// longer bodies.) Short inputs also check the picture-tag scanner against the pattern.
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
@@ -15,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ChatBodyRest.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
 #include "app/ImageTagScanner.h"
@@ -25,9 +25,11 @@
 #include "tests/chatview/HtmlOracle.h"
 #include "tests/fuzz/FuzzChildRun.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/FakeDirectoryLookup.h"
 #include "tests/support/FakePictureDownloads.h"
 
 namespace {
+// Long enough that its rest is shown in parts.
 constexpr int kLongInputChars = 25000;
 
 // Pieces that make the interesting paths likely: tags, handlers, addresses, task numbers.
@@ -125,6 +127,21 @@ void receivedBody(const QString& body) {
     htmlToPlainSummary(html);
     FakePictureDownloads pictures; // never asked: the scan starts no download
     MsgShotImgDownload scan(pictures.queue, html, QStringLiteral("k"), nullptr, nullptr, 1);
+    // As the transcript shows it: the first page, then its rest a part at a time.
+    FakeDirectoryLookup names;
+    ActRecordInfo rec;
+    rec.id = QStringLiteral("k");
+    rec.isSendSucc = true;
+    rec.body = body;
+    MsgInformation msg;
+    recordToMsgInformation(names, rec, USER_CHAT_WIDGET, msg);
+    check(isSafeDisplayHtml(msg.displayHtml, &why), "unsafe first page", why);
+    for (int at = 0; msg.bodyRest && at < msg.bodyRest->size();) {
+        const int from = at;
+        const QString part = cutPageToDisplayHtml(msg.bodyRest->take(at, 4000, 2048), dl);
+        check(at > from, "a part of the rest did not move on", QString::number(from));
+        check(isSafeDisplayHtml(part, &why), "unsafe part of the rest", why);
+    }
 }
 // A long body through the received path and the editor's passes (a pasted body is anyone's too).
 void longBodyPasses(const QString& body) {
