@@ -14,6 +14,7 @@
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
 #include "web/ServiceAddress.h"
+#include "web/WebOrigin.h"
 
 namespace {
 AlonePageManager* g_alonePageManager = nullptr;
@@ -183,9 +184,11 @@ void AlonePageManager::showAboutWin() {
 }
 
 void AlonePageManager::showServiceTerms(const QString& url) {
-    // The dialog is for the service's own terms; another site's page goes to the desktop's
-    // browser, as every foreign page does.
-    if (!ServiceAddress::isService(url)) {
+    // The dialog is for the service's terms page alone; any other address goes to the desktop's
+    // browser, as every foreign page does: another site's, and the service's other addresses,
+    // which hand back what users uploaded. The page is one of ours, so its view lets no redirect
+    // or link lead elsewhere.
+    if (!ServiceAddress::isService(url) || !WebOrigin::isServiceTermsPage(QUrl(url))) {
         UrlOpener::openWebLink(url);
         return;
     }

@@ -22,18 +22,21 @@ bool isApiHost(const QUrl& url) {
     return ServiceAddress::sameOrigin(url, api) && url.userInfo().isEmpty();
 }
 
-// The service's pages that the client opens, compared with the path exactly as the request sends
-// it; every other path of the API host is content.
+// The page's path exactly as the request sends it.
+bool isPage(const QUrl& url, const QString& page) {
+    return !page.isEmpty() && QUrl(page).path(QUrl::FullyEncoded) == url.path(QUrl::FullyEncoded);
+}
+
+// The service's pages that the client opens; every other path of the API host is content.
 bool isServicePage(const QUrl& url) {
-    const QString sent = url.path(QUrl::FullyEncoded);
     const ApiUrls& u = apiUrls();
     for (const QString* page :
          {&u.postIndexPageUrl, &u.postDetailPageUrl, &u.documentCenterListPageUrl,
           &u.documentCenterLogsPageUrl, &u.regCompanyPageUrl, &u.passwordPageUrl, &u.adminIndexPageUrl,
           &u.reportIndexPageUrl, &u.reportDetailPageUrl, &u.kpiListPageUrl, &u.kpiUiPageUrl,
           &u.kpiModalUiPageUrl, &u.hrIndexPageUrl, &u.projectListPageUrl, &u.projectDetailPageUrl,
-          &u.financeIndexPageUrl, &u.crmIndexPageUrl, &u.dashboardPageUrl})
-        if (!page->isEmpty() && QUrl(*page).path(QUrl::FullyEncoded) == sent)
+          &u.financeIndexPageUrl, &u.crmIndexPageUrl, &u.dashboardPageUrl, &u.serviceTermsPageUrl})
+        if (isPage(url, *page))
             return true;
     return false;
 }
@@ -63,6 +66,10 @@ bool WebOrigin::isTrusted(const QUrl& url) {
     if (url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0)
         return true;
     return (isApiHost(url) && isServicePage(url)) || isOurFile(url);
+}
+
+bool WebOrigin::isServiceTermsPage(const QUrl& url) {
+    return url.isValid() && isApiHost(url) && isPage(url, apiUrls().serviceTermsPageUrl);
 }
 
 bool WebOrigin::isTrusted(const QWebFrame* frame) {
