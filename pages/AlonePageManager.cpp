@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "api/ApiUrls.h"
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
@@ -14,7 +15,6 @@
 #include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/WebViewDialog.h"
 #include "web/ServiceAddress.h"
-#include "web/WebOrigin.h"
 
 namespace {
 AlonePageManager* g_alonePageManager = nullptr;
@@ -188,7 +188,8 @@ void AlonePageManager::showServiceTerms(const QString& url) {
     // browser, as every foreign page does: another site's, and the service's other addresses,
     // which hand back what users uploaded. The page is one of ours, so its view lets no redirect
     // or link lead elsewhere.
-    if (!ServiceAddress::isService(url) || !WebOrigin::isServiceTermsPage(QUrl(url))) {
+    if (!ServiceAddress::isService(url) ||
+        !ServiceAddress::isPage(QUrl(url), apiUrls().serviceTermsPageUrl)) {
         UrlOpener::openWebLink(url);
         return;
     }

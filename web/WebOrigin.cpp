@@ -15,19 +15,8 @@
 namespace {
 QString g_programDirOverride;
 
-bool isApiHost(const QUrl& url) {
-    const QUrl api(getApiBaseUrl(0), QUrl::TolerantMode);
-    if (api.host().isEmpty() || url.host().isEmpty())
-        return false;
-    return ServiceAddress::sameOrigin(url, api) && url.userInfo().isEmpty();
-}
-
-// The page's path exactly as the request sends it.
-bool isPage(const QUrl& url, const QString& page) {
-    return !page.isEmpty() && QUrl(page).path(QUrl::FullyEncoded) == url.path(QUrl::FullyEncoded);
-}
-
-// The service's pages that the client opens; every other path of the API host is content.
+// The service's pages that the client opens, each by the exact rule of ServiceAddress::isPage;
+// every other address of the API host is content.
 bool isServicePage(const QUrl& url) {
     const ApiUrls& u = apiUrls();
     for (const QString* page :
@@ -36,7 +25,7 @@ bool isServicePage(const QUrl& url) {
           &u.reportIndexPageUrl, &u.reportDetailPageUrl, &u.kpiListPageUrl, &u.kpiUiPageUrl,
           &u.kpiModalUiPageUrl, &u.hrIndexPageUrl, &u.projectListPageUrl, &u.projectDetailPageUrl,
           &u.financeIndexPageUrl, &u.crmIndexPageUrl, &u.dashboardPageUrl, &u.serviceTermsPageUrl})
-        if (isPage(url, *page))
+        if (ServiceAddress::isPage(url, *page))
             return true;
     return false;
 }
@@ -65,11 +54,7 @@ bool WebOrigin::isTrusted(const QUrl& url) {
         return false;
     if (url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0)
         return true;
-    return (isApiHost(url) && isServicePage(url)) || isOurFile(url);
-}
-
-bool WebOrigin::isServiceTermsPage(const QUrl& url) {
-    return url.isValid() && isApiHost(url) && isPage(url, apiUrls().serviceTermsPageUrl);
+    return isServicePage(url) || isOurFile(url);
 }
 
 bool WebOrigin::isTrusted(const QWebFrame* frame) {

@@ -22,8 +22,6 @@ public:
     // host as the address wrote it. QUrl reads "2130706433" or "0x7f.1" as 127.0.0.1 where the
     // engine gives the document an origin of its own.
     static bool isTrusted(const QWebFrame* frame);
-    // The service's terms page by the same rule: the API host's origin and its exact path.
-    static bool isServiceTermsPage(const QUrl& url);
     // The real program folder, ending in "/"; tests may point it elsewhere (empty restores it).
     static QString programDir();
     static void setProgramDirForTest(const QString& dir);
