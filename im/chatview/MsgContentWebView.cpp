@@ -2,6 +2,8 @@
 
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
+#include "app/ImageTagScanner.h"
+#include "app/MediaCache.h"
 #include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 #include "im/chatview/MsgContentMenu.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -37,6 +40,10 @@ QString cssString(const QString& id) {
 
 // The stand-in of a block not drawn yet carries its number in this attribute.
 constexpr char kLazyAttribute[] = "lazyblock";
+// A picture waiting for its download carries the address of its cache file in this attribute.
+constexpr char kCacheAttribute[] = "cachefile";
+const QLatin1String kLoadingPicture("qrc:/public/loading.gif");
+const QLatin1String kErrorPicture("qrc:/public/imgerror.jpg");
 
 // A block whose first font family is not installed gets the default family throughout.
 QString withInstalledFont(const QString& html) {
@@ -107,6 +114,8 @@ MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* pa
     m_lazyTimer.setSingleShot(true);
     m_lazyTimer.setInterval(0);
     connect(&m_lazyTimer, &QTimer::timeout, this, &MsgContentWebView::drawLazyBlocks);
+    connect(&context.pictures, &MsgImageDownloadQueue::sigPictureDone, this,
+            [this](const QString&, const QString& localPath, bool) { showFetchedPicture(localPath); });
     load(QUrl(QStringLiteral("qrc:/msgtemplate/msghtmltemplate/template.html")));
 }
 
@@ -428,7 +437,7 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
     if (m_bodyFilter)
         m.displayHtml = m_bodyFilter(m.displayHtml);
     const LongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
-    m.displayHtml = parts.shown;
+    m.displayHtml = withCachedPictures(parts.shown);
     if (parts.rest.isEmpty()) {
         m_rests.remove(m.msgId);
     } else {
@@ -436,6 +445,52 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
         m_rests.insert(m.msgId, parts.rest);
     }
     return m;
+}
+
+QString MsgContentWebView::withCachedPictures(const QString& html) {
+    ImageTagScanner tags(html);
+    QString out;
+    int copied = 0; // what comes before is in out
+    for (int from = 0; tags.next(from); from = tags.position() + tags.length()) {
+        const QString src = tags.source();
+        if (!src.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+            continue;
+        const QString cache = imageCachePath(src);
+        const QString file = escapeHtml(localFileUrl(cache));
+        const int at = tags.position();
+        const int srcAt = tags.sourcePosition();
+        out += html.midRef(copied, at - copied);
+        if (QFileInfo::exists(cache)) {
+            out += html.midRef(at, srcAt - at);
+            out += file;
+        } else {
+            // After "<img": the file the download writes, then the rest up to the address.
+            out += html.midRef(at, 4);
+            out += QLatin1Char(' ') + QLatin1String(kCacheAttribute) + QLatin1String("=\"") + file +
+                   QLatin1String("\" ");
+            out += html.midRef(at + 4, srcAt - at - 4);
+            out += kLoadingPicture;
+        }
+        copied = srcAt + src.size();
+    }
+    if (copied == 0)
+        return html;
+    out += html.midRef(copied);
+    return out;
+}
+
+void MsgContentWebView::showFetchedPicture(const QString& localPath) {
+    const QString address = localFileUrl(localPath);
+    const QWebElementCollection waiting = page()->mainFrame()->findAllElements(
+        QLatin1String("img[") + QLatin1String(kCacheAttribute) + QLatin1String("=\"") + cssString(address) +
+        QLatin1String("\"]"));
+    if (waiting.count() == 0)
+        return;
+    const QString shown = QFileInfo::exists(localPath) ? address : QString(kErrorPicture);
+    for (QWebElement picture : waiting) {
+        picture.removeAttribute(QLatin1String(kCacheAttribute));
+        picture.setAttribute(QStringLiteral("src"), shown);
+    }
 }
 
 void MsgContentWebView::showRestOfMessage(const QString& msgId) {
@@ -447,7 +502,7 @@ void MsgContentWebView::showRestOfMessage(const QString& msgId) {
         return;
     // Where the control stands the shown part has closed every tag: the rest opens its own.
     const LongBody::Parts more = MsgLongBody::prepareMore(it.value());
-    QString html = more.shown;
+    QString html = withCachedPictures(more.shown);
     if (more.rest.isEmpty()) {
         m_rests.erase(it);
     } else {

@@ -119,6 +119,13 @@ private:
     // The message with its body filtered and, when long, cut; the rest waits in m_rests, by
     // message id.
     MsgInformation drawable(const MsgInformation& msg);
+    // HTML about to enter the page with each web picture pointed at its copy in the image cache:
+    // the page may load local media only. A picture not cached yet shows the loading picture and
+    // names its cache file in kCacheAttribute until its download ends.
+    static QString withCachedPictures(const QString& html);
+    // A picture's download ended: the drawn pictures waiting for its cache file show it (or the
+    // error picture when there is none).
+    void showFetchedPicture(const QString& localPath);
     QHash<QString, QString> m_rests;
     // Head addresses for stand-ins whose block was built before the head changed, by message id.
     QHash<QString, QString> m_lateHeads;
