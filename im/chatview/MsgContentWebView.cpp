@@ -1,6 +1,7 @@
 #include "im/chatview/MsgContentWebView.h"
 
 #include "app/CommonUtils.h"
+#include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
 #include "app/ImageTagScanner.h"
 #include "app/MediaCache.h"
@@ -67,7 +68,8 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* parent) : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* parent)
+    : QWebView(parent), m_directory(context.directory) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -432,6 +434,12 @@ void MsgContentWebView::wheelEvent(QWheelEvent* event) {
 
 MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
     MsgInformation m = msg;
+    // A record made before its sender's picture was known (kept for a page not made yet, or read
+    // early) would show a text head beside the picture of newer ones.
+    DirectoryItem sender;
+    if (m.chatType != APP_CHAT_WIDGET && !m.senderId.isEmpty() && m_directory.getUser(m.senderId, &sender) &&
+        !sender.headImage.isEmpty() && !isDefaultPersonHeadImage(sender.headImage))
+        m.headImage = sender.headImage;
     if (m.msgType == MSG_VOICE)
         return m;
     if (m_bodyFilter)

@@ -24,6 +24,7 @@
 #include <functional>
 
 struct MsgInformation;
+class DirectoryLookup;
 class MsgContentMenu;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
@@ -116,8 +117,8 @@ private:
     // The head image of the bubble layouts carries mntag; only its address changes.
     static void setHeadAddress(const QWebElement& block, const QString& address);
     QWebElement body() const;
-    // The message with its body filtered and, when long, cut; the rest waits in m_rests, by
-    // message id.
+    // The message with its body filtered and, when long, cut (the rest waits in m_rests, by
+    // message id), and with the head picture its sender has now.
     MsgInformation drawable(const MsgInformation& msg);
     // HTML about to enter the page with each web picture pointed at its copy in the image cache:
     // the page may load local media only. A picture not cached yet shows the loading picture and
@@ -126,6 +127,8 @@ private:
     // A picture's download ended: the drawn pictures waiting for its cache file show it (or the
     // error picture when there is none).
     void showFetchedPicture(const QString& localPath);
+    // Where the senders' present head pictures are read when a block is built.
+    DirectoryLookup& m_directory;
     QHash<QString, QString> m_rests;
     // Head addresses for stand-ins whose block was built before the head changed, by message id.
     QHash<QString, QString> m_lateHeads;

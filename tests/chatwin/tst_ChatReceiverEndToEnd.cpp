@@ -5,10 +5,14 @@
 // page ever asking for a web address. Twice: with the conversation open when the message comes,
 // its picture's download held back until the message is drawn; and with no chat window at
 // arrival, the conversation first drawn once the download has ended.
+#include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
+#include "contacts/Im_UserItem.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgHtmlBlocks.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
@@ -24,6 +28,7 @@
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "transfer/Downloader.h"
 #include "workplace/Workplace.h"
 
 #include <QBuffer>
@@ -373,6 +378,53 @@ private slots:
         const QWebElement block = blockOf(page, id);
         QVERIFY2(shown, qPrintable(block.toOuterXml().left(3000)));
         QVERIFY2(watch.refused.isEmpty(), qPrintable(watch.refused.join(QLatin1Char('\n'))));
+    }
+
+    // One person, one head: a message of his kept for its page before his picture was known
+    // shows the picture once it is, as his older and newer messages do.
+    void oneHeadForHimInOldAndNewBubbles() {
+        Im_UserItem* him = Im_UserListManager::instance()->getUserItem(m_zhangwei);
+        QVERIFY(him);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(him->headImage()).isFile(), 10000);
+        const QString picture = him->headImage();
+        QVERIFY(demoOpenChat(USER_CHAT_WIDGET, m_wangfang, 20000));
+        demoChatForm()->closeItem(USER_CHAT_WIDGET, m_zhangwei);
+        QTRY_VERIFY_WITH_TIMEOUT(!entryOf(m_zhangwei), 5000);
+        const auto waits = [this](const QString& id) {
+            const MsgChatEntry* e = entryOf(m_zhangwei);
+            for (const auto& w : e ? e->waiting : decltype(e->waiting)())
+                if (w.second.msgId == id)
+                    return true;
+            return false;
+        };
+
+        // His picture is not known yet when his message comes.
+        him->setHeadImage(defaultManHead());
+        const QString before = m_service.msg()->postChat(m_zhangwei, m_lina, 10001,
+                                                         textBody(QStringLiteral("头像之前")).toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(waits(before), 10000);
+        DownloadRsp arrived;
+        arrived.isSucceed = true;
+        arrived.savePath = picture;
+        emit Downloader::instance()->userHeadicoDlFinish(m_zhangwei, arrived);
+        QCOMPARE(him->headImage(), picture);
+        const QString after = m_service.msg()->postChat(m_zhangwei, m_lina, 10001,
+                                                        textBody(QStringLiteral("头像之后")).toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(waits(after), 10000);
+
+        MsgChatBaseControl* page = demoOpenChat(USER_CHAT_WIDGET, m_zhangwei, 20000);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!blockOf(page, before).isNull() && !blockOf(page, after).isNull() &&
+                                     page->contentWidget()->webView()->lazyBlockCount() == 0,
+                                 10000);
+        MsgInformation his;
+        his.senderName = him->name();
+        his.headImage = picture;
+        QSet<QString> heads;
+        for (const QWebElement& head : page->contentWidget()->webView()->page()->mainFrame()->findAllElements(
+                 QStringLiteral("img.fl[mntag]")))
+            heads << head.attribute(QStringLiteral("src"));
+        QCOMPARE(heads, QSet<QString>{MsgHtmlBlocks::headAddress(his)});
     }
 };
 
