@@ -3,8 +3,9 @@
 // message then sent through the messaging server), in private and in the demo group. For every
 // kind he can send, her transcript shows it: a picture loaded from her image cache, without the
 // page ever asking for a web address. Twice: with the conversation open when the message comes,
-// its picture's download held back until the message is drawn; and with no chat window at
-// arrival, the conversation first drawn once the download has ended.
+// its picture's download held back until the message is drawn; and with another conversation in
+// view and none for this one, its page first made and drawn once the download has ended. And one
+// head for him in old and new bubbles.
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "contacts/Im_UserItem.h"
@@ -25,7 +26,6 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoClient.h"
-#include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "transfer/Downloader.h"
@@ -299,7 +299,7 @@ private slots:
         const QString chatId = group ? DemoChatApi::groupId() : m_zhangwei;
         const Sent sent = compose(kind);
         QVERIFY(!sent.body.isEmpty());
-        if (!sent.scheme.isEmpty() && sent.scheme == QLatin1String("file"))
+        if (sent.scheme == QLatin1String("file"))
             QVERIFY2(sent.picture.startsWith(QLatin1String("http")), qPrintable(sent.picture));
         RefusalWatch watch;
         MsgChatManager* chats = MsgChatManager::instance();
