@@ -103,6 +103,8 @@ QByteArray pictureBytes(const char* format, QColor tint) {
 struct RefusalWatch {
     QStringList refused;
     QList<QPointer<MsgPageNetworkAccess>> watched;
+    // The connections end with the watch.
+    QObject connections;
     void look() {
         MsgCarrierForm* form = demoChatForm();
         if (!form)
@@ -112,7 +114,7 @@ struct RefusalWatch {
             if (watched.contains(n))
                 continue;
             watched << n;
-            QObject::connect(n, &MsgPageNetworkAccess::sigRefused,
+            QObject::connect(n, &MsgPageNetworkAccess::sigRefused, &connections,
                              [this](const QUrl& url) { refused << url.toString(); });
         }
     }
@@ -268,6 +270,33 @@ private slots:
         QTest::qWait(200);
         m_main = nullptr;
         m_workplace.reset();
+    }
+
+    // The demo's history names pictures of the service: once fetched, each shows from the cache.
+    void historyPicturesAreShown_data() {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("private") << false;
+        QTest::newRow("group") << true;
+    }
+    void historyPicturesAreShown() {
+        QFETCH(bool, group);
+        MsgChatBaseControl* page = demoOpenChat(group ? GROUP_CHAT_WIDGET : USER_CHAT_WIDGET,
+                                                group ? DemoChatApi::groupId() : m_zhangwei, 20000);
+        QVERIFY(page);
+        RefusalWatch watch;
+        watch.look();
+        QWebFrame* frame = page->contentWidget()->webView()->page()->mainFrame();
+        const auto pictures = [frame] { return frame->findAllElements(QStringLiteral("img[ondblclick]")); };
+        QTRY_VERIFY_WITH_TIMEOUT(pictures().count() > 0, 10000);
+        QVERIFY(demoWaitFor(
+            [&] {
+                for (const QWebElement& p : pictures())
+                    if (!loadedFrom(p, QStringLiteral("file")))
+                        return false;
+                return true;
+            },
+            15000));
+        QVERIFY2(watch.refused.isEmpty(), qPrintable(watch.refused.join(QLatin1Char('\n'))));
     }
 
     // Whatever a row held back goes on.
