@@ -18,6 +18,8 @@ public:
     QString tag() const { return m_text.mid(m_at, m_end - m_at); }
     // The text between the quotes of the tag's first src="…".
     QString source() const { return m_text.mid(m_srcAt, m_srcEnd - m_srcAt); }
+    // Where that text starts in the scanned text.
+    int sourcePosition() const { return m_srcAt; }
 
 private:
     // The first position at or after a query meeting a condition, remembered: the next query at

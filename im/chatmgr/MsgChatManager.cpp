@@ -560,6 +560,8 @@ void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo) {
     download->start();
 }
 
+// The rewritten HTML is not needed: the transcripts hear from the picture queue when a picture
+// is in the image cache, and draw cached pictures from there.
 void MsgChatManager::imgDownloadFinished(const QString& key, const QString&, void* context) {
     if (context)
         static_cast<MsgChatManager*>(context)->removeImgDownload(key);

@@ -3,7 +3,10 @@
 #include "app/ChatBodyRest.h"
 #include "app/ChatMessageHtml.h"
 #include "app/CommonUtils.h"
+#include "app/DirectoryLookup.h"
 #include "app/FileLogger.h"
+#include "app/ImageTagScanner.h"
+#include "app/MediaCache.h"
 #include "app/MsgRecords.h"
 #include "app/SafeHtml.h"
 #include "im/chatview/MsgContentMenu.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -39,6 +43,10 @@ QString cssString(const QString& id) {
 
 // The stand-in of a block not drawn yet carries its number in this attribute.
 constexpr char kLazyAttribute[] = "lazyblock";
+// A picture waiting for its download carries the address of its cache file in this attribute.
+constexpr char kCacheAttribute[] = "cachefile";
+const QLatin1String kLoadingPicture("qrc:/public/loading.gif");
+const QLatin1String kErrorPicture("qrc:/public/imgerror.jpg");
 
 // A block whose first font family is not installed gets the default family throughout.
 QString withInstalledFont(const QString& html) {
@@ -71,7 +79,8 @@ void logLine(const char* text) {
 
 } // namespace
 
-MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* parent) : QWebView(parent) {
+MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* parent)
+    : QWebView(parent), m_directory(context.directory) {
     setObjectName(QStringLiteral("MsgContentWebView"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     setAcceptDrops(false);
@@ -118,6 +127,8 @@ MsgContentWebView::MsgContentWebView(const ChatViewContext& context, QWidget* pa
     m_lazyTimer.setSingleShot(true);
     m_lazyTimer.setInterval(0);
     connect(&m_lazyTimer, &QTimer::timeout, this, &MsgContentWebView::drawLazyBlocks);
+    connect(&context.pictures, &MsgImageDownloadQueue::sigPictureDone, this,
+            [this](const QString&, const QString& localPath, bool) { showFetchedPicture(localPath); });
     load(QUrl(QStringLiteral("qrc:/msgtemplate/msghtmltemplate/template.html")));
 }
 
@@ -439,12 +450,18 @@ void MsgContentWebView::wheelEvent(QWheelEvent* event) {
 
 MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
     MsgInformation m = msg;
+    // A record made before its sender's picture was known (kept for a page not made yet, or read
+    // early) would show a text head beside the picture of newer ones.
+    DirectoryItem sender;
+    if (m.chatType != APP_CHAT_WIDGET && !m.senderId.isEmpty() && m_directory.getUser(m.senderId, &sender) &&
+        !sender.headImage.isEmpty() && !isDefaultPersonHeadImage(sender.headImage))
+        m.headImage = sender.headImage;
     if (m.msgType == MSG_VOICE)
         return m;
     if (m_bodyFilter)
         m.displayHtml = m_bodyFilter(m.displayHtml);
     const LongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
-    m.displayHtml = parts.shown;
+    m.displayHtml = withCachedPictures(parts.shown);
     if (parts.rest.isEmpty() && !m.bodyRest) {
         m_rests.remove(m.msgId);
     } else {
@@ -454,6 +471,52 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg) {
     // The block is built from what it shows: the rest stays with the view.
     m.bodyRest.reset();
     return m;
+}
+
+QString MsgContentWebView::withCachedPictures(const QString& html) {
+    ImageTagScanner tags(html);
+    QString out;
+    int copied = 0; // what comes before is in out
+    for (int from = 0; tags.next(from); from = tags.position() + tags.length()) {
+        const QString src = tags.source();
+        if (!src.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+            continue;
+        const QString cache = imageCachePath(src);
+        const QString file = escapeHtml(localFileUrl(cache));
+        const int at = tags.position();
+        const int srcAt = tags.sourcePosition();
+        out += html.midRef(copied, at - copied);
+        if (QFileInfo::exists(cache)) {
+            out += html.midRef(at, srcAt - at);
+            out += file;
+        } else {
+            // After "<img": the file the download writes, then the rest up to the address.
+            out += html.midRef(at, 4);
+            out += QLatin1Char(' ') + QLatin1String(kCacheAttribute) + QLatin1String("=\"") + file +
+                   QLatin1String("\" ");
+            out += html.midRef(at + 4, srcAt - at - 4);
+            out += kLoadingPicture;
+        }
+        copied = srcAt + src.size();
+    }
+    if (copied == 0)
+        return html;
+    out += html.midRef(copied);
+    return out;
+}
+
+void MsgContentWebView::showFetchedPicture(const QString& localPath) {
+    const QString address = localFileUrl(localPath);
+    const QWebElementCollection waiting = page()->mainFrame()->findAllElements(
+        QLatin1String("img[") + QLatin1String(kCacheAttribute) + QLatin1String("=\"") + cssString(address) +
+        QLatin1String("\"]"));
+    if (waiting.count() == 0)
+        return;
+    const QString shown = QFileInfo::exists(localPath) ? address : QString(kErrorPicture);
+    for (QWebElement picture : waiting) {
+        picture.removeAttribute(QLatin1String(kCacheAttribute));
+        picture.setAttribute(QStringLiteral("src"), shown);
+    }
 }
 
 void MsgContentWebView::showRestOfMessage(const QString& msgId) {
@@ -482,7 +545,7 @@ void MsgContentWebView::showRestOfMessage(const QString& msgId) {
         part += html;
     }
     const LongBody::Parts more = MsgLongBody::prepareMore(part);
-    QString html = more.shown;
+    QString html = withCachedPictures(more.shown);
     rest.decorated = more.rest;
     if (rest.decorated.isEmpty() && (!rest.body || rest.at >= rest.body->size()))
         m_rests.erase(it);

@@ -26,6 +26,7 @@
 
 struct MsgInformation;
 class ChatBodyRest;
+class DirectoryLookup;
 class MsgContentMenu;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
@@ -118,8 +119,8 @@ private:
     // The head image of the bubble layouts carries mntag; only its address changes.
     static void setHeadAddress(const QWebElement& block, const QString& address);
     QWebElement body() const;
-    // The message with its body filtered and, when long, cut; the rest waits in m_rests, by
-    // message id.
+    // The message with its body filtered and, when long, cut (the rest waits in m_rests, by
+    // message id), and with the head picture its sender has now.
     MsgInformation drawable(const MsgInformation& msg);
     // What a long message shows at the next click: the decorated part cut off its last shown
     // part, then its body's kept cut from `at` on, decorated a part at a time.
@@ -129,6 +130,15 @@ private:
         int at = 0;
     };
     QHash<QString, HiddenRest> m_rests;
+    // HTML about to enter the page with each web picture pointed at its copy in the image cache:
+    // the page may load local media only. A picture not cached yet shows the loading picture and
+    // names its cache file in kCacheAttribute until its download ends.
+    static QString withCachedPictures(const QString& html);
+    // A picture's download ended: the drawn pictures waiting for its cache file show it (or the
+    // error picture when there is none).
+    void showFetchedPicture(const QString& localPath);
+    // Where the senders' present head pictures are read when a block is built.
+    DirectoryLookup& m_directory;
     // Head addresses for stand-ins whose block was built before the head changed, by message id.
     QHash<QString, QString> m_lateHeads;
     std::function<QString(const QString&)> m_bodyFilter;

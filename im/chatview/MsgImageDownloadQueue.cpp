@@ -127,6 +127,9 @@ void MsgImageDownloadQueue::finished(const QString& url, const QString& localPat
         m_runningPerHost.remove(d.host);
     QPointer<MsgImageDownloadQueue> self(this);
     // Told after the bookkeeping: a waiter may add or cancel requests from its callback.
+    emit sigPictureDone(d.url, d.localPath, ok);
+    if (!self)
+        return;
     for (const auto& w : d.waiters) {
         if (w.second)
             w.second(ok);

@@ -41,6 +41,11 @@ public:
     static int removeLeftovers(const QString& folder, qint64 idleMs);
     int waitingCount() const;
 
+signals:
+    // A download ended, whoever asked for it: the views that show pictures of `url` while it
+    // runs look at `localPath` now.
+    void sigPictureDone(const QString& url, const QString& localPath, bool ok);
+
 private:
     struct Download {
         QString url;

@@ -109,15 +109,16 @@ private slots:
                 "\"tm\":%1}*%2")
                 .arg(QDateTime::currentMSecsSinceEpoch())
                 .arg(html);
-        QVERIFY(!m_service.msg()->postChat(zhangwei, lina, 10001, body.toUtf8()).isEmpty());
+        const QString id = m_service.msg()->postChat(zhangwei, lina, 10001, body.toUtf8());
+        QVERIFY(!id.isEmpty());
 
         MsgChatBaseControl* page = demoOpenChat(USER_CHAT_WIDGET, zhangwei, 20000);
         QVERIFY(page);
         QWebFrame* frame = page->contentWidget()->webView()->page()->mainFrame();
         // The message is drawn with its pictures while they are still being fetched: its first
         // part at once, the rest when the reader asks for it.
-        const auto drawn = [frame] {
-            return frame->findAllElements(QStringLiteral("img[src*='/slow/']")).count();
+        const auto drawn = [frame, id] {
+            return frame->findAllElements(QStringLiteral("div[id=\"%1\"] img[ondblclick]").arg(id)).count();
         };
         QVERIFY2(demoWaitFor(
                      [&] {

@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "app/ChatMessageHtml.h"
+#include "app/CommonHelpers.h"
+#include "app/MediaCache.h"
 #include "app/MsgRecords.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -15,9 +17,12 @@
 #include "im/chatview/MsgScriptNotifyManager.h"
 #include "tests/support/FakeChatMenuOps.h"
 #include "tests/support/FakeDirectoryLookup.h"
+#include "tests/support/FakePictureDownloads.h"
 #include "tests/support/TestStores.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QImage>
 #include <QTcpServer>
 #include <QWebFrame>
 #include <QWebPage>
@@ -447,6 +452,72 @@ private slots:
         QCOMPARE(windows.smsPrompts, 0);
         QVERIFY(windows.readers.isEmpty());
         QVERIFY(m_rec.opened.isEmpty());
+    }
+
+    // A received picture is drawn before its download ends, and the page may not fetch it: it
+    // shows the picture from the image cache once the download ends, whether its block was drawn
+    // at once or waited as a stand-in, and the error picture when the download fails. Drawn after
+    // the download, it is the cached file from the start.
+    void pictureShownFromTheCacheWhenItsDownloadEnds_data() {
+        QTest::addColumn<bool>("lazy");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("cachedFirst");
+        QTest::newRow("drawn, then downloaded") << false << true << false;
+        QTest::newRow("a stand-in, then downloaded") << true << true << false;
+        QTest::newRow("drawn, download failed") << false << false << false;
+        QTest::newRow("downloaded, then drawn") << false << true << true;
+        QTest::newRow("downloaded, then drawn as a stand-in") << true << true << true;
+    }
+    void pictureShownFromTheCacheWhenItsDownloadEnds() {
+        QFETCH(bool, lazy);
+        QFETCH(bool, ok);
+        QFETCH(bool, cachedFirst);
+        FakePictureDownloads downloads;
+        MsgContentWebView view({WebViewDeps{}, m_names, downloads.queue, m_stores, nullptr});
+        QVERIFY(loaded(view));
+        view.setLazyBatchMs(0);
+        QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
+        const QString url =
+            "http://127.0.0.1:9/pictures/" + QString::number(qHash(QTest::currentDataTag())) + ".png";
+        const QString cache = imageCachePath(url);
+        QFile::remove(cache);
+        QVERIFY(QDir().mkpath(QFileInfo(cache).absolutePath()));
+        const auto download = [&] {
+            downloads.queue.add(url, cache, {});
+            QCOMPARE(downloads.requests.size(), 1);
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            if (ok)
+                QVERIFY(picture.save(cache, "PNG"));
+            downloads.requests.first().done(ok);
+        };
+        MsgInformation m = scripted("b1");
+        m.headImage = defaultManHead();
+        bool needDownload = false;
+        m.displayHtml = imagesToDisplayHtml("看图<img src=\"" + url + "\">", needDownload);
+        QVERIFY(needDownload);
+        if (cachedFirst)
+            download();
+        if (lazy)
+            view.beginLazyBlocks();
+        view.appendPeerBubbleMsg(m, opt(1));
+        if (lazy)
+            view.endLazyBlocks();
+        QTRY_COMPARE(view.lazyBlockCount(), 0);
+        const auto picture = [&view] {
+            return view.page()->mainFrame()->findFirstElement("div[id=\"b1\"] img[ondblclick]");
+        };
+        QVERIFY(!picture().isNull());
+        if (!cachedFirst) {
+            QTest::qWait(50);
+            QVERIFY(!picture().attribute("src").startsWith("file:"));
+            download();
+        }
+        const QString shown = ok ? localFileUrl(cache) : QString("qrc:/public/imgerror.jpg");
+        QCOMPARE(picture().attribute("src"), shown);
+        QTRY_VERIFY(picture().evaluateJavaScript("this.complete && this.naturalWidth > 0").toBool());
+        QCOMPARE(refused.count(), 0);
+        QFile::remove(cache);
     }
 
     // Whatever reaches the page, it never connects anywhere: a listening local server sees nothing.

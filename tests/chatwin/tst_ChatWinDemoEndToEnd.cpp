@@ -377,6 +377,32 @@ private slots:
         recent->hide();
     }
 
+    // Below its rows the list panel shows the window's sheet: the panel's #EEEBEB up to its
+    // 1-pixel #E1E1E1 right border, through the transparent stack and list.
+    void listPanelShowsTheSheetBelowItsRows() {
+        MsgCarrierForm* f = demoChatForm();
+        QVERIFY(open(USER_CHAT_WIDGET, m_zhangwei));
+        f->showNormal();
+        f->raise();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto* panel = f->findChild<QFrame*>(QStringLiteral("left_style_frame"));
+        const QList<Im_LatelyListView*> lists = f->findChildren<Im_LatelyListView*>();
+        QVERIFY(panel && lists.size() == 1 && lists.first()->isVisible());
+        Im_LatelyListView* list = lists.first();
+        const int rows = list->model()->rowCount();
+        QVERIFY(rows > 0);
+        const int below = list->visualRect(list->model()->index(rows - 1, 0)).bottom() + 6;
+        QVERIFY2(below < list->viewport()->height() - 2, "the rows fill the list");
+        QTest::qWait(100);
+        const QImage shot = panel->grab().toImage();
+        const QPoint at = list->viewport()->mapTo(panel, QPoint(list->viewport()->width() / 2, below));
+        const auto colour = [&shot](int x, int y) { return QColor(shot.pixel(x, y)).name(); };
+        QCOMPARE(colour(at.x(), at.y()), QStringLiteral("#eeebeb"));
+        QCOMPARE(colour(2, at.y()), QStringLiteral("#eeebeb"));
+        QCOMPARE(colour(panel->width() - 2, at.y()), QStringLiteral("#eeebeb"));
+        QCOMPARE(colour(panel->width() - 1, at.y()), QStringLiteral("#e1e1e1"));
+    }
+
     void detailPageOfTheColleague() {
         MsgCarrierForm* f = demoChatForm();
         emit Qv_PublicSignal::instance()->sigImChatObjInfo(m_zhangwei, IM_UNIT_PERSON);

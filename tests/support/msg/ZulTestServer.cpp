@@ -559,12 +559,12 @@ void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req) {
 }
 
 QString ZulTestServer::storeChat(const QString& from, const QString& to, int sessionType,
-                                 const QByteArray& content) {
+                                 const QByteArray& content, int msgType) {
     Chat chat;
     chat.from = from;
     chat.to = to;
     chat.sessionType = sessionType;
-    chat.msgType = 1;
+    chat.msgType = msgType;
     chat.content = content;
     chat.clientMsgId = QStringLiteral("seed-%1").arg(m_serverMsg + 1);
     chat.serverMsgId = QStringLiteral("srv-%1").arg(++m_serverMsg);
@@ -574,7 +574,7 @@ QString ZulTestServer::storeChat(const QString& from, const QString& to, int ses
 }
 
 QString ZulTestServer::postChat(const QString& from, const QString& to, int sessionType,
-                                const QByteArray& content) {
+                                const QByteArray& content, int msgType) {
     QStringList receivers;
     if (sessionType == 10001) {
         receivers << to;
@@ -586,7 +586,7 @@ QString ZulTestServer::postChat(const QString& from, const QString& to, int sess
             if (m != from)
                 receivers << m;
     }
-    const QString id = storeChat(from, to, sessionType, content);
+    const QString id = storeChat(from, to, sessionType, content, msgType);
     const Chat& chat = m_chats.last();
     const QString conversation = sessionType == 10001 ? from : to;
     for (const QString& rcv : receivers) {

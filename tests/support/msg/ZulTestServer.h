@@ -127,11 +127,14 @@ public:
     QList<Chat> chats() const { return m_chats; }
     // A chat kept as if relayed while its receivers were away (no notice goes out); returns its
     // server message id.
-    QString storeChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
+    QString storeChat(const QString& from, const QString& to, int sessionType, const QByteArray& content,
+                      int msgType = 1);
     // A chat written by `from` without a connection of its own (a scripted account): kept like a
     // relayed one, counted unread and announced to every online receiver; returns its server id,
     // empty when `from` may not write to `to`.
-    QString postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
+    // `msgType` as a client's send gives it (1 text, 2 voice, 5 file).
+    QString postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content,
+                     int msgType = 1);
     // `reader` (a scripted account) reads a conversation up to `version`, as its client's read
     // mark would: recorded as received on connection 0; the writer of a private chat hears it
     // (the read notice and the receiver-read push), the other members of a group the
