@@ -134,6 +134,10 @@ class tst_ChatWinDemoPeers : public QObject {
     // Waits until the read mark of lina's message `text` on `page` says `mark`; how long after
     // the service heard the last read mark it did, or -1.
     qint64 markShownAfterRead(MsgChatBaseControl* page, const QString& text, const QString& mark) {
+        // The reader's client may take long to open the conversation on a loaded host; the bound
+        // is on what follows the service hearing the read, not on that.
+        if (!demoWaitFor([&] { return m_sinceRead.isValid(); }, 30000))
+            return -1;
         if (!demoWaitFor([&] { return markOf(page, m_lina, text) == mark; }, 5000))
             return -1;
         return m_sinceRead.isValid() ? m_sinceRead.elapsed() : -1;
