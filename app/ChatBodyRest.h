@@ -47,6 +47,16 @@ public:
     static int pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more = false);
 
 private:
+    // pageEnd() as a scan that goes on where it stopped when the cut it reads grows.
+    struct PageScan {
+        int at = 0;
+        int text = 0;
+        int tagCount = 0;
+        int over = 0; // units past the page's share, inside a word
+        bool lookedForLine = false;
+        bool wordBefore = false;
+        int end(const QString& cut, int chars, int tags, int lineSlack, bool more);
+    };
     void pack(QStringView cut) const;
     // Packs the cut of a rest made when first read.
     void made() const;
