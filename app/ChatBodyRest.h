@@ -2,7 +2,8 @@
 // The cut of a long text message past its first page, as the chat keeps it: undecorated (links,
 // task numbers and emoticons are made a page at a time, when the page is shown) and packed in
 // blocks. Decorated whole, a body of task numbers was 27 times its length, and every copy of the
-// message kept that. Immutable once made; copies of a message share it.
+// message kept that. Copies of a message share it; what it reads does not change once made (a
+// rest made from its body is cut and packed when it is first read).
 
 #include "app/LongBody.h"
 
