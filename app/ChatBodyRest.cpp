@@ -76,8 +76,12 @@ QString ChatBodyRest::take(int& from, int chars, int tags) const {
         from = m_size; // a block that did not unpack: nothing after it can be read either
         return QString();
     }
+    // Scanned once: a page of many blocks (a rest of line ends read for its text) is read on
+    // where the scan stopped, not from its start again.
+    PageScan scan;
+    scan.at = from - base;
     int end;
-    while ((end = pageEnd(text, from - base, chars, tags, kLineSlack, b + 1 < m_blocks.size())) < 0)
+    while ((end = scan.end(text, chars, tags, kLineSlack, b + 1 < m_blocks.size())) < 0)
         text += m_blocks.at(++b).text();
     const QString page = text.mid(from - base, end - (from - base));
     from = base + end;
@@ -85,45 +89,47 @@ QString ChatBodyRest::take(int& from, int chars, int tags) const {
 }
 
 int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more) {
+    PageScan scan;
+    scan.at = from;
+    return scan.end(cut, chars, tags, lineSlack, more);
+}
+
+int ChatBodyRest::PageScan::end(const QString& cut, int chars, int tags, int lineSlack, bool more) {
     const int n = cut.size();
-    int text = 0;
-    int tagCount = 0;
-    int over = 0;
-    int full = -1; // where the page had its share, once it looked for a line end
-    bool wordBefore = false;
-    for (int i = from; i < n;) {
-        const QChar c = cut.at(i);
+    while (at < n) {
+        const QChar c = cut.at(at);
         int len = 1;
         bool tag = false;
         if (c == QLatin1Char('<')) {
-            const int close = cut.indexOf(QLatin1Char('>'), i);
+            const int close = cut.indexOf(QLatin1Char('>'), at);
             if (close < 0)
                 return more ? -1 : n;
-            len = close - i + 1;
+            len = close - at + 1;
             tag = true;
         } else if (c == QLatin1Char('&')) {
-            len = qMax(1, htmlEntityLength(cut, i));
+            len = qMax(1, htmlEntityLength(cut, at));
             // The entity may go on in the next block.
-            if (len == 1 && more && n - i < 40)
+            if (len == 1 && more && n - at < 40)
                 return -1;
         } else if (c.isHighSurrogate()) {
-            if (i + 1 >= n && more)
+            if (at + 1 >= n && more)
                 return -1;
-            len = i + 1 < n ? 2 : 1;
+            len = at + 1 < n ? 2 : 1;
         }
         const bool word = !tag && (c == QLatin1Char('&') || inToken(c));
-        if ((text >= chars || tagCount >= tags) && full < 0 && lineSlack > 0) {
+        const bool full = text >= chars || tagCount >= tags;
+        if (full && !lookedForLine && lineSlack > 0) {
             // A page that ends where a line does reads on as the text does.
-            full = i;
-            const int br = int(QStringView(cut).mid(i, lineSlack + 4).indexOf(QLatin1String("<br>")));
+            const int br = int(QStringView(cut).mid(at, lineSlack + 4).indexOf(QLatin1String("<br>")));
             if (br >= 0)
-                return i + br;
-            if (more && n - i <= lineSlack)
+                return at + br;
+            if (more && n - at <= lineSlack)
                 return -1;
+            lookedForLine = true;
         }
-        if (text >= chars || tagCount >= tags) {
+        if (full) {
             if (tag || !wordBefore || !word || over >= kLongestToken)
-                return i;
+                return at;
             ++over;
         }
         // A pair counts two, as the transcript's cut counts it.
@@ -132,7 +138,7 @@ int ChatBodyRest::pageEnd(const QString& cut, int from, int chars, int tags, int
         else
             text += c == QLatin1Char('&') ? 1 : len;
         wordBefore = word;
-        i += len;
+        at += len;
     }
     return more ? -1 : n;
 }

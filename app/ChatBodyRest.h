@@ -2,7 +2,8 @@
 // The cut of a long text message past its first page, as the chat keeps it: undecorated (links,
 // task numbers and emoticons are made a page at a time, when the page is shown) and packed in
 // blocks. Decorated whole, a body of task numbers was 27 times its length, and every copy of the
-// message kept that. Immutable once made; copies of a message share it.
+// message kept that. Copies of a message share it; what it reads does not change once made (a
+// rest made from its body is cut and packed when it is first read).
 
 #include "app/LongBody.h"
 
@@ -47,6 +48,16 @@ public:
     static int pageEnd(const QString& cut, int from, int chars, int tags, int lineSlack, bool more = false);
 
 private:
+    // pageEnd() as a scan that goes on where it stopped when the cut it reads grows.
+    struct PageScan {
+        int at = 0;
+        int text = 0;
+        int tagCount = 0;
+        int over = 0; // units past the page's share, inside a word
+        bool lookedForLine = false;
+        bool wordBefore = false;
+        int end(const QString& cut, int chars, int tags, int lineSlack, bool more);
+    };
     void pack(QStringView cut) const;
     // Packs the cut of a rest made when first read.
     void made() const;

@@ -255,6 +255,12 @@ void messageBodyToFirstPage(const QString& body, QString& html, std::shared_ptr<
     restPictures = uncachedPictures(cut.mid(end), needDownload);
 }
 
+QString messageBodyToCut(const QString& body, MsgFontInfo& font, int most) {
+    const QString content = contentOf(body, font);
+    const int prefix = content.size() > most ? certainPrefix(content, most) : 0;
+    return cutOf(prefix > 0 ? content.left(prefix) : content);
+}
+
 QString cutPageToDisplayHtml(const QString& page, bool& needDownload) {
     return imagesToDisplayHtml(faceImagesToResources(page), needDownload);
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 class ChatBodyRest;
@@ -38,6 +39,9 @@ void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bo
 // body) and, in `restPictures`, the rest's web pictures not cached yet, as picture tags.
 void messageBodyToFirstPage(const QString& body, QString& html, std::shared_ptr<const ChatBodyRest>& rest,
                             QString& restPictures, MsgFontInfo& font, bool& needDownload);
+// A text body's cut, before it is decorated: escaped text, "<br>" and picture tags as sent. Of
+// its first `most` units where the cut of them is the first part of the cut of the whole.
+QString messageBodyToCut(const QString& body, MsgFontInfo& font, int most = std::numeric_limits<int>::max());
 // A page of a text body's cut (ChatBodyRest::take()) to display HTML.
 QString cutPageToDisplayHtml(const QString& page, bool& needDownload);
 // The display HTML of the whole message, its rest decorated too: for a copy or an export.

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
+
 QString messageSummaryText(DirectoryLookup& hub, UserChatWidgetType kind, UserChatMsgType type,
                            const QString& senderId, const QString& body, const QString& chatObjId,
                            bool full) {
@@ -28,9 +30,25 @@ QString messageSummaryText(DirectoryLookup& hub, UserChatWidgetType kind, UserCh
         QString html;
         MsgFontInfo font;
         bool ignored = false;
-        messageBodyToHtml(body, html, font, ignored);
         // The display HTML keeps the body's text as entities; the summary escapes once, below.
-        text += decodeHtmlEntities(htmlToPlainSummary(html));
+        if (full) {
+            messageBodyToHtml(body, html, font, ignored);
+            text += decodeHtmlEntities(htmlToPlainSummary(html));
+        } else {
+            // A line of 40 characters needs the first page, and of the rest only as much as it
+            // takes: decorated whole, a long body held the GUI thread at every arrival.
+            std::shared_ptr<const ChatBodyRest> rest;
+            QString restPictures;
+            messageBodyToFirstPage(body, html, rest, restPictures, font, ignored);
+            QString line = decodeHtmlEntities(htmlToPlainSummary(html));
+            // A first page of little text (line ends, pictures): the cut of as much as the
+            // transcript once showed at most. Decoration adds only markup, which the line drops,
+            // and emoticons, which the cut is given here.
+            if (rest && text.size() + line.size() <= 40)
+                line = decodeHtmlEntities(
+                    htmlToPlainSummary(faceImagesToResources(messageBodyToCut(body, font, 100000))));
+            text += line;
+        }
     } else if (type == MSG_VOICE) {
         text += QStringLiteral("发送语音消息");
     } else if (type == MSG_TRANSFER) {

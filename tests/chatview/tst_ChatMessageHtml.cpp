@@ -8,6 +8,7 @@
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
 #include "app/CommonHelpers.h"
+#include "app/MessageSummary.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -409,9 +410,14 @@ private slots:
         timer.restart();
         QVERIFY(recordToMsgInformation(dir, rec, USER_CHAT_WIDGET, msg));
         const qint64 arrival = timer.elapsed();
-        qInfo("%d chars: decorated whole %lld ms, as it arrives %lld ms", int(body.size()),
-              static_cast<long long>(whole), static_cast<long long>(arrival));
+        // And its line in the lists, made at every arrival.
+        timer.restart();
+        messageSummaryText(dir, USER_CHAT_WIDGET, MSG_TEXT, QString(), body, QString(), false);
+        const qint64 line = timer.elapsed();
+        qInfo("%d chars: decorated whole %lld ms, as it arrives %lld ms, its line %lld ms", int(body.size()),
+              static_cast<long long>(whole), static_cast<long long>(arrival), static_cast<long long>(line));
         QVERIFY2(arrival < bound, qPrintable(QString::number(arrival) + " ms"));
+        QVERIFY2(line < bound, qPrintable(QString::number(line) + " ms"));
     }
 
     // A long body is kept as its first page decorated and its rest as the cut: a body of task

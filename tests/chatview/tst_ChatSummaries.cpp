@@ -64,6 +64,15 @@ private slots:
             << int(GROUP_CHAT_WIDGET) << 10000
             << "{\"group\":\"group_user_rel\",\"operation\":\"EXIT\",\"operator\":\"s1\"}" << true
             << QStringLiteral("A退出了群组");
+        // Of a long body, the first page and as much of the rest as the line takes.
+        QTest::newRow("long body cut")
+            << int(USER_CHAT_WIDGET) << 1 << QStringLiteral("T1001 ").repeated(20000) << false
+            << QStringLiteral("T1001 ").repeated(7).left(40) + "...";
+        QTest::newRow("long body, its first page of line ends")
+            << int(USER_CHAT_WIDGET) << 1 << QStringLiteral("\r\n").repeated(20000) + QString(50, 'x')
+            << false << QString(40, 'x') + "...";
+        QTest::newRow("long body, short after its line ends")
+            << int(USER_CHAT_WIDGET) << 1 << QStringLiteral("\r\n").repeated(20000) + "end" << false << "end";
         QTest::newRow("empty body") << int(GROUP_CHAT_WIDGET) << 1 << "" << true << "";
         QTest::newRow("other type") << int(USER_CHAT_WIDGET) << 4 << "x" << true << "";
     }
