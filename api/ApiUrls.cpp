@@ -143,6 +143,7 @@ void initApiUrls() {
     u.financeIndexPageUrl = s + QStringLiteral("face/modules/finance/index.html");
     u.crmIndexPageUrl = s + QStringLiteral("face/modules/crm/index.html");
     u.dashboardPageUrl = s + QStringLiteral("face/modules/analyze/index.html");
+    u.serviceTermsPageUrl = s + QStringLiteral("html/terms.html");
 
     const QString& m = u.msgServiceUrl;
     u.readGetNum = m + QStringLiteral("read/get_num");

@@ -124,6 +124,8 @@ struct ApiUrls {
     QString financeIndexPageUrl;
     QString crmIndexPageUrl;
     QString dashboardPageUrl;
+    // The service's terms, the one page the terms dialog shows.
+    QString serviceTermsPageUrl;
 
     // Message API.
     QString readGetNum;

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "api/ApiUrls.h"
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
@@ -183,9 +184,12 @@ void AlonePageManager::showAboutWin() {
 }
 
 void AlonePageManager::showServiceTerms(const QString& url) {
-    // The dialog is for the service's own terms; another site's page goes to the desktop's
-    // browser, as every foreign page does.
-    if (!ServiceAddress::isService(url)) {
+    // The dialog is for the service's terms page alone; any other address goes to the desktop's
+    // browser, as every foreign page does: another site's, and the service's other addresses,
+    // which hand back what users uploaded. The page is one of ours, so its view lets no redirect
+    // or link lead elsewhere.
+    if (!ServiceAddress::isService(url) ||
+        !ServiceAddress::isPage(QUrl(url), apiUrls().serviceTermsPageUrl)) {
         UrlOpener::openWebLink(url);
         return;
     }

@@ -52,3 +52,11 @@ bool ServiceAddress::isService(const QString& address) {
     }
     return false;
 }
+
+bool ServiceAddress::isPage(const QUrl& url, const QString& page) {
+    const QUrl api(getApiBaseUrl(0), QUrl::TolerantMode);
+    if (page.isEmpty() || !url.isValid() || api.host().isEmpty() || url.host().isEmpty() ||
+        !url.userInfo().isEmpty() || !sameOrigin(url, api))
+        return false;
+    return QUrl(page).path(QUrl::FullyEncoded) == url.path(QUrl::FullyEncoded);
+}

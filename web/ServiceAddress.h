@@ -19,4 +19,9 @@ public:
     // than http and https); two addresses of one origin have scheme, host and this port alike.
     static int portOf(const QUrl& url);
     static bool sameOrigin(const QUrl& a, const QUrl& b);
+    // The service's page `page` (an address of the endpoint table): the API host's origin, no
+    // user information, and exactly the page's path as the request sends it. No other spelling
+    // of the path is the page: a server that takes files from the path as sent would answer one
+    // with an upload.
+    static bool isPage(const QUrl& url, const QString& page);
 };

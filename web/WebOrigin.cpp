@@ -15,25 +15,17 @@
 namespace {
 QString g_programDirOverride;
 
-bool isApiHost(const QUrl& url) {
-    const QUrl api(getApiBaseUrl(0), QUrl::TolerantMode);
-    if (api.host().isEmpty() || url.host().isEmpty())
-        return false;
-    return ServiceAddress::sameOrigin(url, api) && url.userInfo().isEmpty();
-}
-
-// The service's pages that the client opens, compared with the path exactly as the request sends
-// it; every other path of the API host is content.
+// The service's pages that the client opens, each by the exact rule of ServiceAddress::isPage;
+// every other address of the API host is content.
 bool isServicePage(const QUrl& url) {
-    const QString sent = url.path(QUrl::FullyEncoded);
     const ApiUrls& u = apiUrls();
     for (const QString* page :
          {&u.postIndexPageUrl, &u.postDetailPageUrl, &u.documentCenterListPageUrl,
           &u.documentCenterLogsPageUrl, &u.regCompanyPageUrl, &u.passwordPageUrl, &u.adminIndexPageUrl,
           &u.reportIndexPageUrl, &u.reportDetailPageUrl, &u.kpiListPageUrl, &u.kpiUiPageUrl,
           &u.kpiModalUiPageUrl, &u.hrIndexPageUrl, &u.projectListPageUrl, &u.projectDetailPageUrl,
-          &u.financeIndexPageUrl, &u.crmIndexPageUrl, &u.dashboardPageUrl})
-        if (!page->isEmpty() && QUrl(*page).path(QUrl::FullyEncoded) == sent)
+          &u.financeIndexPageUrl, &u.crmIndexPageUrl, &u.dashboardPageUrl, &u.serviceTermsPageUrl})
+        if (ServiceAddress::isPage(url, *page))
             return true;
     return false;
 }
@@ -62,7 +54,7 @@ bool WebOrigin::isTrusted(const QUrl& url) {
         return false;
     if (url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0)
         return true;
-    return (isApiHost(url) && isServicePage(url)) || isOurFile(url);
+    return isServicePage(url) || isOurFile(url);
 }
 
 bool WebOrigin::isTrusted(const QWebFrame* frame) {

@@ -15,12 +15,15 @@
 #include "app/MediaCache.h"
 #include "im/chatview/HttpPictureDownloads.h"
 #include "im/chatview/MsgImageDownloadQueue.h"
+#include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJSMaker.h"
 #include "tests/support/FakeUrlOpener.h"
+#include "ui/frame/WebViewDialog.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"
 #include "web/WebMemoryRelease.h"
 #include "web/WebViewWin.h"
+#include "web/WorkWebView.h"
 #include "workplace/WorkplaceWebViewServices.h"
 
 namespace {
@@ -447,6 +450,67 @@ private slots:
         if (!cached && !url.isEmpty() && expected.requests == 0)
             QVERIFY2(!QFileInfo::exists(cache), qPrintable(cache));
         QCOMPARE(m_otherPort.requestCount(), 0);
+    }
+
+    // The terms dialog shows the service's terms page and nothing else: any other address, the
+    // service's own uploads among them, goes to the desktop's browser, and so does wherever the
+    // terms page would lead.
+    void termsDialogShowsOnlyTheTermsPage_data() {
+        QTest::addColumn<QString>("path"); // on the service; "@" first: on another site
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("browser"); // the address the browser gets; "" none
+        const QString terms = QStringLiteral("/qtask/html/terms.html");
+        const HttpTestReply page = webHtml("<p>terms-text</p>");
+        QTest::newRow("the terms page") << terms << page << true << "";
+        QTest::newRow("an uploaded page of the service")
+            << "/qtask/upload/terms.html" << page << false << m_service + "/qtask/upload/terms.html";
+        QTest::newRow("the terms path with a parameter")
+            << "/qtask/upload/x.html;/../../html/terms.html" << page << false
+            << m_service + "/qtask/upload/x.html;/../../html/terms.html";
+        QTest::newRow("the terms path with an encoded separator")
+            << "/qtask/upload%2f..%2fhtml/terms.html" << page << false
+            << m_service + "/qtask/upload%2f..%2fhtml/terms.html";
+        QTest::newRow("another site's terms") << "@" + terms << page << false << foreign(terms);
+        QTest::newRow("the terms page leading elsewhere")
+            << terms << HttpTestReply::redirect(foreign("/elsewhere.html").toUtf8()) << true
+            << foreign("/elsewhere.html");
+    }
+    void termsDialogShowsOnlyTheTermsPage() {
+        QFETCH(QString, path);
+        QFETCH(HttpTestReply, reply);
+        QFETCH(bool, dialog);
+        QFETCH(QString, browser);
+        const bool elsewhere = path.startsWith(QLatin1Char('@'));
+        if (elsewhere)
+            path.remove(0, 1);
+        m_api.script(path, reply);
+        m_api.script(QStringLiteral("/elsewhere.html"), webHtml("<p>elsewhere-text</p>"));
+        m_opened.clear();
+        AlonePageManager pages(nullptr, [this]() -> QWebView* { return new WorkWebView(views(), nullptr); });
+        pages.showServiceTerms((elsewhere ? foreign(QString()) : m_service) + path);
+        const auto shownDialog = []() -> WebViewDialog* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<WebViewDialog*>(w); d && d->isVisible())
+                    return d;
+            return nullptr;
+        };
+        WebViewDialog* shown = shownDialog();
+        QCOMPARE(shown != nullptr, dialog);
+        if (shown) {
+            QTest::qWait(1000);
+            const QString text = shown->webView()->page()->mainFrame()->toPlainText();
+            QVERIFY2(!text.contains(QLatin1String("elsewhere-text")), qPrintable(text));
+            if (browser.isEmpty())
+                QTRY_VERIFY_WITH_TIMEOUT(shown->webView()->page()->mainFrame()->toPlainText().contains(
+                                             QLatin1String("terms-text")),
+                                         5000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened, browser.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(browser)},
+                                  5000);
+        QVERIFY(m_api.requestsTo(QStringLiteral("/elsewhere.html")).isEmpty());
+        if (shown)
+            shown->close();
     }
 
     void sourceImageCacheNames_data() {
