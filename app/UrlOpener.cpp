@@ -26,10 +26,31 @@ bool isSessionValue(const QString& key, const QString& value) {
     return !own.isEmpty() && value == own;
 }
 
+// Percent-decoded until it stays the same, as a chain of servers and handlers may decode it:
+// a secret encoded twice reads as itself. Each pass that changes it shortens it; nothing when it
+// has not settled after many (then it is not let out).
+std::optional<QString> fullyDecoded(QString text) {
+    for (int pass = 0; pass < 32; ++pass) {
+        const QString once = QUrl::fromPercentEncoding(text.toUtf8());
+        if (once == text)
+            return text;
+        text = once;
+    }
+    return std::nullopt;
+}
+
+// Whether the decoded text names the secret, in whatever case.
 bool names(const QString& text, const QString& secret) {
     if (secret.isEmpty())
         return false;
-    return text.contains(secret) || QUrl::fromPercentEncoding(text.toUtf8()).contains(secret);
+    const std::optional<QString> decoded = fullyDecoded(text);
+    return !decoded || decoded->contains(secret, Qt::CaseInsensitive);
+}
+
+// Query items of a mail address that have the mail program attach a file of this computer.
+bool isAttachment(const QString& key) {
+    return key.compare(QLatin1String("attach"), Qt::CaseInsensitive) == 0 ||
+           key.compare(QLatin1String("attachment"), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -42,23 +63,32 @@ UrlOpener* UrlOpener::install(UrlOpener* opener) { return std::exchange(g_instal
 
 std::optional<QUrl> UrlOpener::withoutSecrets(const QUrl& url) {
     QUrl out = url;
+    // The kept items' values one after the other: a secret split over two items is whole there.
+    QString values;
     if (url.hasQuery()) {
-        // Item by item on the query as written, so what stays keeps its spelling and order.
+        const bool mail = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+        // Item by item on the query as written, so what stays keeps its spelling and order; read
+        // fully decoded, so that no spelling of a name or a value gets past.
         QStringList kept;
         for (const QString& item : url.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
             const int eq = item.indexOf(QLatin1Char('='));
-            const QString key = QUrl::fromPercentEncoding(item.left(eq).toUtf8());
-            const QString value = eq < 0 ? QString() : QUrl::fromPercentEncoding(item.mid(eq + 1).toUtf8());
-            if (!isSecretFieldName(key) && !isSessionValue(key, value))
-                kept.append(item);
+            const std::optional<QString> key = fullyDecoded(item.left(eq));
+            const std::optional<QString> value = eq < 0 ? QString() : fullyDecoded(item.mid(eq + 1));
+            if (!key || !value)
+                return std::nullopt;
+            if (isSecretFieldName(*key) || isSessionValue(*key, *value) || (mail && isAttachment(*key)))
+                continue;
+            kept.append(item);
+            values += *value;
         }
         out.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);
     }
     // Anywhere else (a path, a fragment, a value of another name) the secret cannot be cut out
     // without guessing what the address means: such an address does not leave.
     const QString text = out.toString(QUrl::FullyEncoded);
-    if (names(text, apiToken()) || names(text, getUserPassword()))
-        return std::nullopt;
+    for (const QString& secret : {apiToken(), getUserPassword()})
+        if (names(text, secret) || names(values, secret))
+            return std::nullopt;
     return out;
 }
 

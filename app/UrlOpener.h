@@ -23,8 +23,9 @@ public:
     // A link a page or a message asks to follow: only a web or mail address goes to the desktop,
     // never a local program or file; false when refused.
     static bool openWebLink(const QString& href);
-    // The address without the query items of a secret's name (token, password) and without the
-    // session's own query values (application key, company, platform, build); nothing when the
-    // token or the password would still be in it.
+    // The address without the query items of a secret's name (token, password), without the
+    // session's own query values (application key, company, platform, build) and, for a mail
+    // address, without the items that attach a file; nothing when the token or the password
+    // would still be in it, read fully decoded and in any case, or split over its items.
     static std::optional<QUrl> withoutSecrets(const QUrl& url);
 };

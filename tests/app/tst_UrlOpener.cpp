@@ -52,6 +52,27 @@ private slots:
                                     << "file:///tmp/a%20b.png";
         QTest::newRow("mail address") << "mailto:wangfang@example.com"
                                       << "mailto:wangfang@example.com";
+        // However the secret is spelt: decoded fully and without case, and split over items.
+        QTest::newRow("token in capitals") << "http://h/x?t=" + token.toUpper() << QString();
+        QTest::newRow("token with a character encoded twice")
+            << "http://h/x?t=" + QString(token).replace(QLatin1String("%2B"), QLatin1String("%252B"))
+            << QString();
+        QTest::newRow("token in the path encoded twice")
+            << "http://h/s/" + QString::fromLatin1(QUrl::toPercentEncoding(token)) + "/x" << QString();
+        QTest::newRow("token split over two items")
+            << "http://h/x?a=" + token.left(6) + "&b=" + token.mid(6) << QString();
+        QTest::newRow("password encoded twice")
+            << "http://h/x?q=" +
+                   QString::fromLatin1(QUrl::toPercentEncoding(QUrl::toPercentEncoding(kPassword)))
+            << QString();
+        QTest::newRow("a secret's name encoded twice") << "http://h/x?%2570wd=mine&a=1"
+                                                       << "http://h/x?a=1";
+        QTest::newRow("mail address attaching a file")
+            << "mailto:wangfang@example.com?subject=hi&attach=/home/u/.ssh/id_rsa&Attachment=%2Fetc%2Fpasswd"
+            << "mailto:wangfang@example.com?subject=hi";
+        QTest::newRow("mail attachment named in capitals, encoded twice")
+            << "mailto:wangfang@example.com?%2541TTACH=file:///etc/shadow"
+            << "mailto:wangfang@example.com";
     }
 
     void theDesktopGetsNoSecret() {
