@@ -137,6 +137,16 @@ void ActLogin::parseReply(ActLoginRsp& rsp) {
     UserRecords::readLoginUser(user, rsp.user, m_icons);
     UserRecords::readCompany(comp, JsonValue::wholeNumber(obj.value(QLatin1String("version"))), rsp.comp,
                              m_icons);
+    // A success without the token or the user's id signs no one in: the session's requests would
+    // go out without them, to be refused one by one later.
+    if (rsp.token.isEmpty() || rsp.user.uuid.isEmpty()) {
+        rsp.status = 6;
+        rsp.msg = incompleteReplyText();
+    }
+}
+
+QString ActLogin::incompleteReplyText() {
+    return QStringLiteral("登录失败，服务器返回的登录信息不完整，请稍后再试");
 }
 
 void ActLogin::saveRememberedAccount(const ActLoginRsp& rsp) {

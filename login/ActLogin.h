@@ -57,6 +57,8 @@ public:
 
     // The status of a reply's "result" code.
     static int statusForResult(int result);
+    // The message of a success that lacks the token or the user's id (status 6).
+    static QString incompleteReplyText();
 
     // What the last reply that signed in returned (empty before one); the sign-in hands it to the
     // session it starts, whose requests carry it.

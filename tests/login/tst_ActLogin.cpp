@@ -86,6 +86,23 @@ private slots:
         QTest::newRow("no result") << QByteArray(R"({"msg":"x"})") << 6 << "x";
         QTest::newRow("not json") << QByteArray("<html>") << 6 << "登录失败！！！";
         QTest::newRow("msg not text") << QByteArray(R"({"result":-20002,"msg":5})") << 2 << "登录失败！！！";
+        // A success that names no token or no user signs no one in.
+        const QString incomplete = ActLogin::incompleteReplyText();
+        QTest::newRow("success without a token")
+            << QByteArray(R"({"result":0,"msg":"ok","user":{"uuid":"u-77"},"comp":{"uuid":"c-5"}})") << 6
+            << incomplete;
+        QTest::newRow("success with an empty token")
+            << QByteArray(R"({"result":0,"token":"","user":{"uuid":"u-77"},"comp":{"uuid":"c-5"}})") << 6
+            << incomplete;
+        QTest::newRow("success with a token of another type")
+            << QByteArray(R"({"result":0,"token":{},"user":{"uuid":"u-77"},"comp":{"uuid":"c-5"}})") << 6
+            << incomplete;
+        QTest::newRow("success without a user")
+            << QByteArray(R"({"result":0,"token":"tok-1","user":null,"comp":{"uuid":"c-5"}})") << 6
+            << incomplete;
+        QTest::newRow("success with a user without an id")
+            << QByteArray(R"({"result":0,"token":"tok-1","user":{"nick_name":"赵六"},"comp":{"uuid":"c-5"}})")
+            << 6 << incomplete;
     }
     void statusOfEveryReply() {
         QFETCH(QByteArray, body);

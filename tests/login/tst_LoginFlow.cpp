@@ -152,6 +152,14 @@ private slots:
                                   << QStringList{"该账号当前为离职状态"} << false << false;
         QTest::newRow("other") << QByteArray(R"({"result":-3,"msg":"其他"})") << QStringList{"其他"} << false
                                << false;
+        // A success without the token or the user: refused with its message, nothing opens.
+        QTest::newRow("success without a token")
+            << QByteArray(
+                   R"({"result":0,"msg":"ok","user":{"uuid":"u-77","nick_name":"赵六"},"comp":{"uuid":"c-5"}})")
+            << QStringList{ActLogin::incompleteReplyText()} << false << false;
+        QTest::newRow("success without a user")
+            << QByteArray(R"({"result":0,"msg":"ok","token":"tok-1","user":null,"comp":{"uuid":"c-5"}})")
+            << QStringList{ActLogin::incompleteReplyText()} << false << false;
     }
     void reactionToStatus() {
         QFETCH(QByteArray, body);
