@@ -14,6 +14,9 @@ bool JsonInbox::parseMail(const QJsonObject& obj, InboxMailInfo& mail) const {
     const QString owner = text(at(obj, "user_id"));
     if (owner.isEmpty() || owner != getUserId())
         return false;
+    // A mail without its id can be neither told apart nor deleted: it is no mail.
+    if (text(at(obj, "uuid")).isEmpty())
+        return false;
     parseMailContent(obj, mail, true);
     mail.isSent = wholeNumber(at(obj, "type")) == 0;
     mail.isRead = flag(at(obj, "is_read"));

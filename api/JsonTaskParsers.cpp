@@ -184,7 +184,8 @@ bool JsonTaskTag::parseTag(const QJsonObject& obj, TaskTagInfo& info) const {
 }
 
 bool JsonTask::parseTaskSimple(const QJsonObject& obj, TaskBaseInfo& info) const {
-    if (obj.isEmpty())
+    // A task without its id can be neither told apart nor opened: it is no task.
+    if (obj.isEmpty() || text(at(obj, "uuid")).isEmpty())
         return false;
     fillTaskCommon(obj, info);
     TaskUserInfo rel;
@@ -198,7 +199,7 @@ bool JsonTask::parseTaskSimple(const QJsonObject& obj, TaskBaseInfo& info) const
 }
 
 bool JsonTask::parseTaskDetail(const QJsonObject& obj, TaskDetailInfo& info) const {
-    if (obj.isEmpty())
+    if (obj.isEmpty() || text(at(obj, "uuid")).isEmpty())
         return false;
     fillTaskCommon(obj, info);
     info.detail = text(at(obj, "detail"));

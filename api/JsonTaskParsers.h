@@ -36,6 +36,7 @@ public:
 class JsonTask {
 public:
     JsonTask() = default;
+    // False, record untouched, for an empty object or one without its "uuid".
     bool parseTaskSimple(const QJsonObject& obj, TaskBaseInfo& info) const;
     bool parseTaskDetail(const QJsonObject& obj, TaskDetailInfo& info) const;
 };

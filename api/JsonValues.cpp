@@ -62,8 +62,21 @@ qint64 longFromText(const QJsonValue& v) {
 
 bool boolean(const QJsonValue& v) { return v.isBool() && v.toBool(); }
 
+std::optional<QDateTime> possibleInstant(const QJsonValue& v) {
+    // From the first day of year 1 to the last of 9999 (UTC): a number outside them is no date a
+    // server meant (1e300 showed as "NaN-NaN-NaN" and sorted above every mail).
+    constexpr double kEarliestMs = -62135596800000.0;
+    constexpr double kLatestMs = 253402300799999.0;
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d < kEarliestMs || d > kLatestMs)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(truncate64(d), Qt::UTC).toLocalTime();
+}
+
 QDateTime instant(const QJsonValue& v) {
-    return QDateTime::fromMSecsSinceEpoch(longNumber(v), Qt::UTC).toLocalTime();
+    return possibleInstant(v).value_or(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).toLocalTime());
 }
 
 void date(const QJsonValue& v, QDateTime& field) {
@@ -72,9 +85,8 @@ void date(const QJsonValue& v, QDateTime& field) {
 }
 
 void endDate(const QJsonValue& v, QDateTime& field) {
-    const qint64 ms = longNumber(v);
-    if (!v.isNull() && ms != 0)
-        field = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
+    if (const std::optional<QDateTime> t = possibleInstant(v); t && t->toMSecsSinceEpoch() != 0)
+        field = *t;
 }
 
 bool repeatsAKey(const QByteArray& json) {

@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 namespace JsonValue {
 
 // The member `key` of an object; undefined when it has none.
@@ -28,11 +30,14 @@ int counterText(const QJsonValue& v);
 qint64 longFromText(const QJsonValue& v);
 // Only the literals true and false.
 bool boolean(const QJsonValue& v);
-// Milliseconds since 1970 UTC as local time; anything not a number reads as 0.
+// Milliseconds since 1970 UTC as local time, for a number of a possible date (years 1 to 9999);
+// nothing for anything else. The one reading of the dates of every reply.
+std::optional<QDateTime> possibleInstant(const QJsonValue& v);
+// possibleInstant, or 0 for anything else: an impossible date reads as a missing one.
 QDateTime instant(const QJsonValue& v);
 // Like instant, but JSON null leaves the field unchanged.
 void date(const QJsonValue& v, QDateTime& field);
-// Like date, but 0 also leaves the field unchanged.
+// Only a possible date other than 0 is set: anything else leaves the field unchanged.
 void endDate(const QJsonValue& v, QDateTime& field);
 
 // The top-level object of reply bytes; empty for anything that is not one JSON object, and for

@@ -21,13 +21,12 @@ void date(const QJsonObject& o, const char* key, QDateTime& field) {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isNull() || v.isUndefined())
         return;
-    field = QDateTime::fromMSecsSinceEpoch(JsonValue::longNumber(v), Qt::UTC).toLocalTime();
+    field = JsonValue::instant(v);
 }
 
-// Always valid: a missing or null value is the start of 1970.
+// Always valid: a missing, null or impossible value is the start of 1970.
 QDateTime dateAlwaysSet(const QJsonObject& o, const char* key) {
-    return QDateTime::fromMSecsSinceEpoch(JsonValue::longNumber(o.value(QLatin1String(key))), Qt::UTC)
-        .toLocalTime();
+    return JsonValue::instant(o.value(QLatin1String(key)));
 }
 
 QString iconSuffix(const QString& ico) {

@@ -52,7 +52,7 @@ const char* fx(int i) {
             "receive_date":999.9,"status":1,"is_delete":2,"version":8,
             "files":[{"uuid":"f1","name":"a.doc","url":"u","size":"5"},{"size":1.5}],
             "contacts":[{"uuid":"c1","contact":"  a b@x.test \t","type":"TO","status":1},"junk",{}]})",
-        R"({"user_id":"u","type":2})",
+        R"({"user_id":"u","uuid":"m2","type":2})",
     };
     return table[i];
 }

@@ -359,6 +359,74 @@ private slots:
         setUserId(QString());
     }
 
+    // A mail or a task without its id is no record: it could be neither told apart nor
+    // deleted, and was shown with no row to choose.
+    void recordsWithoutTheirIdAreSkipped_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("with its id") << QByteArray(R"({"user_id":"u","uuid":"m","title":"t"})") << true;
+        QTest::newRow("without an id") << QByteArray(R"({"user_id":"u","title":"t"})") << false;
+        QTest::newRow("an empty id") << QByteArray(R"({"user_id":"u","uuid":"","title":"t"})") << false;
+        QTest::newRow("a numeric id") << QByteArray(R"({"user_id":"u","uuid":5,"title":"t"})") << false;
+        QTest::newRow("a null id") << QByteArray(R"({"user_id":"u","uuid":null,"title":"t"})") << false;
+    }
+    void recordsWithoutTheirIdAreSkipped() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, converted);
+        setUserId("u");
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
+        InboxMailInfo m;
+        m.title = QStringLiteral("before");
+        QCOMPARE(JsonInbox().parseMail(o, m), converted);
+        QCOMPARE(m.title, converted ? QStringLiteral("t") : QStringLiteral("before"));
+        TaskBaseInfo b;
+        b.name = QStringLiteral("before");
+        QCOMPARE(JsonTask().parseTaskSimple(o, b), converted);
+        TaskDetailInfo d;
+        QCOMPARE(JsonTask().parseTaskDetail(o, d), converted);
+        QCOMPARE(b.name, converted ? QString() : QStringLiteral("before"));
+        setUserId(QString());
+    }
+
+    // A number no date can be (beyond year 9999, before year 1) reads as a missing date: a mail
+    // received at 1e300 showed "NaN-NaN-NaN" and sorted above every mail, a task due at 1e23
+    // showed the year 292278994.
+    void impossibleDatesReadAsMissing_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("possible");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("a date") << QByteArray("1700000000000") << true << qint64(1700000000000LL);
+        QTest::newRow("the last of year 9999")
+            << QByteArray("253402300799999") << true << qint64(253402300799999LL);
+        QTest::newRow("the first of year 1")
+            << QByteArray("-62135596800000") << true << qint64(-62135596800000LL);
+        QTest::newRow("past year 9999") << QByteArray("253402300800000") << false << qint64(0);
+        QTest::newRow("before year 1") << QByteArray("-62135596800001") << false << qint64(0);
+        QTest::newRow("twenty-three digits") << QByteArray("99999999999999999999999") << false << qint64(0);
+        QTest::newRow("1e300") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("-1e300") << QByteArray("-1e300") << false << qint64(0);
+    }
+    void impossibleDatesReadAsMissing() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, possible);
+        QFETCH(qint64, ms);
+        setUserId("u");
+        const QJsonObject o =
+            QJsonDocument::fromJson(R"({"user_id":"u","uuid":"r","receive_date":)" + value +
+                                    R"(,"plan_end_date":)" + value + R"(,"create_date":)" + value + "}")
+                .object();
+        QVERIFY(!o.isEmpty());
+        InboxMailInfo m;
+        QVERIFY(JsonInbox().parseMail(o, m));
+        QVERIFY2(sameDate(m.receiveDate, epochPlus(ms)), qPrintable(m.receiveDate.toString()));
+        TaskDetailInfo t;
+        QVERIFY(JsonTask().parseTaskDetail(o, t));
+        QVERIFY2(sameDate(t.planEndDate, possible ? epochPlus(ms) : QDateTime()),
+                 qPrintable(t.planEndDate.toString()));
+        QVERIFY2(sameDate(t.createDate, epochPlus(ms)), qPrintable(t.createDate.toString()));
+        setUserId(QString());
+    }
+
     void focusScrollRoundTrip_data() {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("scroll");

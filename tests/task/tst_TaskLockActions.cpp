@@ -78,6 +78,11 @@ private slots:
         QTest::newRow("other company") << granted("r1", "c2") << "申请修改失败！！！" << 1;
         QTest::newRow("no task") << QByteArray(R"({"result":0,"lock":{"key":"K-r1"}})")
                                  << "申请修改失败！！！" << 1;
+        // A task without its id is no task.
+        QTest::newRow("a task without its id")
+            << taskJson(
+                   {{"result", 0}, {"task", serverTask("", "c1")}, {"lock", QJsonObject{{"key", "K-r1"}}}})
+            << "申请修改失败！！！" << 1;
     }
     void refusedLocks() {
         QFETCH(QByteArray, reply);
@@ -109,11 +114,12 @@ private slots:
     void failedDetailGivesTheLockUp() {
         QFETCH(QString, release);
         // The take writes the task, so a store that cannot keep it sends the detail read to the
-        // server: a task id the store refuses (empty) stands in for that here.
-        m_server.script(
-            lockPath("d1"),
-            HttpTestReply::json(taskJson(
-                {{"result", 0}, {"task", serverTask("", "c1")}, {"lock", QJsonObject{{"key", "K-d1"}}}})));
+        // server: a task kept under another id stands in for that here (one without its id is
+        // refused before the store, see refusedLocks).
+        m_server.script(lockPath("d1"),
+                        HttpTestReply::json(taskJson({{"result", 0},
+                                                      {"task", serverTask("kept-elsewhere", "c1")},
+                                                      {"lock", QJsonObject{{"key", "K-d1"}}}})));
         m_server.script(detailPath("d1"), failingAnswer("down"));
         m_server.script(releasePath("d1"),
                         release == "ok" ? HttpTestReply::json(okReply()) : failingAnswer("down"));
