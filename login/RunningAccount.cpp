@@ -102,6 +102,45 @@ bool holdsRecord(const Segment& s) {
     return true;
 }
 
+// The PID namespace of this process as the kernel names it ("pid:[4026531836]"); "" when it
+// cannot be read.
+QByteArray ownPidNamespace() {
+    char buf[64];
+    const ssize_t n = ::readlink("/proc/self/ns/pid", buf, sizeof buf - 1);
+    return n > 0 ? QByteArray(buf, int(n)) : QByteArray();
+}
+
+// The PID namespace a record's key file names, written by its client: "" for a record of a
+// client that wrote none (an older one), judged by its process id as before.
+QByteArray pidNamespaceOf(const QString& keyFile) {
+    QFile f(keyFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.read(64).trimmed();
+}
+
+// A record whose client runs in another PID namespace: its process id names another process
+// here, or none, so nothing tells whether that client is gone.
+bool ofAnotherPidNamespace(const QString& keyFile, const QByteArray& own) {
+    const QByteArray named = pidNamespaceOf(keyFile);
+    return !named.isEmpty() && named != own;
+}
+
+// Whether the segment of `keyFile` is one this process can see: from another IPC namespace it
+// is not, and asking for it would make a lock of that key here, whose key file (the live
+// client's, in the shared temporary folder) the toolkit removes as its own when it lets go.
+bool segmentVisible(const QString& keyFile, const QList<Segment>& segments) {
+    if (!QFileInfo::exists(keyFile))
+        return false;
+    const key_t key = ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
+    if (key == -1)
+        return false;
+    for (const Segment& s : segments)
+        if (s.key == qint64(key))
+            return true;
+    return false;
+}
+
 void removeSemaphore(const QString& keyFile) {
     if (!QFileInfo::exists(keyFile))
         return;
@@ -153,6 +192,12 @@ bool write(QSharedMemory* segment, const QString& account) {
     std::memset(segment->data(), 0, size_t(segment->size()));
     std::memcpy(segment->data(), record.constData(), size_t(record.size()));
     segment->unlock();
+    // The key file names this client's PID namespace: a start in another one sees other
+    // processes under the same ids and leaves the record alone. The key comes from the file's
+    // inode, which writing leaves as it is.
+    QFile keyFile(segment->nativeKey());
+    if (keyFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        keyFile.write(ownPidNamespace());
     return true;
 }
 
@@ -164,7 +209,8 @@ bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& 
     if (!ok || pid <= 0)
         return false;
     segment->setKey(segmentKey(pid));
-    if (!segment->attach(QSharedMemory::ReadWrite))
+    if (!segmentVisible(segment->nativeKey(), visibleSegments()) ||
+        !segment->attach(QSharedMemory::ReadWrite))
         return false;
     QByteArray copy;
     if (segment->lock()) {
@@ -210,6 +256,7 @@ int removeLeftovers() {
     };
     const QList<Segment> segments = visibleSegments();
     const uint me = ::geteuid();
+    const QByteArray ownNamespace = ownPidNamespace();
     int removed = 0;
     const QDir::Filters files = QDir::Files | QDir::System | QDir::Hidden;
     for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, files)) {
@@ -217,6 +264,8 @@ int removeLeftovers() {
             continue;
         const QString hash = name.mid(prefix.size());
         const QString path = dir.filePath(name);
+        if (ofAnotherPidNamespace(path, ownNamespace))
+            continue;
         const key_t key = ::ftok(QFile::encodeName(path).constData(), 'Q');
         bool inUse = false;
         for (const Segment& s : segments) {
@@ -232,9 +281,10 @@ int removeLeftovers() {
         removeSemaphore(dir.filePath(semPrefix + hash));
         ++removed;
     }
-    // A lock whose record went before it.
+    // A lock whose record went before it; not the lock of a record of another PID namespace.
     for (const QString& name : dir.entryList({semPrefix + QLatin1Char('*')}, files)) {
-        if (ownerGone(name, semPrefix) && QFileInfo(dir.filePath(name)).ownerId() == me)
+        if (ownerGone(name, semPrefix) && QFileInfo(dir.filePath(name)).ownerId() == me &&
+            !ofAnotherPidNamespace(dir.filePath(prefix + name.mid(semPrefix.size())), ownNamespace))
             removeSemaphore(dir.filePath(name));
     }
     // A segment whose key file is gone can no longer be found by its key; it is a record of

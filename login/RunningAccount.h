@@ -20,13 +20,16 @@ bool write(QSharedMemory* segment, const QString& account);
 // True when another running client (by program file name) holds exactly this account.
 bool isRunning(QSharedMemory* segment, const QString& account, const ProcessList& processes,
                const QString& programName);
+// Whether the running client `pidText` holds this account; false without asking when its
+// segment cannot be seen from here (another IPC namespace).
 bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& account);
 
 // A killed client leaves its segment, the segment's lock semaphore and their two key files in
 // the temporary folder. Removes those of this user whose process is no longer running (a record
 // whose segment cannot be seen from here, as from another IPC namespace, stays while its
-// process runs), locks left without their record, and segments whose key file is gone; returns
-// how many records went. Called once at start.
+// process runs; one whose key file names another PID namespace stays, as its process cannot be
+// seen from here), locks left without their record, and segments whose key file is gone;
+// returns how many records went. Called once at start.
 int removeLeftovers();
 
 } // namespace RunningAccount

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -38,7 +39,7 @@
 
 namespace {
 // How the starting client sees the record of another.
-enum View { SameIpc, OtherIpc, KeyFileGone };
+enum View { SameIpc, OtherIpc, KeyFileGone, OlderClient };
 
 // The segments in this process's view made by `pid`.
 int segmentsMadeBy(qint64 pid) {
@@ -327,6 +328,9 @@ private slots:
         QTest::newRow("running in another IPC namespace") << false << int(OtherIpc);
         QTest::newRow("killed in another IPC namespace") << true << int(OtherIpc);
         QTest::newRow("killed, its key file gone") << true << int(KeyFileGone);
+        // An older client's key file names no PID namespace: judged by its process id alone.
+        QTest::newRow("an older client's, killed") << true << int(OlderClient);
+        QTest::newRow("an older client's, still running") << false << int(OlderClient);
     }
     void recordsGoOnlyWithTheirClient() {
         QFETCH(bool, killed);
@@ -374,6 +378,8 @@ private slots:
         key.close();
         if (view == KeyFileGone)
             QVERIFY(QFile::remove(keyFile));
+        if (view == OlderClient)
+            QVERIFY(QFile(keyFile).resize(0));
         QCOMPARE(segmentsMadeBy(child), view == OtherIpc ? 0 : 1);
 
         const int removed = RunningAccount::removeLeftovers();
@@ -390,6 +396,143 @@ private slots:
             QVERIFY(!QFile::exists(semaphoreFile));
             QCOMPARE(segmentsMadeBy(child), 0);
         }
+    }
+
+    // A client in another PID namespace (a container sharing the temporary folder) records a
+    // process id that names another process here, or none: its record and lock stay, whether
+    // it runs or not, as nothing here can tell.
+    void recordsOfAnotherPidNamespaceStay_data() {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("running") << false;
+        QTest::newRow("killed") << true;
+    }
+    void recordsOfAnotherPidNamespaceStay() {
+        QFETCH(bool, killed);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setpgid(0, 0);
+            qint64 said = 0; // the writer's id in its namespace; 0: none
+            if (::unshare(CLONE_NEWPID) != 0) {
+                (void)!::write(ready[1], &said, sizeof said);
+                ::_exit(0);
+            }
+            // The first process of the namespace stays while its last one runs.
+            const pid_t first = ::fork();
+            if (first != 0) {
+                ::waitpid(first, nullptr, 0);
+                ::_exit(0);
+            }
+            for (;;) {
+                const pid_t writer = ::fork();
+                if (writer == 0) {
+                    // An id that no process has in the test's namespace (its /proc is still here).
+                    if (QFileInfo::exists(QStringLiteral("/proc/%1").arg(::getpid())))
+                        ::_exit(3);
+                    QSharedMemory segment;
+                    said = RunningAccount::write(&segment, QStringLiteral("far@x.cn")) ? ::getpid() : -1;
+                    (void)!::write(ready[1], &said, sizeof said);
+                    if (killed)
+                        ::raise(SIGKILL);
+                    for (;;)
+                        ::pause();
+                }
+                int status = 0;
+                ::waitpid(writer, &status, 0);
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 3)
+                    for (;;)
+                        ::pause();
+            }
+        }
+        QVERIFY(child > 0);
+        qint64 said = 0;
+        const bool read = ::read(ready[0], &said, sizeof said) == ssize_t(sizeof said);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QSharedMemory probe;
+        probe.setKey(RunningAccount::segmentKey(said));
+        const QString keyFile = probe.nativeKey();
+        QString semaphoreFile = keyFile;
+        semaphoreFile.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
+        auto reap = qScopeGuard([child, said, keyFile, semaphoreFile] {
+            ::kill(-child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            if (said > 0) {
+                QSharedMemory leftover;
+                leftover.setKey(RunningAccount::segmentKey(said));
+                if (leftover.attach())
+                    leftover.detach();
+                QFile::remove(keyFile);
+                QFile::remove(semaphoreFile);
+            }
+        });
+        QVERIFY(read);
+        if (said == 0)
+            QSKIP("no PID namespace of its own for the child here");
+        QVERIFY(said > 0);
+        QVERIFY(QFile::exists(keyFile));
+        QVERIFY(QFile::exists(semaphoreFile));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(said)));
+        RunningAccount::removeLeftovers();
+        QVERIFY(QFile::exists(keyFile));
+        QVERIFY(QFile::exists(semaphoreFile));
+    }
+
+    // The check of an account signed in elsewhere, made from another IPC namespace, cannot see
+    // the running client's record: it says no and leaves the client's lock and key file.
+    void aCheckFromAnotherIpcNamespaceLeavesTheClientsFiles() {
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t client = ::fork();
+        if (client == 0) {
+            QSharedMemory segment;
+            const char ok = RunningAccount::write(&segment, QStringLiteral("near@x.cn")) ? '1' : '0';
+            (void)!::write(ready[1], &ok, 1);
+            for (;;)
+                ::pause();
+        }
+        QVERIFY(client > 0);
+        auto reap = qScopeGuard([client] {
+            ::kill(client, SIGKILL);
+            ::waitpid(client, nullptr, 0);
+            RunningAccount::removeLeftovers();
+        });
+        char ok = 0;
+        QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+        QCOMPARE(ok, '1');
+        QSharedMemory probe;
+        probe.setKey(RunningAccount::segmentKey(client));
+        const QString keyFile = probe.nativeKey();
+        QString semaphoreFile = keyFile;
+        semaphoreFile.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
+        QVERIFY(QFile::exists(semaphoreFile));
+        const pid_t checker = ::fork();
+        if (checker == 0) {
+            char said = 'n';
+            if (::unshare(CLONE_NEWIPC) == 0) {
+                QSharedMemory segment; // gone before the answer, as the login window's goes
+                said = RunningAccount::isInProcess(&segment, QString::number(client),
+                                                   QStringLiteral("near@x.cn"))
+                           ? 'y'
+                           : '-';
+            }
+            (void)!::write(ready[1], &said, 1);
+            ::_exit(0);
+        }
+        QVERIFY(checker > 0);
+        char said = 0;
+        QCOMPARE(::read(ready[0], &said, 1), ssize_t(1));
+        ::waitpid(checker, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        if (said == 'n')
+            QSKIP("no IPC namespace of its own for the checker here");
+        QCOMPARE(said, '-');
+        QVERIFY(QFile::exists(keyFile));
+        QVERIFY(QFile::exists(semaphoreFile));
+        // Seen from here, the client holds it still.
+        QVERIFY(RunningAccount::isInProcess(&probe, QString::number(client), QStringLiteral("near@x.cn")));
     }
 
     void damagedAccountsFileIsSaidOnce() {
