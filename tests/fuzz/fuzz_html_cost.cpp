@@ -5,11 +5,12 @@
 // text), the first repeated as a prefix and the others repeated interleaved up to the length. A
 // number in a fragment counts up, so that formatting elements differ from each other as the
 // parser's list of them tells them apart. Most programs also draw on runs of blanks in and out of
-// pre, of line ends, long attribute values and the elements whose content is raw text. Beside
-// the cut's own cost, the first part the mail pane lays out of it may hold no tag longer than a
-// few kept values, nor a run of blanks longer than a line where white space is kept however the
-// styles say so. A cost that grows faster than the body, the next shape to cut, shows here
-// first; the safety and stability of cuts are the other targets' part.
+// pre and under styles of declarations in pairs (a property named twice, a property's name as
+// another's value), of line ends, long attribute values and the elements whose content is raw
+// text. Beside the cut's own cost, the first part the mail pane lays out of it may hold no tag
+// longer than a few kept values, nor a run of blanks longer than a line where white space is
+// kept, however the styles say so. A cost that grows faster than the body, the next shape to
+// cut, shows here first; the safety and stability of cuts are the other targets' part.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

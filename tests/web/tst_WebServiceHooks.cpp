@@ -17,6 +17,7 @@
 #include "im/chatview/MsgImageDownloadQueue.h"
 #include "pages/AlonePageManager.h"
 #include "pages/WorkHtmlJSMaker.h"
+#include "task/pages/TaskAttachmentOperation.h"
 #include "tests/support/FakeUrlOpener.h"
 #include "ui/frame/WebViewDialog.h"
 #include "web/BaseWebView.h"
@@ -391,24 +392,6 @@ private slots:
             << "data:image/png;base64,AAAA" << png << false << OpenOutcome{Opened::Nothing, notOurs, 0};
         QTest::newRow("another site's picture")
             << "@other/res/elsewhere.png" << png << false << OpenOutcome{Opened::Nothing, notOurs, 0};
-        // A redirect leaves the address's origin for nothing: another port of the service's host
-        // (which serves the same file) is another service.
-        const auto moved = [this](const char* path) {
-            return HttpTestReply::redirect(QStringLiteral("http://localhost:%1%2")
-                                               .arg(m_otherPort.port())
-                                               .arg(QLatin1String(path))
-                                               .toUtf8());
-        };
-        QTest::newRow("picture moved to another port") << "/res/moved.png" << moved("/res/moved.png") << false
-                                                       << OpenOutcome{Opened::Nothing, "资源下载失败：", 1};
-        QTest::newRow("document moved to another port")
-            << "/res/moved.pdf" << moved("/res/moved.pdf") << false
-            << OpenOutcome{Opened::Nothing, "资源下载失败：", 1};
-        QTest::newRow("picture moved to https")
-            << "/res/secure.png"
-            << HttpTestReply::redirect(
-                   QStringLiteral("https://localhost:%1/res/secure.png").arg(m_otherPort.port()).toUtf8())
-            << false << OpenOutcome{Opened::Nothing, "资源下载失败：", 1};
     }
 
     void sourceImage() {
@@ -427,9 +410,6 @@ private slots:
             QVERIFY(writeFile(QUrl(url).toLocalFile(), pngBytes(Qt::yellow)));
         if (cached)
             QVERIFY(writeFile(cache, reply.body));
-        m_otherPort.clear();
-        m_otherPort.script(QStringLiteral("/res/moved.png"), HttpTestReply{200, pngBytes(Qt::yellow), {}});
-        m_otherPort.script(QStringLiteral("/res/moved.pdf"), HttpTestReply{200, "%PDF-1.4\n%%EOF\n", {}});
         const int before = m_api.requestCount();
         BaseWebView view{views()};
         WebBoxCloser boxes;
@@ -449,6 +429,51 @@ private slots:
         }
         if (!cached && !url.isEmpty() && expected.requests == 0)
             QVERIFY2(!QFileInfo::exists(cache), qPrintable(cache));
+    }
+
+    // A source picture follows no redirect out of its address's origin, through either bridge:
+    // another port of the service's host (which serves the same files) is another service, and
+    // a document there was handed to the desktop.
+    void sourcePictureStaysInItsOrigin_data() {
+        QTest::addColumn<bool>("workPage"); // the work pages' bridge, else the page views'
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("to"); // scheme and port of the redirect's target
+        for (const bool workPage : {false, true}) {
+            const QString bridge = workPage ? QStringLiteral(", work pages") : QStringLiteral(", page views");
+            QTest::newRow(qPrintable("picture to another port" + bridge)) << workPage << "/res/moved.png"
+                                                                          << "http";
+            QTest::newRow(qPrintable("document to another port" + bridge)) << workPage << "/res/moved.pdf"
+                                                                           << "http";
+            QTest::newRow(qPrintable("picture to https" + bridge)) << workPage << "/res/moved.png"
+                                                                   << "https";
+        }
+    }
+    void sourcePictureStaysInItsOrigin() {
+        QFETCH(bool, workPage);
+        QFETCH(QString, path);
+        QFETCH(QString, to);
+        m_otherPort.clear();
+        m_otherPort.script(QStringLiteral("/res/moved.png"), HttpTestReply{200, pngBytes(Qt::yellow), {}});
+        m_otherPort.script(QStringLiteral("/res/moved.pdf"), HttpTestReply{200, "%PDF-1.4\n%%EOF\n", {}});
+        m_api.script(
+            path,
+            HttpTestReply::redirect(
+                QStringLiteral("%1://localhost:%2%3").arg(to).arg(m_otherPort.port()).arg(path).toUtf8()));
+        const QString url = m_service + path;
+        QFile::remove(SourceImageOpener::cachePath(url));
+        m_opened.clear();
+        WebBoxCloser boxes;
+        BaseWebView view{views()};
+        TaskAttachmentOperation operation;
+        if (workPage)
+            operation.openResource(url);
+        else
+            QVERIFY(view.notify(serviceRequest(QStringLiteral("view_source_image"), {{"url", url}})));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_opened.isEmpty() || !boxes.texts.isEmpty(), 8000);
+        QVERIFY2(m_opened.isEmpty(), qPrintable(m_opened.value(0).toString()));
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("资源下载失败：")),
+                 qPrintable(boxes.texts.first()));
         QCOMPARE(m_otherPort.requestCount(), 0);
     }
 
