@@ -359,7 +359,7 @@ function(qv_add_fuzzer name)
   if(NOT QF_LABEL)
     set(QF_LABEL fuzz)
   endif()
-  # The longest a run may take, in seconds.
+  # The longest a run may take, in seconds: far above what a course takes on a loaded machine.
   if(NOT QF_TIME)
     set(QF_TIME 240)
   endif()
@@ -378,10 +378,10 @@ function(qv_add_fuzzer name)
     if(QV_FUZZ_BIN_DIR AND EXISTS ${QV_FUZZ_BIN_DIR}/${name})
       # The course of a run: every seed replayed whole, then RUNS inputs searched from them, into
       # a folder of the run's own (tests/fuzz/fuzz_course.sh), so the seeds in the tree and the
-      # build folder stay as they are and every run takes the same course. The time cap only
-      # guards the suite's time. One seed takes one course, so that a slower machine runs the
-      # same course as a faster one: no reading the found folder back every second, and the
-      # addresses and hash seed fixed (--fixed).
+      # build folder stay as they are and every run takes the same course; a course cut short by
+      # the time cap, which only stops a run that hangs, fails. One seed takes one course, so that
+      # a slower machine runs the same course as a faster one: no reading the found folder back
+      # every second, and the addresses and hash seed fixed (--fixed).
       add_test(NAME ${name} COMMAND ${_runner} --fixed ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_course.sh ${QF_RUNS}
                                      ${QV_FUZZ_BIN_DIR}/${name} -seed=1 -reload=0 -rss_limit_mb=4096 -detect_leaks=1
                                      -max_total_time=${QF_TIME} ${_corpus})
