@@ -427,13 +427,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(a.events->groupChat.size(), 2, 3000);
         QCOMPARE(a.events->groupChat.last().mid(0, 2), (QVariantList{"local-5", 0}));
 
-        // A shake reaches the other side; a read mark comes back as a notice.
+        // A shake reaches the other side; a read mark comes back to the reader's sign-ins as a
+        // notice of the conversation read, and the writer hears nothing of it as such.
         a.engine->sendRemind("u-bob", 1);
         QTRY_COMPARE_WITH_TIMEOUT(b.events->reminds.size(), 1, 3000);
         QCOMPARE(b.events->reminds.first(), (QVariantList{"u-alice", 1, 1}));
         b.engine->sendMessageReaded("u-alice", 10001, "4294967296");
-        QTRY_COMPARE_WITH_TIMEOUT(a.events->readMarks.size(), 1, 3000);
-        QCOMPARE(a.events->readMarks.first(), (QVariantList{"u-bob", 10001, qlonglong(4294967296LL), 1}));
+        QTRY_COMPARE_WITH_TIMEOUT(b.events->readMarks.size(), 1, 3000);
+        QCOMPARE(b.events->readMarks.first(), (QVariantList{"u-alice", 10001, qlonglong(4294967296LL), 1}));
+        QVERIFY(a.events->readMarks.isEmpty());
         QCOMPARE(
             server->receivedOf(ZulCmd::EIMMessageReadedReq).first().record.value("version").toULongLong(),
             4294967296ULL);
