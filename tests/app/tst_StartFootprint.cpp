@@ -3,10 +3,25 @@
 // with OpenGL, and the web engine (with what only it needs) and the sound stack not before a
 // user has signed in; they come with the program's module, loaded at sign-in.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Why a program ended before it should have: its exit, what it printed and any crash report it
+// left in the test's home.
+static QByteArray whyItEnded(QProcess& p) {
+    QByteArray why = p.exitStatus() == QProcess::CrashExit ? "crashed" : "exited";
+    why += " with " + QByteArray::number(p.exitCode()) + "; output: " + p.readAll();
+    QDirIterator it(QDir::homePath(), {QStringLiteral("crash-*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile report(it.next());
+        if (report.open(QIODevice::ReadOnly))
+            why += "\n" + report.fileName().toUtf8() + ":\n" + report.readAll();
+    }
+    return why;
+}
 
 class tst_StartFootprint : public QObject {
     Q_OBJECT
@@ -36,7 +51,7 @@ void tst_StartFootprint::nothingUnneededMappedAtLogin() {
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QV_BUILD_DIR "/bin/QuorVane"), {QStringLiteral("http")});
     QVERIFY2(p.waitForStarted(5000), qPrintable(p.errorString()));
-    QVERIFY2(!p.waitForFinished(3000), p.readAll().constData());
+    QVERIFY2(!p.waitForFinished(3000), whyItEnded(p).constData());
     const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
     QFile maps(proc + QStringLiteral("maps"));
     QVERIFY(maps.open(QIODevice::ReadOnly));

@@ -129,7 +129,9 @@ private slots:
         int bobId = pair.offerAndAccept(source, target, &aliceId);
         QVERIFY(bobId > 0);
         QVERIFY(pair.aliceLog.waitFor(NOTIFY_STARTED, aliceId, 5000));
-        QTest::qWait(1500);
+        // Cut once the receiver has written a part (it writes a megabyte at a time), however slow
+        // the host: a fixed wait cut a loaded host's transfer after 14 blocks.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() > 150 * 1397, 30000);
         pair.alice->postCommand(aliceId, REQ_CANCEL, QByteArray());
         QVERIFY(pair.bobLog.waitFor(NOTIFY_CANCELLED, bobId, 5000));
         QTRY_COMPARE_WITH_TIMEOUT(pair.bob->sessionCount(), 0, 5000);
