@@ -122,6 +122,11 @@ QString userDbDirFor(const QString& userId) {
     return base.isEmpty() ? QString() : ensure(base + QStringLiteral("db/"));
 }
 
+QString userHeadIcoDirFor(const QString& userId) {
+    const QString base = userDirFor(userId);
+    return base.isEmpty() ? QString() : ensure(base + QStringLiteral("HeadIco/"));
+}
+
 QString userFilePath(int kind) {
     const QString dir = currentUserDir();
     const QString id = getUserId();

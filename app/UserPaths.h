@@ -17,6 +17,8 @@ QString userDbDir();
 QString userDbDirFor(const QString& userId);
 QString userImageDir();
 QString userHeadIcoDir();
+// The head-icon folder of `userId`'s folder (made when missing); "" for an unusable id.
+QString userHeadIcoDirFor(const QString& userId);
 QString userWordIcoDir();
 QString defaultFileRecvDir();
 QString fileRecvDir();

@@ -136,7 +136,7 @@ void ActLogin::parseReply(ActLoginRsp& rsp) {
     rsp.token = JsonValue::text(obj.value(QLatin1String("token")));
     UserRecords::readLoginUser(user, rsp.user, m_icons);
     UserRecords::readCompany(comp, JsonValue::wholeNumber(obj.value(QLatin1String("version"))), rsp.comp,
-                             m_icons);
+                             m_icons, userHeadIcoDirFor(rsp.user.uuid));
     // A success without the token or the user's id signs no one in: the session's requests would
     // go out without them, to be refused one by one later.
     if (rsp.token.isEmpty() || rsp.user.uuid.isEmpty()) {

@@ -65,13 +65,14 @@ void readCommonUser(const QJsonObject& u, UserInfo& info) {
     info.is_delete = flag(u, "delete");
 }
 
-// Returns the cache path when the icon is cached; queues its download when it is cacheable
-// but missing.
-QString cachedUserIcon(const UserInfo& info, bool& cacheable, IconDownloads* downloads) {
+// Returns the cache path in `headIcoDir` when the icon is cached there; queues its download when
+// it is cacheable but missing.
+QString cachedUserIcon(const UserInfo& info, const QString& headIcoDir, bool& cacheable,
+                       IconDownloads* downloads) {
     cacheable = UserRecords::isCacheableIcon(info.ico);
     if (!cacheable)
         return QString();
-    const PhotoPath file = UserRecords::iconCacheFile(userHeadIcoDir(), info.ico);
+    const PhotoPath file = UserRecords::iconCacheFile(headIcoDir, info.ico);
     const QString path = file.path();
     if (!path.isEmpty() && QFile::exists(path))
         return path;
@@ -105,7 +106,9 @@ void readLoginUser(const QJsonObject& user, UserInfo& info, IconDownloads* downl
     readCommonUser(user, info);
     info.install_mobile = flag(user, "install_mobile");
     bool cacheable = false;
-    const QString cached = cachedUserIcon(info, cacheable, downloads);
+    // The reply is read before anyone is signed in: the picture is cached in the folder of the
+    // user it names, not of whoever was signed in before (no one, in a client just started).
+    const QString cached = cachedUserIcon(info, userHeadIcoDirFor(info.uuid), cacheable, downloads);
     if (!cached.isEmpty())
         info.ico_file = cached;
     else
@@ -122,7 +125,7 @@ void readProfileUser(const QJsonObject& reply, UserInfo& info, IconDownloads* do
     info.termination_date = dateAlwaysSet(rel, "termination_date");
     info.install_mobile = info.status == 0 && flag(user, "install_mobile");
     bool cacheable = false;
-    const QString cached = cachedUserIcon(info, cacheable, downloads);
+    const QString cached = cachedUserIcon(info, userHeadIcoDir(), cacheable, downloads);
     if (cacheable)
         info.ico_file = cached; // empty until the queued download has arrived
     else if (info.sex == 1)
@@ -133,7 +136,8 @@ void readProfileUser(const QJsonObject& reply, UserInfo& info, IconDownloads* do
         info.ico_file.clear();
 }
 
-void readCompany(const QJsonObject& c, int version, CompanyInfo& info, IconDownloads* downloads) {
+void readCompany(const QJsonObject& c, int version, CompanyInfo& info, IconDownloads* downloads,
+                 const QString& headIcoDir) {
     info = CompanyInfo();
     info.uuid = text(c, "uuid");
     info.full_name = text(c, "full_name");
@@ -164,7 +168,7 @@ void readCompany(const QJsonObject& c, int version, CompanyInfo& info, IconDownl
     const QString defaultLogo = QStringLiteral(":/public/DefaultLogo.png");
     info.logo_file = defaultLogo;
     if (isCacheableIcon(info.ico)) {
-        const QString path = iconCachePath(info.ico);
+        const QString path = iconCacheFile(headIcoDir, info.ico).path();
         if (!path.isEmpty() && QFile::exists(path)) {
             info.logo_file = path;
         } else if (!path.isEmpty() && downloads) {

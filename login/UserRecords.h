@@ -99,7 +99,8 @@ void readLoginUser(const QJsonObject& user, UserInfo& info, IconDownloads* downl
 // `reply` is the whole profile reply: "hire_date" and "termination_date" sit in its
 // "comp_user_rel" object, the person in its "user" object.
 void readProfileUser(const QJsonObject& reply, UserInfo& info, IconDownloads* downloads);
-// `version` is the top-level "version" of the login reply.
-void readCompany(const QJsonObject& comp, int version, CompanyInfo& info, IconDownloads* downloads);
+// `version` is the top-level "version" of the login reply; the logo is cached in `headIcoDir`.
+void readCompany(const QJsonObject& comp, int version, CompanyInfo& info, IconDownloads* downloads,
+                 const QString& headIcoDir);
 
 } // namespace UserRecords

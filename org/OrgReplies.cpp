@@ -5,6 +5,7 @@
 
 #include "api/JsonReply.h"
 #include "api/JsonValues.h"
+#include "app/UserPaths.h"
 #include "login/UserRecords.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool readFirstCompany(const QByteArray& reply, CompanyInfo& company, IconDownloa
     if (list.isEmpty())
         return false;
     const QJsonObject c = list.first().toObject();
-    UserRecords::readCompany(c, number(c, "version"), company, icons);
+    UserRecords::readCompany(c, number(c, "version"), company, icons, userHeadIcoDir());
     // A null date stays unset; an absent one is the start of the epoch.
     company.create_date = QDateTime();
     company.last_up_date = QDateTime();

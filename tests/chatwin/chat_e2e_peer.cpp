@@ -1,9 +1,11 @@
-// zhangwei's client of tst_ChatWinDemoPeers, started in a second process: signs in, answers
-// "SIGNED", then for each line on stdin:
+// A demo person's client started in a second process (DemoPeerProcess): signs in as
+// QV_E2E_ACCOUNT (zhangwei when unset), answers "SIGNED", then for each line on stdin:
 //   "ROW <type> <id> <n>"  waits up to 10 s until his recent row of that conversation shows n
 //                          unread, and answers "ROW <what it shows>" (-1: no row);
 //   "OPEN <type> <id>"     opens the conversation as a click in the lists does (he reads it) and
-//                          answers "OPENED <the offered files' names, joined by |>".
+//                          answers "OPENED <the offered files' names, joined by |>";
+//   "HEAD"                 waits up to 15 s until the title's head shows a picture of the
+//                          head-icon folder, and answers "HEAD <the picture it shows>".
 // It signs out when stdin closes.
 
 #include <QApplication>
@@ -12,12 +14,15 @@
 
 #include <cstdio>
 
+#include "app/UserPaths.h"
 #include "contacts/Im_UserListManager.h"
 #include "contacts/LatelyListNode.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/MsgContentWidget.h"
+#include "mainwindow/MainHead.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoClient.h"
+#include "ui/frame/RoundImageWidget.h"
 #include "workplace/Workplace.h"
 
 namespace {
@@ -46,6 +51,11 @@ QString offeredFiles(MsgChatBaseControl* page) {
         .toString();
 }
 
+QString titleHead(MainWindow& main) {
+    const auto* head = qobject_cast<MainHead*>(main.titleStrip()->head());
+    return head ? head->photo()->imagePath() : QString();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,12 +66,13 @@ int main(int argc, char** argv) {
     Workplace workplace;
     MainWindow& main = workplace.mainWindow();
     QString missing;
-    if (!demoChatSignIn(main, QStringLiteral("zhangwei"), &missing)) {
+    const QString account = qEnvironmentVariable("QV_E2E_ACCOUNT", QStringLiteral("zhangwei"));
+    if (!demoChatSignIn(main, account, &missing)) {
         say(QStringLiteral("FAILED sign-in: ") + missing);
         return 1;
     }
     say(QStringLiteral("SIGNED"));
-    const auto input = demoReadStdinLines([](const QString& line) {
+    const auto input = demoReadStdinLines([&main](const QString& line) {
         const QStringList words = line.split(QLatin1Char(' '));
         if (words.size() == 4 && words.at(0) == QLatin1String("ROW")) {
             const int type = words.at(1).toInt();
@@ -76,6 +87,9 @@ int main(int argc, char** argv) {
             // Every block of the opened transcript drawn.
             demoWaitFor([&] { return page->contentWidget()->webView()->lazyBlockCount() == 0; }, 10000);
             say(QStringLiteral("OPENED ") + offeredFiles(page));
+        } else if (line == QLatin1String("HEAD")) {
+            demoWaitFor([&] { return titleHead(main).startsWith(userHeadIcoDir()); }, 15000);
+            say(QStringLiteral("HEAD ") + titleHead(main));
         }
     });
     const int rc = QCoreApplication::exec();

@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindow.h"
 #include "storage/DBManager.h"
 #include "tests/chatwin/DemoChatKit.h"
+#include "tests/chatwin/DemoPeerProcess.h"
 #include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoClient.h"
@@ -39,53 +40,6 @@
 #include <QtTest>
 
 namespace {
-
-// zhangwei's client in its own process, with a home of its own that outlives it: a second run
-// is the same person signing in again on the same computer.
-struct PeerClient {
-    QProcess process;
-    QByteArray buffer;
-    QStringList lines;
-
-    void start(const QString& settings, const QString& home) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QV_E2E_SETTINGS"), settings);
-        env.insert(QStringLiteral("HOME"), home);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/chat_e2e_peer"),
-                      QStringList());
-    }
-    void tell(const QString& line) { process.write((line + QLatin1Char('\n')).toUtf8()); }
-    // The first line starting with `prefix`, waiting up to `ms`; "" when none came.
-    QString take(const QString& prefix, int ms) {
-        QString found;
-        demoWaitFor(
-            [&] {
-                buffer += process.readAllStandardOutput();
-                int nl;
-                while ((nl = buffer.indexOf('\n')) >= 0) {
-                    lines << QString::fromUtf8(buffer.left(nl));
-                    buffer.remove(0, nl + 1);
-                }
-                for (int i = 0; i < lines.size(); ++i)
-                    if (lines.at(i).startsWith(prefix) || lines.at(i).startsWith(QLatin1String("FAILED"))) {
-                        found = lines.takeAt(i);
-                        return true;
-                    }
-                return false;
-            },
-            ms);
-        return found;
-    }
-    // Signs out: the client quits when its input closes.
-    void stop() {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(15000))
-            process.kill();
-        process.waitForFinished(2000);
-    }
-};
 
 // The read mark drawn under the own message of `page` whose body contains `text`, as the user
 // sees it; "" when there is none (still sending, or no such message).
@@ -115,7 +69,7 @@ class tst_ChatWinDemoPeers : public QObject {
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     ModalBoxAnswerer m_boxes;
-    PeerClient m_peer;
+    DemoPeerProcess m_peer;
     std::unique_ptr<Workplace> m_workplace;
     MainWindow* m_main = nullptr;
     QString m_lina;

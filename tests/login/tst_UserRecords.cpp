@@ -79,22 +79,27 @@ private slots:
         QFETCH(QString, loginFile);
         QFETCH(QString, profileFile);
         QFETCH(bool, queued);
+        // The login reply names the person signing in: the picture is cached in their folder.
+        // A profile is read for the signed-in user (me-1), into theirs.
+        const QString loginCache = UserRecords::iconCacheFile(userHeadIcoDirFor(QStringLiteral("u9")), ico).path();
         const QString cachePath = UserRecords::iconCachePath(ico);
-        QFile::remove(cachePath);
-        if (cached) {
-            QFile f(cachePath);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("png");
+        for (const QString& path : {loginCache, cachePath}) {
+            QFile::remove(path);
+            if (cached) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("png");
+            }
         }
         QJsonObject user{{QStringLiteral("uuid"), QStringLiteral("u9")},
                          {QStringLiteral("ico"), ico},
                          {QStringLiteral("sex"), sex}};
         UserInfo a;
         UserRecords::readLoginUser(user, a, m_downloads.get());
-        QCOMPARE(a.ico_file, loginFile == QLatin1String("CACHE") ? cachePath : loginFile);
+        QCOMPARE(a.ico_file, loginFile == QLatin1String("CACHE") ? loginCache : loginFile);
         QCOMPARE(queuedLines().size(), queued ? 1 : 0);
         if (queued)
-            QCOMPARE(queuedLines().first(), QStringLiteral("head u9 ") + ico + QLatin1Char(' ') + cachePath);
+            QCOMPARE(queuedLines().first(), QStringLiteral("head u9 ") + ico + QLatin1Char(' ') + loginCache);
         // A reader given no downloads picks the same image and queues nothing.
         queuedLines().clear();
         UserInfo none;
@@ -105,6 +110,45 @@ private slots:
         UserRecords::readProfileUser(QJsonObject{{QStringLiteral("user"), user}}, b, m_downloads.get());
         QCOMPARE(b.ico_file, profileFile == QLatin1String("CACHE") ? cachePath : profileFile);
         QFile::remove(cachePath);
+        QFile::remove(loginCache);
+    }
+
+    // The login reply is read before its user is the signed-in one: in a client just started no
+    // one is, after a change of account the one before is. The picture and the logo the person
+    // signing in has cached are found all the same, and not fetched again.
+    void loginReadingFindsTheSigningInUsersCache_data() {
+        QTest::addColumn<QString>("signedInBefore");
+        QTest::newRow("client just started") << QString();
+        QTest::newRow("another account before") << QStringLiteral("me-1");
+    }
+    void loginReadingFindsTheSigningInUsersCache() {
+        QFETCH(QString, signedInBefore);
+        setApiUserId(signedInBefore);
+        const QString ico = QStringLiteral("http://img.local/u7/head.png");
+        const QString logo = QStringLiteral("http://img.local/c7/logo.png");
+        const QString dir = userHeadIcoDirFor(QStringLiteral("u7"));
+        const QString picture = UserRecords::iconCacheFile(dir, ico).path();
+        const QString logoFile = UserRecords::iconCacheFile(dir, logo).path();
+        for (const QString& path : {picture, logoFile}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("png");
+        }
+        UserInfo u;
+        UserRecords::readLoginUser(QJsonObject{{QStringLiteral("uuid"), QStringLiteral("u7")},
+                                               {QStringLiteral("ico"), ico},
+                                               {QStringLiteral("sex"), 1}},
+                                   u, m_downloads.get());
+        CompanyInfo c;
+        UserRecords::readCompany(QJsonObject{{QStringLiteral("uuid"), QStringLiteral("c7")},
+                                             {QStringLiteral("ico"), logo}},
+                                 1, c, m_downloads.get(), userHeadIcoDirFor(u.uuid));
+        setApiUserId(QStringLiteral("me-1"));
+        QCOMPARE(u.ico_file, picture);
+        QCOMPARE(c.logo_file, logoFile);
+        QVERIFY2(queuedLines().isEmpty(), qPrintable(queuedLines().join(QLatin1Char('\n'))));
+        QFile::remove(picture);
+        QFile::remove(logoFile);
     }
 
     // The file names of pictures cached by earlier runs: the MD5 of the URL's UTF-8 and what follows
@@ -161,7 +205,7 @@ private slots:
         UserRecords::readCompany(
             obj("{\"uuid\":\"c1\",\"full_name\":\"星河\",\"member_num\":12,\"ico\":\"http://h/logo.png\","
                 "\"slogan\":\"x\",\"delete\":1}"),
-            5, c, m_downloads.get());
+            5, c, m_downloads.get(), userHeadIcoDir());
         QCOMPARE(c.uuid, QStringLiteral("c1"));
         QCOMPARE(c.full_name, QStringLiteral("星河"));
         QCOMPARE(c.member_num, 12);
