@@ -231,6 +231,9 @@ UserSession& Workplace::startSession() {
 }
 
 void Workplace::endSession() {
+    // The chat synchronisation writes the session's chat stores from a pool of its own, which
+    // the closing of the stores does not wait for: it ends first.
+    m_chatSync.reset();
     if (m_session)
         m_session->release();
 }

@@ -14,7 +14,8 @@
 static QByteArray whyItEnded(QProcess& p) {
     QByteArray why = p.exitStatus() == QProcess::CrashExit ? "crashed" : "exited";
     why += " with " + QByteArray::number(p.exitCode()) + "; output: " + p.readAll();
-    QDirIterator it(QDir::homePath(), {QStringLiteral("crash-*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QDir::homePath(), {QStringLiteral("crash-*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile report(it.next());
         if (report.open(QIODevice::ReadOnly))

@@ -2,13 +2,16 @@
 // QV_E2E_ACCOUNT (zhangwei when unset), answers "SIGNED", then for each line on stdin:
 //   "ROW <type> <id> <n>"  waits up to 10 s until his recent row of that conversation shows n
 //                          unread, and answers "ROW <what it shows>" (-1: no row);
-//   "OPEN <type> <id>"     opens the conversation as a click in the lists does (he reads it) and
-//                          answers "OPENED <the offered files' names, joined by |>";
+//   "OPEN <type> <id> [<file>]"
+//                          opens the conversation as a click in the lists does (he reads it),
+//                          waits up to 20 s for <file> to be offered when named, and answers
+//                          "OPENED <the offered files' names, joined by |>";
 //   "HEAD"                 waits up to 15 s until the title's head shows a picture of the
 //                          head-icon folder, and answers "HEAD <the picture it shows>".
 // It signs out when stdin closes.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWebFrame>
 #include <QWebView>
 
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
             const int type = words.at(1).toInt();
             demoWaitFor([&] { return unreadShown(type, words.at(2)) == words.at(3).toInt(); }, 10000);
             say(QStringLiteral("ROW %1").arg(unreadShown(type, words.at(2))));
-        } else if (words.size() == 3 && words.at(0) == QLatin1String("OPEN")) {
+        } else if ((words.size() == 3 || words.size() == 4) && words.at(0) == QLatin1String("OPEN")) {
             MsgChatBaseControl* page = demoOpenChat(words.at(1).toInt(), words.at(2), 20000);
             if (!page) {
                 say(QStringLiteral("FAILED open"));
@@ -86,6 +89,16 @@ int main(int argc, char** argv) {
             }
             // Every block of the opened transcript drawn.
             demoWaitFor([&] { return page->contentWidget()->webView()->lazyBlockCount() == 0; }, 10000);
+            if (words.size() == 4) {
+                // A file sent while he was away is drawn once the sync has brought it, which on a
+                // loaded host may come after the page opened.
+                QElapsedTimer waited;
+                waited.start();
+                const bool offered = demoWaitFor(
+                    [&] { return offeredFiles(page).split(QLatin1Char('|')).contains(words.at(3)); }, 20000);
+                std::fprintf(stderr, "chat_e2e_peer: %s %s after %lld ms\n", qPrintable(words.at(3)),
+                             offered ? "offered" : "not offered", qint64(waited.elapsed()));
+            }
             say(QStringLiteral("OPENED ") + offeredFiles(page));
         } else if (line == QLatin1String("HEAD")) {
             demoWaitFor([&] { return titleHead(main).startsWith(userHeadIcoDir()); }, 15000);

@@ -176,7 +176,7 @@ private slots:
         m_peer.tell(QStringLiteral("ROW %1 %2 2").arg(USER_CHAT_WIDGET).arg(m_lina));
         QCOMPARE(m_peer.take(QStringLiteral("ROW"), 15000), QStringLiteral("ROW 2"));
         m_sinceRead.invalidate();
-        m_peer.tell(QStringLiteral("OPEN %1 %2").arg(USER_CHAT_WIDGET).arg(m_lina));
+        m_peer.tell(QStringLiteral("OPEN %1 %2 %3").arg(USER_CHAT_WIDGET).arg(m_lina, name));
         const qint64 after = markShownAfterRead(page, QStringLiteral("回来看一下"), QStringLiteral("已读"));
         QVERIFY2(after >= 0 && after < 1000, qPrintable(QString::number(after)));
         const QString opened = m_peer.take(QStringLiteral("OPENED"), 30000);

@@ -39,7 +39,8 @@ private slots:
         first.tell(QStringLiteral("HEAD"));
         const QString picture = first.take(QStringLiteral("HEAD"), 20000).mid(5);
         first.stop();
-        QVERIFY2(picture.contains(QLatin1String("/HeadIco/")) && QFileInfo(picture).isFile(), qPrintable(picture));
+        QVERIFY2(picture.contains(QLatin1String("/HeadIco/")) && QFileInfo(picture).isFile(),
+                 qPrintable(picture));
 
         auto workplace = std::make_unique<Workplace>();
         MainWindow& main = workplace->mainWindow();

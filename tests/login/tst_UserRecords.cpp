@@ -81,7 +81,8 @@ private slots:
         QFETCH(bool, queued);
         // The login reply names the person signing in: the picture is cached in their folder.
         // A profile is read for the signed-in user (me-1), into theirs.
-        const QString loginCache = UserRecords::iconCacheFile(userHeadIcoDirFor(QStringLiteral("u9")), ico).path();
+        const QString loginCache =
+            UserRecords::iconCacheFile(userHeadIcoDirFor(QStringLiteral("u9")), ico).path();
         const QString cachePath = UserRecords::iconCachePath(ico);
         for (const QString& path : {loginCache, cachePath}) {
             QFile::remove(path);
@@ -140,9 +141,9 @@ private slots:
                                                {QStringLiteral("sex"), 1}},
                                    u, m_downloads.get());
         CompanyInfo c;
-        UserRecords::readCompany(QJsonObject{{QStringLiteral("uuid"), QStringLiteral("c7")},
-                                             {QStringLiteral("ico"), logo}},
-                                 1, c, m_downloads.get(), userHeadIcoDirFor(u.uuid));
+        UserRecords::readCompany(
+            QJsonObject{{QStringLiteral("uuid"), QStringLiteral("c7")}, {QStringLiteral("ico"), logo}}, 1, c,
+            m_downloads.get(), userHeadIcoDirFor(u.uuid));
         setApiUserId(QStringLiteral("me-1"));
         QCOMPARE(u.ico_file, picture);
         QCOMPARE(c.logo_file, logoFile);
