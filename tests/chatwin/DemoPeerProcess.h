@@ -35,12 +35,7 @@ struct DemoPeerProcess {
         QString found;
         demoWaitFor(
             [&] {
-                buffer += process.readAllStandardOutput();
-                int nl;
-                while ((nl = buffer.indexOf('\n')) >= 0) {
-                    lines << QString::fromUtf8(buffer.left(nl));
-                    buffer.remove(0, nl + 1);
-                }
+                demoReadLines(process, buffer, lines);
                 for (int i = 0; i < lines.size(); ++i)
                     if (lines.at(i).startsWith(prefix) || lines.at(i).startsWith(QLatin1String("FAILED"))) {
                         found = lines.takeAt(i);

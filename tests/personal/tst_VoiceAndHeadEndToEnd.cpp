@@ -50,12 +50,7 @@ struct HeadE2ePeer {
     bool waitLine(const QString& start, int ms) {
         return demoWaitFor(
                    [&] {
-                       buffer += process.readAllStandardOutput();
-                       int nl;
-                       while ((nl = buffer.indexOf('\n')) >= 0) {
-                           lines << QString::fromUtf8(buffer.left(nl));
-                           buffer.remove(0, nl + 1);
-                       }
+                       demoReadLines(process, buffer, lines);
                        for (const QString& l : lines)
                            if (l.startsWith(start) || l.startsWith(QLatin1String("FAILED")))
                                return true;

@@ -214,14 +214,7 @@ struct Peer {
     QByteArray buffer;
     QStringList lines;
 
-    void read() {
-        buffer += process.readAllStandardOutput();
-        int nl;
-        while ((nl = buffer.indexOf('\n')) >= 0) {
-            lines << QString::fromUtf8(buffer.left(nl));
-            buffer.remove(0, nl + 1);
-        }
-    }
+    void read() { demoReadLines(process, buffer, lines); }
     void tell(const QString& line) { process.write((line + QLatin1Char('\n')).toUtf8()); }
     // The first unread line starting with `prefix`, waiting up to `ms`; "" when none came.
     QString take(const QString& prefix, int ms) {

@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
@@ -41,6 +43,17 @@ inline bool demoWaitFor(const std::function<bool()>& done, int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Moves the whole lines `process` wrote since the last call into `lines`; `buffer` keeps the
+// part of a line still being written.
+inline void demoReadLines(QProcess& process, QByteArray& buffer, QStringList& lines) {
+    buffer += process.readAllStandardOutput();
+    int nl;
+    while ((nl = buffer.indexOf('\n')) >= 0) {
+        lines << QString::fromUtf8(buffer.left(nl));
+        buffer.remove(0, nl + 1);
+    }
 }
 
 // The client talks to the service that wrote `settingsPath`, over plain HTTP on loopback, and
