@@ -16,6 +16,7 @@
 #include "im/chatmgr/ChatNoticeOps.h"
 #include "im/chatmgr/ChatNoticePopup.h"
 #include "im/chatwin/ChatCarrierRecords.h"
+#include "im/store/DBChatRecord.h"
 #include "im/sync/NoticePopup.h"
 #include "zul/ChatSender.h"
 
@@ -170,6 +171,15 @@ void MsgChatManager::drawMessage(const MsgInformation& msg) {
 }
 
 void MsgChatManager::announceLast(const MsgInformation& msg, bool markSelect) {
+    // A synchronisation brings a conversation in more than one batch (its newest message with the
+    // conversation list, its history after it): a message older than the newest one stored would
+    // put an old summary back on the conversation's row.
+    const int table = chatTypeCategory(msg.chatType);
+    DBChatRecord* records = table > 0 ? m_window.stores.chatRecordDb() : nullptr;
+    MsgSendInfo newest;
+    if (records && records->getLastRecord(table, msg.chatObjId, newest) && newest.id != msg.msgId &&
+        newest.version > msg.version)
+        return;
     if (Qv_PublicSignal* hub = m_sources.hub)
         emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType,
                                        markSelect);

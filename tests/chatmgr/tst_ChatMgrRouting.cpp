@@ -223,6 +223,39 @@ private slots:
             QVERIFY(w->isMinimized()); // made for an incoming message: only in the task bar
     }
 
+    // The conversation list's newest message first, the history with an older one after it: the
+    // row keeps the newest as its summary. Both are stored before they arrive, as the
+    // synchronisation does.
+    void anOlderSynchronisedMessageLeavesTheSummary() {
+        const auto stored = [](const ActRecordInfo& r) {
+            MsgSendInfo s;
+            s.id = r.id;
+            s.tempId = r.tempId;
+            s.chatObjectId = r.chatObjectId;
+            s.senderId = r.senderId;
+            s.body = r.body;
+            s.recordType = r.recordType;
+            s.sessionType = r.sessionType;
+            s.isSendSucc = true;
+            s.isSerial = true;
+            s.recordTime = r.recordTime;
+            s.version = r.version;
+            return s;
+        };
+        const ActRecordInfo newer = ChatMgrFixture::textRecord("t2", "u1", 20);
+        const ActRecordInfo older = ChatMgrFixture::textRecord("f1", "u1", 10);
+        QVERIFY(ChatMgrFixture::records()->insertRecord(1, stored(newer)));
+        QVERIFY(ChatMgrFixture::records()->insertRecord(1, stored(older)));
+        QSignalSpy last(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg);
+        f.mgr->slotRecvMsg({newer}, MSG_ORIGIN_SYNC);
+        f.mgr->slotRecvMsg({older}, MSG_ORIGIN_SYNC);
+        QCOMPARE(last.size(), 1);
+        QCOMPARE(last.at(0).at(3).toString(), newer.body);
+        // The newest again (a batch that repeats it) is still announced.
+        f.mgr->slotRecvMsg({newer}, MSG_ORIGIN_SYNC);
+        QCOMPARE(last.size(), 2);
+    }
+
     void undisplayableTypesAreNeitherDrawnNorAnnounced() {
         QSignalSpy last(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg);
         QSignalSpy unread(f.hub.get(), &Qv_PublicSignal::sigUnreadMsgNumUpdate);

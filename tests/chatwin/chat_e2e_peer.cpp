@@ -6,6 +6,10 @@
 //                          opens the conversation as a click in the lists does (he reads it),
 //                          waits up to 20 s for <file> to be offered when named, and answers
 //                          "OPENED <the offered files' names, joined by |>";
+//   "LAST <type> <id> <text>"
+//                          waits up to 15 s until the conversation's newest message, as his
+//                          lists sum it up, contains <text> (his client has stored it), and
+//                          answers "LAST <that summary>";
 //   "HEAD"                 waits up to 15 s until the title's head shows a picture of the
 //                          head-icon folder, and answers "HEAD <the picture it shows>".
 // It signs out when stdin closes.
@@ -18,6 +22,8 @@
 #include <cstdio>
 
 #include "app/UserPaths.h"
+#include "contacts/Im_GroupItem.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "contacts/LatelyListNode.h"
 #include "im/chatview/MsgContentWebView.h"
@@ -52,6 +58,19 @@ QString offeredFiles(MsgChatBaseControl* page) {
             "Array.prototype.map.call(document.querySelectorAll('a[onclick*=\"downloadOfflineFile\"]'),"
             " function(a) { return a.textContent; }).join('|')"))
         .toString();
+}
+
+// The summary of a conversation's newest message in his lists.
+QString summaryOf(int type, const QString& id) {
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    if (!hub)
+        return QString();
+    if (type == GROUP_CHAT_WIDGET) {
+        const Im_GroupItem* group = hub->getGroupItem(id);
+        return group ? group->lastMessage() : QString();
+    }
+    const Im_UserItemData* user = hub->getUserItem(id);
+    return user ? user->lastMessage() : QString();
 }
 
 QString titleHead(MainWindow& main) {
@@ -100,6 +119,11 @@ int main(int argc, char** argv) {
                              offered ? "offered" : "not offered", qint64(waited.elapsed()));
             }
             say(QStringLiteral("OPENED ") + offeredFiles(page));
+        } else if (words.size() >= 4 && words.at(0) == QLatin1String("LAST")) {
+            const int type = words.at(1).toInt();
+            const QString text = words.mid(3).join(QLatin1Char(' '));
+            demoWaitFor([&] { return summaryOf(type, words.at(2)).contains(text); }, 15000);
+            say(QStringLiteral("LAST ") + summaryOf(type, words.at(2)));
         } else if (line == QLatin1String("HEAD")) {
             demoWaitFor([&] { return titleHead(main).startsWith(userHeadIcoDir()); }, 15000);
             say(QStringLiteral("HEAD ") + titleHead(main));

@@ -77,6 +77,9 @@ class tst_ChatWinDemoPeers : public QObject {
     QString m_file;
     // When the service last heard a read mark.
     QElapsedTimer m_sinceRead;
+    // Since the start; the read marks the service heard.
+    QElapsedTimer m_clock;
+    QStringList m_reads;
 
     QString peerHome() const { return m_dir.filePath(QStringLiteral("zhangwei-home")); }
     int chatsBy(const QString& from) const {
@@ -97,6 +100,11 @@ class tst_ChatWinDemoPeers : public QObject {
         return m_sinceRead.isValid() ? m_sinceRead.elapsed() : -1;
     }
 
+    // A failed bound says what the service heard: reader, conversation, version, when.
+    QString afterRead(qint64 after) const {
+        return QStringLiteral("%1 ms; reads heard: %2").arg(after).arg(m_reads.join(QLatin1String(", ")));
+    }
+
 private slots:
     void initTestCase() {
         // As the demo program runs it.
@@ -105,9 +113,16 @@ private slots:
         m_service.scriptedPeer()->setGroupInterval(0);
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
         connect(m_service.msg(), &ZulTestServer::frameReceived, this, [this](quint32 command) {
-            if (command == ZulCmd::EIMMessageReadedReq)
-                m_sinceRead.start();
+            if (command != ZulCmd::EIMMessageReadedReq)
+                return;
+            const ZulTestServer::Received r = m_service.msg()->receivedOf(command).last();
+            m_reads << QStringLiteral("%1:%2@%3 at %4 ms")
+                           .arg(r.userId, r.record.value(QStringLiteral("contact_id")).toString(),
+                                r.record.value(QStringLiteral("version")).toString())
+                           .arg(m_clock.elapsed());
+            m_sinceRead.start();
         });
+        m_clock.start();
         demoUseService(m_service.settingsPath());
         m_lina = m_service.findByAccount(QStringLiteral("lina"))->uuid;
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
@@ -175,10 +190,14 @@ private slots:
         QCOMPARE(m_peer.take(QStringLiteral("SIGNED"), 60000), QStringLiteral("SIGNED"));
         m_peer.tell(QStringLiteral("ROW %1 %2 2").arg(USER_CHAT_WIDGET).arg(m_lina));
         QCOMPARE(m_peer.take(QStringLiteral("ROW"), 15000), QStringLiteral("ROW 2"));
+        // He reads what his client holds when he opens: her text first has to be there.
+        m_peer.tell(QStringLiteral("LAST %1 %2 回来看一下").arg(USER_CHAT_WIDGET).arg(m_lina));
+        const QString last = m_peer.take(QStringLiteral("LAST"), 20000);
+        QVERIFY2(last.contains(QStringLiteral("回来看一下")), qPrintable(last));
         m_sinceRead.invalidate();
         m_peer.tell(QStringLiteral("OPEN %1 %2 %3").arg(USER_CHAT_WIDGET).arg(m_lina, name));
         const qint64 after = markShownAfterRead(page, QStringLiteral("回来看一下"), QStringLiteral("已读"));
-        QVERIFY2(after >= 0 && after < 1000, qPrintable(QString::number(after)));
+        QVERIFY2(after >= 0 && after < 1000, qPrintable(afterRead(after)));
         const QString opened = m_peer.take(QStringLiteral("OPENED"), 30000);
         QVERIFY2(opened.section(QLatin1Char(' '), 1).split(QLatin1Char('|')).contains(name),
                  qPrintable(opened));
@@ -257,17 +276,22 @@ private slots:
         sendTyped(page, text);
         QVERIFY(demoWaitFor([&] { return markOf(page, m_lina, text) == QStringLiteral("2人未读"); }, 10000));
         QVERIFY(demoInView(page, demoDrawn(page, m_lina, text).first().msgId));
+        // Opened before her message reached his client, his page reads what came before it; what
+        // comes after stays unread for him while his window is not the active one, rightly.
+        m_peer.tell(QStringLiteral("LAST %1 %2 %3").arg(GROUP_CHAT_WIDGET).arg(DemoChatApi::groupId(), text));
+        const QString last = m_peer.take(QStringLiteral("LAST"), 20000);
+        QVERIFY2(last.contains(text), qPrintable(last));
         m_sinceRead.invalidate();
         m_peer.tell(QStringLiteral("OPEN %1 %2").arg(GROUP_CHAT_WIDGET).arg(DemoChatApi::groupId()));
         qint64 after = markShownAfterRead(page, text, QStringLiteral("1人未读"));
-        QVERIFY2(after >= 0 && after < 1000, qPrintable(QString::number(after)));
+        QVERIFY2(after >= 0 && after < 1000, qPrintable(afterRead(after)));
         QVERIFY(m_peer.take(QStringLiteral("OPENED"), 30000).startsWith(QStringLiteral("OPENED")));
         const QString wangfang = m_service.findByAccount(QStringLiteral("wangfang"))->uuid;
         m_service.msg()->readAs(wangfang, DemoChatApi::groupId(), GROUP_CHAT_WIDGET,
                                 m_service.msg()->chats().last().version);
         m_sinceRead.start();
         after = markShownAfterRead(page, text, QStringLiteral("全部已读"));
-        QVERIFY2(after >= 0 && after < 1000, qPrintable(QString::number(after)));
+        QVERIFY2(after >= 0 && after < 1000, qPrintable(afterRead(after)));
     }
 };
 
