@@ -227,25 +227,10 @@ private slots:
     // row keeps the newest as its summary. Both are stored before they arrive, as the
     // synchronisation does.
     void anOlderSynchronisedMessageLeavesTheSummary() {
-        const auto stored = [](const ActRecordInfo& r) {
-            MsgSendInfo s;
-            s.id = r.id;
-            s.tempId = r.tempId;
-            s.chatObjectId = r.chatObjectId;
-            s.senderId = r.senderId;
-            s.body = r.body;
-            s.recordType = r.recordType;
-            s.sessionType = r.sessionType;
-            s.isSendSucc = true;
-            s.isSerial = true;
-            s.recordTime = r.recordTime;
-            s.version = r.version;
-            return s;
-        };
         const ActRecordInfo newer = ChatMgrFixture::textRecord("t2", "u1", 20);
         const ActRecordInfo older = ChatMgrFixture::textRecord("f1", "u1", 10);
-        QVERIFY(ChatMgrFixture::records()->insertRecord(1, stored(newer)));
-        QVERIFY(ChatMgrFixture::records()->insertRecord(1, stored(older)));
+        QList<ActRecordInfo> fresh;
+        QVERIFY(ChatMgrFixture::records()->updateRecordForSync({newer, older}, 1, fresh));
         QSignalSpy last(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg);
         f.mgr->slotRecvMsg({newer}, MSG_ORIGIN_SYNC);
         f.mgr->slotRecvMsg({older}, MSG_ORIGIN_SYNC);
