@@ -31,21 +31,7 @@ struct DemoPeerProcess {
     }
     void tell(const QString& line) { process.write((line + QLatin1Char('\n')).toUtf8()); }
     // The first line starting with `prefix`, waiting up to `ms`; "" when none came.
-    QString take(const QString& prefix, int ms) {
-        QString found;
-        demoWaitFor(
-            [&] {
-                demoReadLines(process, buffer, lines);
-                for (int i = 0; i < lines.size(); ++i)
-                    if (lines.at(i).startsWith(prefix) || lines.at(i).startsWith(QLatin1String("FAILED"))) {
-                        found = lines.takeAt(i);
-                        return true;
-                    }
-                return false;
-            },
-            ms);
-        return found;
-    }
+    QString take(const QString& prefix, int ms) { return demoTakeLine(process, buffer, lines, prefix, ms); }
     // Signs out: the client quits when its input closes.
     void stop() {
         process.closeWriteChannel();

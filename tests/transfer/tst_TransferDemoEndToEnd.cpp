@@ -214,24 +214,9 @@ struct Peer {
     QByteArray buffer;
     QStringList lines;
 
-    void read() { demoReadLines(process, buffer, lines); }
     void tell(const QString& line) { process.write((line + QLatin1Char('\n')).toUtf8()); }
     // The first unread line starting with `prefix`, waiting up to `ms`; "" when none came.
-    QString take(const QString& prefix, int ms) {
-        QString found;
-        demoWaitFor(
-            [&] {
-                read();
-                for (int i = 0; i < lines.size(); ++i)
-                    if (lines.at(i).startsWith(prefix) || lines.at(i).startsWith(QLatin1String("FAILED"))) {
-                        found = lines.takeAt(i);
-                        return true;
-                    }
-                return false;
-            },
-            ms);
-        return found;
-    }
+    QString take(const QString& prefix, int ms) { return demoTakeLine(process, buffer, lines, prefix, ms); }
 };
 
 struct Outcome {

@@ -56,6 +56,25 @@ inline void demoReadLines(QProcess& process, QByteArray& buffer, QStringList& li
     }
 }
 
+// The first line from `process` starting with `prefix` (or "FAILED"), taken out of `lines`, waiting
+// up to `ms`; "" when none came.
+inline QString demoTakeLine(QProcess& process, QByteArray& buffer, QStringList& lines, const QString& prefix,
+                            int ms) {
+    QString found;
+    demoWaitFor(
+        [&] {
+            demoReadLines(process, buffer, lines);
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines.at(i).startsWith(prefix) || lines.at(i).startsWith(QLatin1String("FAILED"))) {
+                    found = lines.takeAt(i);
+                    return true;
+                }
+            return false;
+        },
+        ms);
+    return found;
+}
+
 // The client talks to the service that wrote `settingsPath`, over plain HTTP on loopback, and
 // the login window's notices are not shown.
 // The contacts hub of the moment finished its first load.
