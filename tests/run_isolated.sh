@@ -6,6 +6,14 @@
 # address randomisation off: a fuzz target's course hangs on them, and one seed then takes the
 # same course on every run of the suite.
 set -u
+# Each test in an IPC namespace of its own, where the system allows it: System V keys come from
+# the low bits of a key file's inode, so tests running side by side met each other's segments and
+# semaphores now and then (and one test's clean-up could remove another's). Everything the
+# namespace held goes with its last process.
+if [ -z "${QV_TEST_IPC_PRIVATE:-}" ] && unshare --ipc true 2>/dev/null; then
+  export QV_TEST_IPC_PRIVATE=1
+  exec unshare --ipc "$0" "$@"
+fi
 xvfb=0
 fixed=0
 while [ $# -gt 0 ]; do
