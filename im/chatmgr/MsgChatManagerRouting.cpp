@@ -174,11 +174,12 @@ void MsgChatManager::announceLast(const MsgInformation& msg, bool markSelect) {
     // A synchronisation brings a conversation in more than one batch (its newest message with the
     // conversation list, its history after it): a message older than the newest one stored would
     // put an old summary back on the conversation's row.
+    // Only the version is read: the newest body may be long, and a first synchronisation announces
+    // many messages.
     const int table = chatTypeCategory(msg.chatType);
     DBChatRecord* records = table > 0 ? m_window.stores.chatRecordDb() : nullptr;
-    MsgSendInfo newest;
-    if (records && records->getLastRecord(table, msg.chatObjId, newest) && newest.id != msg.msgId &&
-        newest.version > msg.version)
+    qint64 newest = 0;
+    if (records && records->getNewestVersion(table, msg.chatObjId, newest) && newest > msg.version)
         return;
     if (Qv_PublicSignal* hub = m_sources.hub)
         emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType,

@@ -361,6 +361,13 @@ bool DBChatRecord::setMaxVersion(int kind, qint64 version) {
     });
 }
 
+bool DBChatRecord::getNewestVersion(int kind, const QString& chatObjectId, qint64& version) {
+    return readVersion(kind,
+                       QStringLiteral("SELECT MAX(VERSION) FROM ") + tableName(kind) +
+                           QStringLiteral(" WHERE CHAT_OBJECT_ID=?"),
+                       {chatObjectId}, version);
+}
+
 bool DBChatRecord::getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound,
                                         qint64& version) {
     return readVersion(

@@ -58,6 +58,8 @@ public:
     // `version` is left as it is when the table has no stored maximum.
     bool getMaxVersion(int kind, qint64& version) override;
     bool setMaxVersion(int kind, qint64 version);
+    // Highest version stored of the conversation; `version` is left as it is when it has none.
+    bool getNewestVersion(int kind, const QString& chatObjectId, qint64& version);
     // Highest version of a sent, continuous record below `bound`.
     bool getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound, qint64& version);
     // Highest version of a sent record at the top of a gap, at most `bound`.
