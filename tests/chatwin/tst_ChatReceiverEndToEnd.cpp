@@ -287,7 +287,9 @@ private slots:
         watch.look();
         QWebFrame* frame = page->contentWidget()->webView()->page()->mainFrame();
         const auto pictures = [frame] { return frame->findAllElements(QStringLiteral("img[ondblclick]")); };
-        QTRY_VERIFY_WITH_TIMEOUT(pictures().count() > 0, 10000);
+        // The picture messages are among the conversation's newest, though not always on the first
+        // page: she scrolls up for them as far as needed.
+        QVERIFY(demoLoadOlderUntil(page, [&] { return pictures().count() > 0; }));
         QVERIFY(demoWaitFor(
             [&] {
                 for (const QWebElement& p : pictures())

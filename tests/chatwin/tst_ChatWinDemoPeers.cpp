@@ -234,12 +234,7 @@ private slots:
                     source = m;
             return !source.msgId.isEmpty();
         };
-        for (int page = 0; page < 5 && !found(); ++page) {
-            const int before = chat->contentWidget()->records().size();
-            chat->slotLoadMoreMsg();
-            demoWaitFor([&] { return chat->contentWidget()->records().size() > before; }, 5000);
-        }
-        QVERIFY(found());
+        QVERIFY(demoLoadOlderUntil(chat, found));
         DBChatRecord* store = DBManager::instance()->chatRecordDb();
         MsgChatManager::instance()->forwardMsg(source.msgId, USER_CHAT_WIDGET, targetType, target);
         // Acknowledged and stored so, then its conversation is opened.

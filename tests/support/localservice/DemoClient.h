@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QWebFrame>
+#include <QWebPage>
 
 #include <functional>
 #include <memory>
@@ -22,9 +24,11 @@
 #include "app/SessionValues.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgContentWidget.h"
 #include "login/Login.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
@@ -165,6 +169,25 @@ inline MsgChatBaseControl* demoWaitForChat(const QString& id, int ms, bool orUnl
 inline MsgChatBaseControl* demoOpenChat(int type, const QString& id, int ms, bool orUnloaded = false) {
     MsgChatManager::instance()->recvShowUserChatWinSig(type, id);
     return demoWaitForChat(id, ms, orUnloaded);
+}
+
+// Loads older pages into `page`, as a reader scrolling up for them does, until `found` holds or
+// `pages` pages came without it. What the page shows on opening depends on how far the sign-in's
+// synchronisation had got, and of the history it fills in later only the last day's part reaches
+// an open page: a test looking for an older message asks for it as the reader would.
+// `found` may look at the drawn page: each page is first drawn whole (no block left standing in).
+inline bool demoLoadOlderUntil(MsgChatBaseControl* page, const std::function<bool()>& found, int pages = 5) {
+    QWebFrame* frame = page->contentWidget()->webView()->page()->mainFrame();
+    const auto drawn = [&] {
+        return demoWaitFor(
+            [frame] { return frame->findAllElements(QStringLiteral("div[lazyblock]")).count() == 0; }, 5000);
+    };
+    for (int i = 0; i < pages && !(drawn() && found()); ++i) {
+        const int before = page->contentWidget()->records().size();
+        page->slotLoadMoreMsg();
+        demoWaitFor([&] { return page->contentWidget()->records().size() > before; }, 5000);
+    }
+    return drawn() && found();
 }
 
 // Calls `onLine` for every line written to stdin; the event loop ends when stdin closes.
