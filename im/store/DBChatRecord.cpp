@@ -368,6 +368,14 @@ bool DBChatRecord::getNewestVersion(int kind, const QString& chatObjectId, qint6
                        {chatObjectId}, version);
 }
 
+bool DBChatRecord::getNewestVersionBelow(int kind, const QString& chatObjectId, qint64 bound,
+                                         qint64& version) {
+    return readVersion(kind,
+                       QStringLiteral("SELECT MAX(VERSION) FROM ") + tableName(kind) +
+                           QStringLiteral(" WHERE CHAT_OBJECT_ID=? AND VERSION<?"),
+                       {chatObjectId, bound}, version);
+}
+
 bool DBChatRecord::getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound,
                                         qint64& version) {
     return readVersion(

@@ -60,6 +60,8 @@ public:
     bool setMaxVersion(int kind, qint64 version);
     // Highest version stored of the conversation; `version` is left as it is when it has none.
     bool getNewestVersion(int kind, const QString& chatObjectId, qint64& version);
+    // Highest version stored of the conversation below `bound`; left as it is when it has none.
+    bool getNewestVersionBelow(int kind, const QString& chatObjectId, qint64 bound, qint64& version);
     // Highest version of a sent, continuous record below `bound`.
     bool getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound, qint64& version);
     // Highest version of a sent record at the top of a gap, at most `bound`.

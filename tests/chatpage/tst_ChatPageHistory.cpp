@@ -111,6 +111,9 @@ private slots:
 
     void queuedAfterStoredHistory();
     void manyQueuedReadNoHistory();
+    void olderRecordsQueuedWhileLoading_data();
+    void olderRecordsQueuedWhileLoading();
+    void olderRecordOnALoadedPage();
     void acknowledgedWhileLoading();
     void nothingShownNoPrompt();
     void officeAppReadsItsOwnKind();
@@ -187,6 +190,66 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory() {
     QVERIFY(waitForPageLoad(page));
     QCOMPARE(listed(page), expected);
     QCOMPARE(page.contentWidget()->webView()->promptType(), 1);
+}
+
+QStringList ids(const QString& prefix, int from, int to) {
+    QStringList out;
+    for (int v = from; v <= to; ++v)
+        out << prefix + QString::number(v);
+    return out;
+}
+
+// The sign-in's synchronisation fills the history in while a page loads, handing its older
+// messages over as well: the page still starts from the newest stored ones, and an older one
+// goes on top only where nothing stored lies between (the older pages continue from there).
+void tst_ChatPageHistory::olderRecordsQueuedWhileLoading_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QList<int>>("queue");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("among the newest ten") << 12 << QList<int>{3, 4} << 3 << 12;
+    QTest::newRow("right below the newest ten") << 12 << QList<int>{1, 2} << 1 << 12;
+    QTest::newRow("below stored ones not shown") << 20 << QList<int>{2, 3} << 11 << 20;
+    QTest::newRow("with the newest") << 12 << QList<int>{3, 12} << 3 << 12;
+}
+
+void tst_ChatPageHistory::olderRecordsQueuedWhileLoading() {
+    QFETCH(int, stored);
+    QFETCH(QList<int>, queue);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const QString chat = QStringLiteral("early-") + QTest::currentDataTag();
+    const QString prefix = chat + QLatin1Char('-');
+    for (int v = 1; v <= stored; ++v)
+        QVERIFY(store()->insertRecord(1, row(prefix + QString::number(v), v, chat)));
+    ChatPageTestHead head;
+    MsgWhisperWidget page(historyPeer(chat), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
+    for (int v : queue)
+        page.queueRecord(queued(prefix + QString::number(v), v, chat));
+    QVERIFY(waitForPageLoad(page));
+    QCOMPARE(listed(page), ids(prefix, first, last));
+    QCOMPARE(page.contentWidget()->webView()->promptType(), 1);
+}
+
+void tst_ChatPageHistory::olderRecordOnALoadedPage() {
+    const QString chat = QStringLiteral("handed");
+    for (int v = 1; v <= 20; ++v)
+        QVERIFY(store()->insertRecord(1, row(QString("handed-%1").arg(v), v, chat)));
+    ChatPageTestHead head;
+    MsgWhisperWidget page(historyPeer(chat), &head, m_ops,
+                          {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
+    QVERIFY(waitForPageLoad(page));
+    QCOMPARE(listed(page), ids("handed-", 11, 20));
+    // 6 to 10 lie between: 5 comes with the older pages.
+    page.showChatRecord(queued("handed-5", 5, chat));
+    QCOMPARE(listed(page), ids("handed-", 11, 20));
+    page.showChatRecord(queued("handed-10", 10, chat));
+    page.showChatRecord(queued("handed-9", 9, chat));
+    QCOMPARE(listed(page), ids("handed-", 9, 20));
+    // The older page goes on from the oldest shown, 5 among it.
+    page.slotLoadMoreMsg();
+    QTRY_COMPARE(listed(page), ids("handed-", 1, 20));
 }
 
 void tst_ChatPageHistory::nothingShownNoPrompt() {

@@ -2,6 +2,7 @@
 
 #include "app/AudioPlayManager.h"
 #include "app/ChatMessageHtml.h"
+#include "app/CommonHelpers.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QShortcut>
+#include <algorithm>
 
 namespace {
 QSet<const void*>& livePages() {
@@ -157,10 +159,34 @@ void MsgChatBaseControl::updateMemberInfo(MsgChatUserInfo) {}
 void MsgChatBaseControl::queueRecord(const MsgInformation& msg) { m_pendingRecords.append(msg); }
 
 void MsgChatBaseControl::showChatRecord(const MsgInformation& msg) {
+    if (joinsTranscript(msg))
+        drawChatRecord(msg);
+}
+
+void MsgChatBaseControl::drawChatRecord(const MsgInformation& msg) {
     if (msg.senderId == getUserId())
         m_content->showOwnRecord(msg, 0);
     else
         m_content->showPeerRecord(msg, 0);
+}
+
+bool MsgChatBaseControl::olderThanShown(const MsgInformation& msg) const {
+    const QList<MsgInformation>& shown = m_content->records();
+    return !shown.isEmpty() && msg.version > 0 && msg.version < shown.first().version;
+}
+
+bool MsgChatBaseControl::joinsTranscript(const MsgInformation& msg) {
+    // A synchronisation filling in the history hands its older messages over too. Drawn above a
+    // gap, one would leave the stored messages between out of the transcript for good: the older
+    // pages continue below the oldest one shown. Being stored, it comes in its place with them.
+    if (!olderThanShown(msg))
+        return true;
+    const int kind = chatTypeCategory(m_chatType);
+    DBChatRecord* store = kind ? m_stores.chatRecordDb() : nullptr;
+    qint64 between = 0;
+    return !store ||
+           !store->getNewestVersionBelow(kind, m_chatObjId, m_content->records().first().version, between) ||
+           between <= msg.version;
 }
 
 void MsgChatBaseControl::showRecordByType(const MsgInformation& msg) {
@@ -170,7 +196,7 @@ void MsgChatBaseControl::showRecordByType(const MsgInformation& msg) {
     case MSG_VOICE:
     case MSG_TRANSFER:
     case MSG_OA:
-        showChatRecord(copy);
+        drawChatRecord(copy);
         break;
     case 100:
     case 101:
@@ -195,7 +221,10 @@ void MsgChatBaseControl::showSysTip(const MsgInformation& msg) { m_content->addS
 
 void MsgChatBaseControl::showSysNotice(const MsgInformation& msg) { m_content->addSysNotice(msg); }
 
-void MsgChatBaseControl::showCenterNotice(const MsgInformation& msg) { m_content->addCenterNotice(msg); }
+void MsgChatBaseControl::showCenterNotice(const MsgInformation& msg) {
+    if (joinsTranscript(msg))
+        m_content->addCenterNotice(msg);
+}
 
 void MsgChatBaseControl::clearChatRecord() { m_content->clearTranscript(); }
 
@@ -248,35 +277,31 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
     if (!loaded)
         return;
     const int queued = m_pendingRecords.size();
+    const int kind = chatTypeCategory(m_chatType);
+    DBChatRecord* store = kind ? m_stores.chatRecordDb() : nullptr;
+    // What waits in the queue arrived while loading, so it is normally the newest and the history
+    // is read below it. But a synchronisation filling in the history hands older messages over
+    // too: when something stored is newer than a queued record, reading below the queue could
+    // leave the newest messages out, so the page starts from the newest stored then.
+    qint64 oldestQueued = 0;
+    for (const MsgInformation& m : qAsConst(m_pendingRecords))
+        if (m.version > 0 && (oldestQueued == 0 || m.version < oldestQueued))
+            oldestQueued = m.version;
+    qint64 newestStored = 0;
+    const bool fromNewest = queued == 0 || (store && oldestQueued > 0 &&
+                                            store->getNewestVersion(kind, m_chatObjId, newestStored) &&
+                                            newestStored > oldestQueued);
+    QList<MsgSendInfo> stored;
+    if (store && fromNewest)
+        store->getRecordsBeforeVersion(kind, m_chatObjId, QString(), 0, 10, stored);
+    else if (store && queued < 10)
+        store->getRecordsBeforeVersion(kind, m_chatObjId, m_pendingRecords.first().msgId,
+                                       m_pendingRecords.first().version, 10 - queued, stored);
     QList<MsgInformation> history;
-    if (queued < 10) {
-        int kind = 0;
-        switch (m_chatType) {
-        case USER_CHAT_WIDGET:
-            kind = 1;
-            break;
-        case GROUP_CHAT_WIDGET:
-        case DEPT_CHAT_WIDGET:
-            kind = 2;
-            break;
-        case APP_CHAT_WIDGET:
-            kind = 3;
-            break;
-        }
-        DBChatRecord* store = kind ? m_stores.chatRecordDb() : nullptr;
-        QList<MsgSendInfo> stored;
-        if (store) {
-            if (queued == 0)
-                store->getRecordsBeforeVersion(kind, m_chatObjId, QString(), 0, 10, stored);
-            else
-                store->getRecordsBeforeVersion(kind, m_chatObjId, m_pendingRecords.first().msgId,
-                                               m_pendingRecords.first().version, 10 - queued, stored);
-        }
-        for (int i = stored.size() - 1; i >= 0; --i) {
-            MsgInformation m;
-            if (storedRecordToMsgInformation(m_directory, stored.at(i), m_chatType, m))
-                history.append(m);
-        }
+    for (int i = stored.size() - 1; i >= 0; --i) {
+        MsgInformation m;
+        if (storedRecordToMsgInformation(m_directory, stored.at(i), m_chatType, m))
+            history.append(m);
     }
     if (!history.isEmpty() || queued > 0)
         m_content->showPrompt(1);
@@ -286,15 +311,24 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
     // Updates kept while loading come in the order they happened: a later state of an own
     // message already drawn (its acknowledgement) replaces it, as it would on a loaded page.
     const QString me = getUserId();
+    QList<MsgInformation> older;
     while (!m_pendingRecords.isEmpty()) {
         const MsgInformation m = m_pendingRecords.takeFirst();
         if (m.isSendFailed)
             showSendFailed(m);
         else if (m.senderId == me && m_content->lists(m))
             showSendAck(m);
+        else if (olderThanShown(m))
+            older.append(m);
         else
             showRecordByType(m);
     }
+    // Records older than all shown go on top newest first, each joining the one drawn before it.
+    std::stable_sort(older.begin(), older.end(),
+                     [](const MsgInformation& a, const MsgInformation& b) { return a.version > b.version; });
+    for (const MsgInformation& m : qAsConst(older))
+        if (joinsTranscript(m))
+            showRecordByType(m);
     m_content->endPageOfRecords();
     refreshUnreadNum();
 }

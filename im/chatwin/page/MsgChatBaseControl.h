@@ -168,6 +168,12 @@ protected:
     bool smsPromptWanted() const;
     // The chosen colour of the colour dialog; invalid when cancelled. Tests replace it.
     virtual QColor askColor(const QColor& current);
+    void drawChatRecord(const MsgInformation& msg);
+    // Older than every record shown (a record without a version never is).
+    bool olderThanShown(const MsgInformation& msg) const;
+    // Whether a record handed to the page (not read by it) has its place in the transcript: not
+    // when it is older than the oldest one shown and stored ones lie between.
+    bool joinsTranscript(const MsgInformation& msg);
 
     ChatPageHead* m_headInfo;
     ChatPageOps& m_ops;
