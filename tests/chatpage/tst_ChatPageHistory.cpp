@@ -241,13 +241,14 @@ void tst_ChatPageHistory::olderRecordOnALoadedPage() {
                           {WebViewDeps{}, m_names, m_pictures, m_stores, nullptr});
     QVERIFY(waitForPageLoad(page));
     QCOMPARE(listed(page), ids("handed-", 11, 20));
-    // 6 to 10 lie between: 5 comes with the older pages.
-    page.showChatRecord(queued("handed-5", 5, chat));
-    QCOMPARE(listed(page), ids("handed-", 11, 20));
-    page.showChatRecord(queued("handed-10", 10, chat));
-    page.showChatRecord(queued("handed-9", 9, chat));
-    QCOMPARE(listed(page), ids("handed-", 9, 20));
-    // The older page goes on from the oldest shown, 5 among it.
+    // A batch of the history filled in, handed over oldest first, as the synchronisation does.
+    for (int v = 7; v <= 10; ++v)
+        page.showChatRecord(queued(QString("handed-%1").arg(v), v, chat));
+    QTRY_COMPARE(listed(page), ids("handed-", 7, 20));
+    // 4 to 6 lie between: 3 comes with the older pages, in its place.
+    page.showChatRecord(queued("handed-3", 3, chat));
+    QTest::qWait(50);
+    QCOMPARE(listed(page), ids("handed-", 7, 20));
     page.slotLoadMoreMsg();
     QTRY_COMPARE(listed(page), ids("handed-", 1, 20));
 }

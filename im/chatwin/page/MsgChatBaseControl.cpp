@@ -123,6 +123,9 @@ MsgChatBaseControl::MsgChatBaseControl(ChatPageHead* head, ChatPageOps& ops, con
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &MsgChatBaseControl::slotKeyEscShotcutActivated);
 
+    m_olderTimer.setSingleShot(true);
+    m_olderTimer.setInterval(0);
+    connect(&m_olderTimer, &QTimer::timeout, this, &MsgChatBaseControl::placeOlderRecords);
     m_smsPromptTimer.setInterval(kSmsPromptMs);
     m_smsPromptTimer.setSingleShot(true);
     connect(&m_smsPromptTimer, &QTimer::timeout, this, &MsgChatBaseControl::slotShowSmsPromptTimeout);
@@ -159,8 +162,30 @@ void MsgChatBaseControl::updateMemberInfo(MsgChatUserInfo) {}
 void MsgChatBaseControl::queueRecord(const MsgInformation& msg) { m_pendingRecords.append(msg); }
 
 void MsgChatBaseControl::showChatRecord(const MsgInformation& msg) {
-    if (joinsTranscript(msg))
+    if (olderThanShown(msg))
+        holdOlder(msg);
+    else
         drawChatRecord(msg);
+}
+
+void MsgChatBaseControl::holdOlder(const MsgInformation& msg) {
+    // A batch of the synchronisation is handed over oldest first: each waits until the whole
+    // batch is here, so that it finds the ones between it and the transcript.
+    m_olderHeld.append(msg);
+    if (!m_olderTimer.isActive())
+        m_olderTimer.start();
+}
+
+void MsgChatBaseControl::placeOlderRecords() {
+    m_olderTimer.stop();
+    QList<MsgInformation> older;
+    older.swap(m_olderHeld);
+    // Newest first, each joining the one drawn before it.
+    std::stable_sort(older.begin(), older.end(),
+                     [](const MsgInformation& a, const MsgInformation& b) { return a.version > b.version; });
+    for (const MsgInformation& m : qAsConst(older))
+        if (joinsTranscript(m))
+            showRecordByType(m);
 }
 
 void MsgChatBaseControl::drawChatRecord(const MsgInformation& msg) {
@@ -222,11 +247,17 @@ void MsgChatBaseControl::showSysTip(const MsgInformation& msg) { m_content->addS
 void MsgChatBaseControl::showSysNotice(const MsgInformation& msg) { m_content->addSysNotice(msg); }
 
 void MsgChatBaseControl::showCenterNotice(const MsgInformation& msg) {
-    if (joinsTranscript(msg))
+    if (olderThanShown(msg))
+        holdOlder(msg);
+    else
         m_content->addCenterNotice(msg);
 }
 
-void MsgChatBaseControl::clearChatRecord() { m_content->clearTranscript(); }
+void MsgChatBaseControl::clearChatRecord() {
+    m_olderHeld.clear();
+    m_olderTimer.stop();
+    m_content->clearTranscript();
+}
 
 void MsgChatBaseControl::showSenderHead(const QString& headImage, const QString& userId) {
     for (MsgInformation& m : m_pendingRecords)
@@ -311,7 +342,6 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
     // Updates kept while loading come in the order they happened: a later state of an own
     // message already drawn (its acknowledgement) replaces it, as it would on a loaded page.
     const QString me = getUserId();
-    QList<MsgInformation> older;
     while (!m_pendingRecords.isEmpty()) {
         const MsgInformation m = m_pendingRecords.takeFirst();
         if (m.isSendFailed)
@@ -319,16 +349,11 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded) {
         else if (m.senderId == me && m_content->lists(m))
             showSendAck(m);
         else if (olderThanShown(m))
-            older.append(m);
+            m_olderHeld.append(m);
         else
             showRecordByType(m);
     }
-    // Records older than all shown go on top newest first, each joining the one drawn before it.
-    std::stable_sort(older.begin(), older.end(),
-                     [](const MsgInformation& a, const MsgInformation& b) { return a.version > b.version; });
-    for (const MsgInformation& m : qAsConst(older))
-        if (joinsTranscript(m))
-            showRecordByType(m);
+    placeOlderRecords();
     m_content->endPageOfRecords();
     refreshUnreadNum();
 }

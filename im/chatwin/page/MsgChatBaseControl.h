@@ -174,6 +174,10 @@ protected:
     // Whether a record handed to the page (not read by it) has its place in the transcript: not
     // when it is older than the oldest one shown and stored ones lie between.
     bool joinsTranscript(const MsgInformation& msg);
+    // A handed-over record older than every one shown waits for the rest of its batch; then the
+    // waiting ones go on top, those that join.
+    void holdOlder(const MsgInformation& msg);
+    void placeOlderRecords();
 
     ChatPageHead* m_headInfo;
     ChatPageOps& m_ops;
@@ -200,4 +204,6 @@ protected:
     ActIMGetUnreadNum* m_unreadAction = nullptr;
     bool m_unreadAskedAgain = false;
     QTimer m_smsPromptTimer;
+    QList<MsgInformation> m_olderHeld;
+    QTimer m_olderTimer;
 };
