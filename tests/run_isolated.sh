@@ -50,14 +50,21 @@ release_ipc() {
   done
   return 0
 }
-trap 'release_ipc; rm -rf "$tmp"' EXIT
+auth=""
+trap 'release_ipc; rm -rf "$tmp"; [ -z "$auth" ] || rm -f "$auth"' EXIT
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share" \
        XDG_CACHE_HOME="$tmp/home/.cache" XDG_RUNTIME_DIR="$tmp/run" QV_TEST_TMP="$tmp" TMPDIR="$tmp/tmp"
 mkdir -p "$TMPDIR" "$HOME/Documents" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 if [ $xvfb = 1 ]; then
   unset QT_QPA_PLATFORM
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  # xvfb-run hands the server its authority file unquoted: that file needs a path without blanks,
+  # whatever the machine's temporary folder is called.
+  case "$tmp" in
+    *[[:space:]]*) auth=$(mktemp /tmp/qvxauth.XXXXXX) ;;
+    *) auth="$tmp/xauthority"; : >"$auth" ;;
+  esac
+  xvfb-run -a -f "$auth" -s "-screen 0 1280x1024x24" "$@"
 else
   export QT_QPA_PLATFORM=offscreen
   "$@"
