@@ -18,6 +18,8 @@ bool makeSocket(const QString& path, bool listening) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
+    if (size_t(name.size()) >= sizeof addr.sun_path)
+        return false;
     std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0)
@@ -33,7 +35,9 @@ void collect(QtMsgType, const QMessageLogContext&, const QString& text) { g_mess
 
 class tst_SoundServer : public QObject {
     Q_OBJECT
-    QTemporaryDir m_dir;
+    // Not below the machine's temporary folder: a socket's path has room for 107 bytes, and the
+    // sound client's list of servers is split at blanks, so neither may depend on its name.
+    QTemporaryDir m_dir{QStringLiteral("/tmp/qvsound-XXXXXX")};
 
     QString at(const QString& name) const { return m_dir.filePath(name); }
 

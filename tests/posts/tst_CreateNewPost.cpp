@@ -81,8 +81,11 @@ private slots:
         QTest::newRow("203 characters whole") << QStringLiteral("<p>%1</p>").arg(a203) << a203;
         QTest::newRow("204 characters cut") << QStringLiteral("<p>%1b</p>").arg(a203)
                                             << QString(200, QLatin1Char('a')) + QStringLiteral("...");
+        // Where blanks collapse, whether the engine keeps a tab between two Chinese characters
+        // follows the machine's locale; a paragraph that keeps blanks keeps it in every locale.
         QTest::newRow("breaks made one, tabs gone")
-            << QStringLiteral("<p>第一行\t完</p><p><br></p><p><br></p><p>第二行</p>")
+            << QStringLiteral(
+                   "<p style=\"white-space:pre-wrap\">第一行\t完</p><p><br></p><p><br></p><p>第二行</p>")
             << QStringLiteral("第一行完\n第二行");
         QTest::newRow("images") << QStringLiteral("<p>看<img src=\"http://x/a.png\">图</p>")
                                 << QStringLiteral("看[图片]图");
