@@ -64,6 +64,24 @@ public:
                 return e.result ? QStringLiteral("%1:%2").arg(e.type).arg(e.result) : QString::number(e.type);
         return QString();
     }
+    // What happened to a transfer, for a failure message: each event's type in order, with the
+    // last progress report's text.
+    QString story(int fileId) const {
+        QStringList types;
+        QByteArray lastProgress;
+        for (const UdpEvent& e : events()) {
+            if (fileId >= 0 && e.fileId != fileId)
+                continue;
+            if (e.type == udp::NOTIFY_PROGRESS) {
+                lastProgress = e.json;
+                if (!types.isEmpty() && types.last() == QLatin1String("2"))
+                    continue;
+            }
+            types << (e.result ? QStringLiteral("%1:%2").arg(e.type).arg(e.result) : QString::number(e.type));
+        }
+        return types.join(QLatin1Char(' ')) + QStringLiteral(" | last progress ") +
+               QString::fromUtf8(lastProgress);
+    }
     int count(int type) const {
         int n = 0;
         for (const UdpEvent& e : events())

@@ -89,7 +89,10 @@ private slots:
         int aliceId = 0;
         const int bobId = pair.offerAndAccept(source, target, &aliceId, 20000);
         QVERIFY(bobId > 0);
-        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 60000));
+        // Should it fail, what each side reported says how far the transfer came and why it ended.
+        QVERIFY2(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 60000),
+                 qPrintable(QStringLiteral("bob: ") + pair.bobLog.story(bobId) + QStringLiteral("\nalice: ") +
+                            pair.aliceLog.story(aliceId)));
         QCOMPARE(udpFileDigest(target), udpFileDigest(source));
         QVERIFY(pair.aliceLog.waitFor(NOTIFY_DONE, aliceId, 20000));
     }
