@@ -5,6 +5,7 @@
 
 #include "UdpLoopback.h"
 
+#include "transfer/udp/ControlPacket.h"
 #include "transfer/udp/UdpP2pDownSession.h"
 #include "transfer/udp/UdpSocket.h"
 #include "transfer/udp/WireOrder.h"
@@ -161,8 +162,14 @@ private slots:
         // Someone on the way swaps the digest of the sender's finish.
         pair.alice->setRewrite([](QByteArray& d) {
             if (d.size() > 12 && uint8_t(d[0]) == PACKET_CONTROL &&
-                wire::be32(reinterpret_cast<const uint8_t*>(d.constData()) + 8) == CMD_FINISH)
+                wire::be32(reinterpret_cast<const uint8_t*>(d.constData()) + 8) == CMD_FINISH) {
                 d[d.size() - 1] = char(d[d.size() - 1] ^ 0x55);
+                // The datagram's check is no secret: the forger makes it again.
+                d.remove(12, 9);
+                const int length = d.size();
+                d.resize(length + 9);
+                d.resize(ControlPacket::seal(reinterpret_cast<uint8_t*>(d.data()), length, d.size()));
+            }
             return true;
         });
         int aliceId = 0;

@@ -243,6 +243,55 @@ private slots:
         QCOMPARE(crc32c(reinterpret_cast<const uint8_t*>("6789"), 4, a), 0xe3069283u);
     }
 
+    // A control datagram with its check: any flipped bit or cut is found, except a flip in the
+    // check's own tag, which leaves a datagram without a check whose fields read as sent.
+    void sealedControlDatagramsShowDamage() {
+        ControlPacket p(CMD_AGREE_TRANSFER);
+        p.sessionId = 0x01020304;
+        p.addInt(TAG_FEATURES, 3);
+        p.addBytes(TAG_FILE_NAME, QByteArray("周报.docx"));
+        const QByteArray plain = writeOut(p);
+        QByteArray sealed = plain;
+        sealed.resize(plain.size() + 9);
+        auto* bytes = reinterpret_cast<uint8_t*>(sealed.data());
+        QCOMPARE(ControlPacket::seal(bytes, plain.size(), sealed.size()), sealed.size());
+        QVERIFY(ControlPacket::intact(bytes, sealed.size()));
+        QVERIFY(ControlPacket::intact(reinterpret_cast<const uint8_t*>(plain.constData()), plain.size()));
+        // A peer without checks reads the same fields, the check an unknown one before them.
+        const auto read = readIn(sealed);
+        QVERIFY(read);
+        const auto& c = static_cast<const ControlPacket&>(*read);
+        QCOMPARE(int(c.fields().size()), 3);
+        QCOMPARE(int(c.fields().front().tag), int(TAG_PACKET_CHECK));
+        uint32_t features = 0;
+        QCOMPARE(c.getInt(TAG_FEATURES, features), 0);
+        QCOMPARE(features, 3u);
+        for (int bit = 0; bit < sealed.size() * 8; ++bit) {
+            QByteArray d = sealed;
+            d[bit / 8] = char(d[bit / 8] ^ (1 << (bit % 8)));
+            const auto* at = reinterpret_cast<const uint8_t*>(d.constData());
+            const auto again = readIn(d);
+            // A flipped kind makes it no control datagram at all.
+            const bool found =
+                !ControlPacket::intact(at, d.size()) || !again || again->type != PACKET_CONTROL;
+            if (bit / 8 == 12 || bit / 8 == 13) {
+                QVERIFY2(!found, qPrintable(QString::number(bit)));
+                uint32_t value = 0;
+                QCOMPARE(static_cast<const ControlPacket&>(*again).getInt(TAG_FEATURES, value), 0);
+                QCOMPARE(value, 3u);
+            } else {
+                QVERIFY2(found, qPrintable(QString::number(bit)));
+            }
+        }
+        for (int length = 14; length < sealed.size(); ++length)
+            QVERIFY2(!ControlPacket::intact(bytes, length), qPrintable(QString::number(length)));
+        // No room for the check: the datagram stays as written.
+        QByteArray full = plain;
+        QCOMPARE(ControlPacket::seal(reinterpret_cast<uint8_t*>(full.data()), full.size(), full.size() + 8),
+                 -1);
+        QCOMPARE(full, plain);
+    }
+
     void writeRefusesTooSmallBuffers() {
         uint8_t small[10];
         QCOMPARE(registerPacket().write(small, sizeof small), -1);

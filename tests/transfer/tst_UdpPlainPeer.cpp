@@ -99,10 +99,11 @@ private slots:
         QVERIFY(s.log.waitFor(NOTIFY_DONE, id, 60000));
         QCOMPARE(s.plain->waitDone(5000), PlainUdpPeer::Done);
         QCOMPARE(udpFileDigest(target), udpFileDigest(source));
-        // One data item per packet, no datagram beyond 1412 bytes, and the one unknown tag is
-        // the announcement in the offer, which the plain receiver walked over.
-        QCOMPARE(s.plain->oddities(), QStringList{QStringLiteral("8:21")});
-        QCOMPARE(s.plain->tagsOf(CMD_FILE_REQ), (QList<int>{7, 8, 21}));
+        // One data item per packet, no datagram beyond 1412 bytes, and the only unknown tags are
+        // the offer's datagram check (its first field) and announcement (its last), which the
+        // plain receiver walked over; nothing after the offer carries either.
+        QCOMPARE(s.plain->oddities(), (QStringList{QStringLiteral("8:22"), QStringLiteral("8:21")}));
+        QCOMPARE(s.plain->tagsOf(CMD_FILE_REQ), (QList<int>{22, 7, 8, 21}));
         // The sender's finish, when it went before the receiver's ended the transfer, names the
         // last block only.
         const QList<int> finish = s.plain->tagsOf(CMD_FINISH);

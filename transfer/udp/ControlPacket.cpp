@@ -1,5 +1,6 @@
 #include "transfer/udp/ControlPacket.h"
 
+#include "transfer/udp/Crc32c.h"
 #include "transfer/udp/UdpProtocol.h"
 #include "transfer/udp/WireOrder.h"
 
@@ -132,4 +133,38 @@ int ControlPacket::getBytes(uint16_t tag, int capacity, QByteArray& out) const {
         return -1;
     out = f->value;
     return 0;
+}
+
+namespace {
+// The check field: tag, type TLV_INT, length 4, value; right after the command id.
+constexpr int kCheckAt = 12;
+constexpr int kCheckSize = 9;
+
+uint32_t checkOf(const uint8_t* datagram, int length) {
+    const uint32_t head = crc32c(datagram, kCheckAt, 0);
+    return crc32c(datagram + kCheckAt + kCheckSize, size_t(length - kCheckAt - kCheckSize), head);
+}
+} // namespace
+
+int ControlPacket::seal(uint8_t* datagram, int length, int capacity) {
+    if (!datagram || length < kCheckAt || datagram[0] != PACKET_CONTROL || length + kCheckSize > capacity)
+        return -1;
+    std::memmove(datagram + kCheckAt + kCheckSize, datagram + kCheckAt, size_t(length - kCheckAt));
+    uint8_t* f = datagram + kCheckAt;
+    wire::putBe16(f, TAG_PACKET_CHECK);
+    f[2] = TLV_INT;
+    wire::putBe16(f + 3, 4);
+    length += kCheckSize;
+    wire::putBe32(f + 5, checkOf(datagram, length));
+    return length;
+}
+
+bool ControlPacket::intact(const uint8_t* datagram, int length) {
+    if (!datagram || length < kCheckAt + 2 || datagram[0] != PACKET_CONTROL ||
+        wire::be16(datagram + kCheckAt) != TAG_PACKET_CHECK)
+        return true;
+    // The check's own head damaged, or the datagram cut inside it: as damaged as a wrong value.
+    return length >= kCheckAt + kCheckSize && datagram[kCheckAt + 2] == TLV_INT &&
+           wire::be16(datagram + kCheckAt + 3) == 4 &&
+           wire::be32(datagram + kCheckAt + 5) == checkOf(datagram, length);
 }

@@ -37,7 +37,16 @@ public:
 
     const std::vector<Field>& fields() const { return m_fields; }
 
+    // A written control datagram of `length` bytes (of `capacity`) gets its check as first field;
+    // the new length, or -1 when it does not fit.
+    static int seal(uint8_t* datagram, int length, int capacity);
+    // False for a control datagram whose check does not match; a datagram without one (a peer
+    // that sends none) passes.
+    static bool intact(const uint8_t* datagram, int length);
+
     uint32_t commandId = 0;
+    // Sent with its check (the receiving peer announced checks, or this is the announcing offer).
+    bool checked = false;
 
 private:
     const Field* find(uint16_t tag) const;

@@ -1,6 +1,7 @@
 #include "transfer/udp/UdpCore.h"
 
 #include "platform/Clock.h"
+#include "transfer/udp/ControlPacket.h"
 #include "transfer/udp/NullPacket.h"
 #include "transfer/udp/Packet.h"
 #include "transfer/udp/UTException.h"
@@ -75,9 +76,20 @@ void UdpCore::stop() {
     m_timers.clear();
 }
 
+namespace {
+// A control datagram with its check, where the check still fits what a peer receives; as it was
+// otherwise, as a peer without checks would send it.
+int sealed(uint8_t* datagram, int length) {
+    const int n = ControlPacket::seal(datagram, length, udp::RECEIVE_CAPACITY);
+    return n > 0 ? n : length;
+}
+} // namespace
+
 void UdpCore::sendTo(const Packet& packet, const UdpAddress& to) {
     uint8_t buffer[udp::MAX_DATAGRAM];
-    const int n = packet.write(buffer, sizeof buffer);
+    int n = packet.write(buffer, sizeof buffer);
+    if (n > 0 && packet.type == udp::PACKET_CONTROL && static_cast<const ControlPacket&>(packet).checked)
+        n = sealed(buffer, n);
     if (n > 0)
         transmit(buffer, n, to);
 }
@@ -89,8 +101,11 @@ void UdpCore::sendBatch(const Packet* const* packets, int count, const UdpAddres
     for (int base = 0; base < count; base += kChunk) {
         int n = 0;
         for (int i = base; i < count && i < base + kChunk; ++i) {
-            const int len =
-                packets[i]->write(buffer.data() + size_t(n) * udp::MAX_DATAGRAM, udp::MAX_DATAGRAM);
+            uint8_t* at = buffer.data() + size_t(n) * udp::MAX_DATAGRAM;
+            int len = packets[i]->write(at, udp::MAX_DATAGRAM);
+            if (len > 0 && packets[i]->type == udp::PACKET_CONTROL &&
+                static_cast<const ControlPacket*>(packets[i])->checked)
+                len = sealed(at, len);
             if (len > 0)
                 lengths[n++] = len;
         }
@@ -162,7 +177,8 @@ void UdpCore::receiveLoop() {
                     break;
                 for (int i = 0; i < got; ++i) {
                     const uint8_t* data = buffers.data() + size_t(i) * udp::RECEIVE_CAPACITY;
-                    if (lengths[i] <= 0 || onDatagram(data, lengths[i], sources[i]))
+                    if (lengths[i] <= 0 || !ControlPacket::intact(data, lengths[i]) ||
+                        onDatagram(data, lengths[i], sources[i]))
                         continue;
                     std::unique_ptr<Packet> packet = Packet::parse(data, lengths[i]);
                     if (!packet || packet->type == udp::PACKET_NULL)

@@ -140,6 +140,8 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
             uint32_t offered = 0;
             if (p.getInt(TAG_FEATURES, offered) != 0)
                 offered = 0;
+            else
+                m_peerChecks = true;
             m_features = offered & OUR_FEATURES & m_host->features();
             answer(CMD_FILE_REQ, source);
             stopRetry();

@@ -96,6 +96,8 @@ void UdpP2pUpSession::sendFileReq() {
     const uint32_t offered = OUR_FEATURES & m_host->features();
     if (offered != 0)
         p.addInt(TAG_FEATURES, offered);
+    // A damaged announcement would turn the checks off unseen.
+    p.checked = offered != 0;
     udplog::print(3, "actFileReqCmd sessionid=[%d] filename=[%s] filesize=[%llu]", int(m_sessionId),
                   m_fileName.constData(), static_cast<unsigned long long>(m_fileSize));
     send(p, m_peer);
@@ -304,6 +306,8 @@ void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress
     uint32_t features = 0;
     if (agree.getInt(TAG_FEATURES, features) != 0)
         features = 0;
+    else
+        m_peerChecks = true;
     m_features = features & OUR_FEATURES & m_host->features();
     const uint32_t total = uint32_t((m_fileSize + BLOCK_SIZE - 1) / BLOCK_SIZE);
     uint32_t start = 0;

@@ -38,6 +38,10 @@ enum Tag : uint16_t {
     TAG_FAIL_REASON = 20,
     // The checks a side offers (in the offer) or takes up (in the agreement): FeatureBit values.
     TAG_FEATURES = 21,
+    // The first field of every control datagram this client sends: the CRC-32C of the datagram's
+    // other bytes. A peer without it skips the unknown tag; a datagram whose check does not
+    // match is dropped (a damaged agreement would otherwise turn the checks above off).
+    TAG_PACKET_CHECK = 22,
 };
 
 // What TAG_FEATURES announces. Both sides run the checks only when the agreement names them.

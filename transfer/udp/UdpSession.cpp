@@ -32,6 +32,7 @@ ControlPacket UdpSession::command(uint32_t commandId) const {
     ControlPacket p(commandId);
     p.role = m_role;
     p.sessionId = m_sessionId;
+    p.checked = m_peerChecks;
     return p;
 }
 

@@ -86,6 +86,8 @@ protected:
 
     UdpSessionHost* m_host;
     uint8_t m_role;
+    // The peer announced the checks: every command to it carries the datagram check.
+    bool m_peerChecks = false;
     int m_fileId;
     int m_requestId = 0;
     QByteArray m_peerUid;
