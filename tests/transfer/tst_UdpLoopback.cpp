@@ -115,7 +115,9 @@ private slots:
         QTest::qWait(10000);
         pair.alice->setBlackout(false);
         pair.bob->setBlackout(false);
-        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 60000));
+        QVERIFY2(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 60000),
+                 qPrintable(QStringLiteral("bob: ") + pair.bobLog.story(bobId) + QStringLiteral("\nalice: ") +
+                            pair.aliceLog.story(aliceId)));
         QVERIFY(pair.aliceLog.waitFor(NOTIFY_DONE, aliceId, 10000));
         QCOMPARE(udpFileDigest(target), udpFileDigest(source));
     }
